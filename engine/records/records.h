@@ -1,0 +1,239 @@
+#pragma once
+// The record layer: every file the engine reads or writes goes through it.
+//
+// It follows the unit-number file model of the engine: a table of unit
+// numbers (2 to 31, and 0 for standard error), each open on one file, with
+// formatted records driven by layouts such as "(5X,'NL ',I5,2X,1P,E12.4)",
+// free-format (list-directed) records, fixed-field reads and unformatted
+// records framed as gfortran frames them (a 4-byte length before and after
+// each record). Records end in LF; a CR before the LF of a record read is
+// dropped. Bytes pass through unchanged (no locale, no code conversion).
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/tables/index.h"
+
+namespace orven::rec {
+
+constexpr int STDERR_UNIT = 0;
+constexpr int MAX_UNIT = 31;
+
+enum class Access { read, write };
+enum class Form { formatted, unformatted };
+
+// Open-or-create. An open for writing truncates the file (nothing of an
+// earlier run survives); an open for reading never truncates, starts at the
+// first record, and creates a missing file empty (it then reads as end of
+// file). Opening a unit that is already open closes it first. The name is
+// used without its trailing blanks. Returns false when the file cannot be
+// opened; the unit is then not open.
+bool open(int unit, std::string_view name, Access access, Form form = Form::formatted);
+
+// Closes the unit (ends a record left open first). Closing a unit that is
+// not open does nothing and returns true. Returns false when any write or
+// flush on the unit failed since it was opened.
+bool close(int unit);
+// Closes every open unit; returns false when any of them had a failed write.
+bool close_all();
+
+bool is_open(int unit);
+// The name the unit was opened on ("" when not open).
+std::string unit_name(int unit);
+// True when a write on this unit has failed since it was opened.
+bool write_failed(int unit);
+
+void rewind(int unit);
+// Moves back to the start of the record before the current position
+// (formatted or unformatted).
+void backspace(int unit);
+void flush(int unit);          // the C library's buffers
+void flush_to_disk(int unit);  // and the operating system's (fsync)
+
+// Number of records read so far on the unit since it was opened or
+// rewound; after a failed read, the number of the record that failed.
+long records_read(int unit);
+
+// Rejects reals that read as infinity or NaN (and reals too large for a
+// 64-bit real) in the free-format reads of this unit: such an item is a
+// read error. For the input data file and the plate data file.
+void set_finite_reals_only(int unit, bool on);
+
+// ---------------------------------------------------------------------------
+// Values handed to a write, and references handed to a read.
+
+struct Item {
+  enum class Kind : std::uint8_t { integer, real, text };
+  Kind kind;
+  std::int64_t i = 0;
+  double r = 0.0;
+  std::string_view s;
+};
+
+struct Ref {
+  enum class Kind : std::uint8_t { integer, real, text, string };
+  Kind kind;
+  void* p;
+  int len = 0;  // text: its fixed length
+};
+
+namespace detail {
+
+class ItemList;
+class RefList;
+
+template <class T> struct is_text : std::false_type {};
+template <int N> struct is_text<Text<N>> : std::true_type {};
+
+void add(ItemList& l, std::int64_t v);
+void add(ItemList& l, double v);
+void add(ItemList& l, std::string_view v);
+
+template <class T>
+void push(ItemList& l, const T& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    static_assert(!std::is_same_v<T, bool>, "no logical items");
+  } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, char>) {
+    add(l, static_cast<std::int64_t>(v));
+  } else if constexpr (std::is_floating_point_v<T>) {
+    add(l, static_cast<double>(v));
+  } else if constexpr (std::is_same_v<T, char>) {
+    add(l, std::string_view(&v, 1));
+  } else if constexpr (is_text<T>::value) {
+    add(l, v.view());
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    add(l, std::string_view(v));
+  } else {
+    // A span or array of values: each element is one item.
+    for (const auto& e : v) push(l, e);
+  }
+}
+
+void add_ref(RefList& l, int& v);
+void add_ref(RefList& l, double& v);
+void add_ref(RefList& l, std::string& v);
+void add_ref(RefList& l, char* text, int len);
+
+template <class T>
+void push_ref(RefList& l, T& v) {
+  if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double> ||
+                std::is_same_v<T, std::string>) {
+    add_ref(l, v);
+  } else if constexpr (is_text<T>::value) {
+    add_ref(l, v.c, T::size);
+  } else {
+    for (auto& e : v) push_ref(l, e);  // spans and arrays of references
+  }
+}
+
+ItemList& items();  // the one reused list of values (the engine is single-threaded)
+RefList& refs();
+void clear(ItemList& l);
+void clear(RefList& l);
+
+void write_formatted(int unit, std::string_view layout, const ItemList& l);
+std::string format_string(std::string_view layout, const ItemList& l);
+void write_list(int unit, const ItemList& l);
+void write_unformatted(int unit, const ItemList& l);
+
+}  // namespace detail
+
+// Status of a read.
+enum class ReadStatus { ok, end, error };
+
+// ---------------------------------------------------------------------------
+// Formatted output, driven by a layout written exactly as in the record
+// tables: out(REPORT_FILE, "(5X,'NL ',I5,2X,1P,E12.4)", nl, x).
+// Values: integers, reals, texts (std::string, std::string_view, char*,
+// char, Text<N>), and spans or arrays of these (one item per element).
+template <class... A>
+void out(int unit, std::string_view layout, const A&... values) {
+  auto& l = detail::items();
+  detail::clear(l);
+  (detail::push(l, values), ...);
+  detail::write_formatted(unit, layout, l);
+}
+
+// The same layout written to a string (an internal file): records are
+// separated by '\n'; a record left open by $ ends the string without '\n'.
+template <class... A>
+std::string format(std::string_view layout, const A&... values) {
+  auto& l = detail::items();
+  detail::clear(l);
+  (detail::push(l, values), ...);
+  return detail::format_string(layout, l);
+}
+
+// Free-format (list-directed) output: one record with a leading blank,
+// gfortran's widths; adjacent text items are separated by one blank.
+template <class... A>
+void out_list(int unit, const A&... values) {
+  auto& l = detail::items();
+  detail::clear(l);
+  (detail::push(l, values), ...);
+  detail::write_list(unit, l);
+}
+
+// One unformatted record: integers as 32-bit, reals as 64-bit, raw.
+template <class... A>
+void out_unformatted(int unit, const A&... values) {
+  auto& l = detail::items();
+  detail::clear(l);
+  (detail::push(l, values), ...);
+  detail::write_unformatted(unit, l);
+}
+
+// ---------------------------------------------------------------------------
+// Input.
+
+namespace detail {
+ReadStatus read_formatted(int unit, std::string_view layout, const RefList& l);
+ReadStatus read_list(int unit, const RefList& l);
+ReadStatus read_unformatted(int unit, const RefList& l);
+}  // namespace detail
+
+// Fixed-field formatted read, Fortran rules: a short record is padded with
+// blanks, blanks in a numeric field are ignored, a blank field reads 0.
+// References: int&, double&, std::string& (an A field of width w gives w
+// characters; a bare A gives the whole record remainder), Text<N>&, and
+// spans or arrays of these.
+template <class... A>
+ReadStatus in(int unit, std::string_view layout, A&... refs) {
+  auto& l = detail::refs();
+  detail::clear(l);
+  (detail::push_ref(l, refs), ...);
+  return detail::read_formatted(unit, layout, l);
+}
+
+// Free-format (list-directed) read, gfortran's rules: blanks or commas
+// separate items, items may continue over lines and the rest of the last
+// line is skipped, '/' ends the read leaving the remaining items unchanged,
+// null items leave their item unchanged, r*c repeats, D exponents, quoted
+// texts. A non-integer item read into an integer is a read error.
+template <class... A>
+ReadStatus in_list(int unit, A&... refs) {
+  auto& l = detail::refs();
+  detail::clear(l);
+  (detail::push_ref(l, refs), ...);
+  return detail::read_list(unit, l);
+}
+
+// One unformatted record read into the references, in order.
+template <class... A>
+ReadStatus in_unformatted(int unit, A&... refs) {
+  auto& l = detail::refs();
+  detail::clear(l);
+  (detail::push_ref(l, refs), ...);
+  return detail::read_unformatted(unit, l);
+}
+
+// Reads one whole record as it stands (without its LF, CR dropped).
+ReadStatus read_record(int unit, std::string& line);
+
+// Test-only: closes every unit and forgets all unit state.
+void reset_for_tests();
+
+}  // namespace orven::rec

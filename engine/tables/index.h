@@ -1,0 +1,104 @@
+#pragma once
+// Fixed-size, 1-based arrays for the shared tables.
+//
+// The tables keep the numbering of the data they hold (pile groups, nodes,
+// layers and cases are numbered from 1), so the index helpers take 1-based
+// indices and check them: an index outside the table is an engine fault
+// (IndexFault), never a write past the table.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace orven {
+
+struct IndexFault : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+[[noreturn]] void index_fault(const char* what, long index, long low, long high);
+
+inline void check_index(long i, long low, long high) {
+  if (i < low || i > high) [[unlikely]]
+    index_fault("table index", i, low, high);
+}
+
+// T a(1..N)
+template <class T, int N>
+struct Arr1 {
+  T a[N]{};
+  static constexpr int size = N;
+  T& operator()(int i) { check_index(i, 1, N); return a[i - 1]; }
+  const T& operator()(int i) const { check_index(i, 1, N); return a[i - 1]; }
+  T* data() { return a; }
+  const T* data() const { return a; }
+  void fill(const T& v) { for (auto& x : a) x = v; }
+};
+
+// T a(LO..HI), for the few tables indexed from 0 or below.
+template <class T, int LO, int HI>
+struct ArrRange {
+  T a[HI - LO + 1]{};
+  T& operator()(int i) { check_index(i, LO, HI); return a[i - LO]; }
+  const T& operator()(int i) const { check_index(i, LO, HI); return a[i - LO]; }
+  void fill(const T& v) { for (auto& x : a) x = v; }
+};
+
+// T a(1..N1, 1..N2), first index fastest (column-major), as the data is laid
+// out in the records that write whole columns.
+template <class T, int N1, int N2>
+struct Arr2 {
+  T a[N2][N1]{};
+  static constexpr int size1 = N1, size2 = N2;
+  T& operator()(int i, int j) {
+    check_index(i, 1, N1); check_index(j, 1, N2); return a[j - 1][i - 1];
+  }
+  const T& operator()(int i, int j) const {
+    check_index(i, 1, N1); check_index(j, 1, N2); return a[j - 1][i - 1];
+  }
+  // Column j as a contiguous run of N1 values.
+  T* column(int j) { check_index(j, 1, N2); return a[j - 1]; }
+  const T* column(int j) const { check_index(j, 1, N2); return a[j - 1]; }
+  void fill(const T& v) { for (auto& c : a) for (auto& x : c) x = v; }
+};
+
+// T a(1..N1, 1..N2, 1..N3), first index fastest.
+template <class T, int N1, int N2, int N3>
+struct Arr3 {
+  T a[N3][N2][N1]{};
+  T& operator()(int i, int j, int k) {
+    check_index(i, 1, N1); check_index(j, 1, N2); check_index(k, 1, N3);
+    return a[k - 1][j - 1][i - 1];
+  }
+  const T& operator()(int i, int j, int k) const {
+    check_index(i, 1, N1); check_index(j, 1, N2); check_index(k, 1, N3);
+    return a[k - 1][j - 1][i - 1];
+  }
+  void fill(const T& v) { for (auto& p : a) for (auto& c : p) for (auto& x : c) x = v; }
+};
+
+// A fixed-length text, blank-padded, as the records read and write it.
+template <int N>
+struct Text {
+  char c[N];
+  constexpr Text() { for (auto& ch : c) ch = ' '; }
+  constexpr Text(std::string_view s) : Text() { set(s); }
+  static constexpr int size = N;
+  // Copies s, cut to N characters or padded with blanks.
+  constexpr void set(std::string_view s) {
+    int n = 0;
+    for (; n < N && n < static_cast<int>(s.size()); ++n) c[n] = s[n];
+    for (; n < N; ++n) c[n] = ' ';
+  }
+  constexpr std::string_view view() const { return std::string_view(c, N); }
+  // Without its trailing blanks.
+  constexpr std::string_view trimmed() const {
+    int n = N;
+    while (n > 0 && c[n - 1] == ' ') --n;
+    return std::string_view(c, n);
+  }
+  std::string str() const { return std::string(view()); }
+};
+
+}  // namespace orven
