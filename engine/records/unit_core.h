@@ -1,0 +1,61 @@
+#pragma once
+// The unit table behind the record layer: which file each unit number is
+// open on, the output record left open by a non-advancing write, and the
+// byte-level reads and writes that the formatted, free-format and
+// unformatted record routines build on. Only the record layer includes this.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engine/records/records.h"
+
+namespace orven::rec::core {
+
+struct Unit {
+  std::FILE* f = nullptr;
+  std::string name;
+  Access access = Access::read;
+  Form form = Form::formatted;
+  bool is_stderr = false;
+  // Output record under construction: text written by a write that did not
+  // end its record ($, or the field writers), waiting for the rest.
+  bool record_open = false;
+  std::string pending;
+  // Writes and reads share one C stream; switching direction needs a seek.
+  bool last_was_write = false;
+  bool failed = false;       // a write or flush failed since the open
+  long records = 0;          // records read since the open or rewind
+  bool finite_only = false;  // free-format reads reject Inf and NaN
+};
+
+// The unit, or nullptr when the number is outside 0..MAX_UNIT or the unit is
+// not open. Unit 0 (standard error) is always open for writing.
+Unit* find(int unit);
+
+// The table entry of unit 1..MAX_UNIT, open or not (for opening).
+Unit& raw_slot(int unit);
+
+// Appends text to the output record under construction (starts one when
+// none is open).
+void put(Unit& u, std::string_view text);
+// Ends the output record under construction: writes it and an LF. With no
+// record open, writes an empty record.
+void end_record(Unit& u);
+// Ends the record under construction only if one is open.
+void end_open_record(Unit& u);
+
+// Reads the next record without its LF (a CR before the LF is dropped).
+// Returns false at the end of the file (a last record without LF is still a
+// record). Counts the record.
+bool next_record(Unit& u, std::string& line);
+
+// Raw bytes, for unformatted records.
+void write_bytes(Unit& u, const void* data, std::size_t n);
+bool read_bytes(Unit& u, void* data, std::size_t n);
+
+// Current position and seeking (unformatted backspace).
+long tell(Unit& u);
+void seek(Unit& u, long pos);
+
+}  // namespace orven::rec::core

@@ -1,0 +1,246 @@
+// The unit table: opening, closing and positioning files by unit number.
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <unistd.h>
+
+#include "engine/records/unit_core.h"
+
+namespace orven::rec {
+namespace core {
+namespace {
+
+Unit g_units[MAX_UNIT + 1];
+
+Unit& stderr_unit() {
+  Unit& u = g_units[STDERR_UNIT];
+  if (!u.f) {
+    u.f = stderr;
+    u.is_stderr = true;
+    u.access = Access::write;
+    u.name = "stderr";
+  }
+  return u;
+}
+
+// Before writing after a read (or reading after a write) on one stream the
+// C library needs a seek or flush in between.
+void prepare(Unit& u, bool write) {
+  if (u.last_was_write != write) {
+    if (!u.is_stderr) std::fseek(u.f, 0, SEEK_CUR);
+    u.last_was_write = write;
+  }
+}
+
+void raw_write(Unit& u, const void* data, std::size_t n) {
+  if (n == 0) return;
+  prepare(u, true);
+  if (std::fwrite(data, 1, n, u.f) != n) u.failed = true;
+}
+
+}  // namespace
+
+Unit& raw_slot(int unit) { return g_units[unit]; }
+
+Unit* find(int unit) {
+  if (unit < 0 || unit > MAX_UNIT) return nullptr;
+  if (unit == STDERR_UNIT) return &stderr_unit();
+  Unit& u = g_units[unit];
+  return u.f ? &u : nullptr;
+}
+
+void put(Unit& u, std::string_view text) {
+  u.record_open = true;
+  u.pending.append(text);
+}
+
+void end_record(Unit& u) {
+  u.pending.push_back('\n');
+  raw_write(u, u.pending.data(), u.pending.size());
+  u.pending.clear();
+  u.record_open = false;
+}
+
+void end_open_record(Unit& u) {
+  if (u.record_open) end_record(u);
+}
+
+bool next_record(Unit& u, std::string& line) {
+  line.clear();
+  prepare(u, false);
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(u.f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!any) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++u.records;
+  return true;
+}
+
+void write_bytes(Unit& u, const void* data, std::size_t n) { raw_write(u, data, n); }
+
+bool read_bytes(Unit& u, void* data, std::size_t n) {
+  if (n == 0) return true;
+  prepare(u, false);
+  return std::fread(data, 1, n, u.f) == n;
+}
+
+long tell(Unit& u) { return std::ftell(u.f); }
+
+void seek(Unit& u, long pos) {
+  std::fseek(u.f, pos, SEEK_SET);
+  u.last_was_write = false;
+}
+
+}  // namespace core
+
+using core::Unit;
+
+namespace {
+
+std::string trim_name(std::string_view name) {
+  std::size_t n = name.size();
+  while (n > 0 && name[n - 1] == ' ') --n;
+  return std::string(name.substr(0, n));
+}
+
+Unit* slot(int unit) {
+  if (unit <= STDERR_UNIT || unit > MAX_UNIT) return nullptr;
+  return core::find(unit);
+}
+
+}  // namespace
+
+bool open(int unit, std::string_view name, Access access, Form form) {
+  if (unit <= STDERR_UNIT || unit > MAX_UNIT) return false;
+  close(unit);
+  std::string path = trim_name(name);
+  if (path.empty()) return false;
+  std::FILE* f = nullptr;
+  if (access == Access::write) {
+    f = std::fopen(path.c_str(), "w+b");
+  } else {
+    f = std::fopen(path.c_str(), "rb");
+    if (!f && errno == ENOENT) {
+      // A missing file opened for reading is created empty.
+      if (std::FILE* c = std::fopen(path.c_str(), "wb")) {
+        std::fclose(c);
+        f = std::fopen(path.c_str(), "rb");
+      }
+    }
+  }
+  if (!f) return false;
+  Unit& u = core::raw_slot(unit);
+  u = Unit{};
+  u.f = f;
+  u.name = path;
+  u.access = access;
+  u.form = form;
+  return true;
+}
+
+bool close(int unit) {
+  Unit* u = slot(unit);
+  if (!u) return true;
+  core::end_open_record(*u);
+  bool ok = !u->failed;
+  if (std::fflush(u->f) != 0) ok = false;
+  if (std::fclose(u->f) != 0) ok = false;
+  *u = Unit{};
+  return ok;
+}
+
+bool close_all() {
+  bool ok = true;
+  for (int n = 1; n <= MAX_UNIT; ++n)
+    if (!close(n)) ok = false;
+  return ok;
+}
+
+bool is_open(int unit) { return core::find(unit) != nullptr; }
+
+std::string unit_name(int unit) {
+  Unit* u = core::find(unit);
+  return u ? u->name : std::string();
+}
+
+bool write_failed(int unit) {
+  Unit* u = core::find(unit);
+  return u && u->failed;
+}
+
+void rewind(int unit) {
+  Unit* u = slot(unit);
+  if (!u) return;
+  core::end_open_record(*u);
+  if (std::fflush(u->f) != 0) u->failed = true;
+  core::seek(*u, 0);
+  u->records = 0;
+}
+
+void backspace(int unit) {
+  Unit* u = slot(unit);
+  if (!u) return;
+  core::end_open_record(*u);
+  if (std::fflush(u->f) != 0) u->failed = true;
+  long pos = core::tell(*u);
+  if (pos <= 0) return;
+  if (u->form == Form::unformatted) {
+    // The 4-byte length that ends the record before the position.
+    core::seek(*u, pos - 4);
+    std::uint32_t len = 0;
+    if (!core::read_bytes(*u, &len, 4) || static_cast<long>(len) + 8 > pos) {
+      core::seek(*u, pos);
+      return;
+    }
+    core::seek(*u, pos - 8 - static_cast<long>(len));
+  } else {
+    // Skip the LF that ends the previous record, then find the one before it.
+    long p = pos - 1;
+    while (p > 0) {
+      core::seek(*u, p - 1);
+      int c = std::fgetc(u->f);
+      if (c == '\n') break;
+      --p;
+    }
+    core::seek(*u, p);
+  }
+  if (u->records > 0) --u->records;
+}
+
+void flush(int unit) {
+  Unit* u = core::find(unit);
+  if (!u) return;
+  if (std::fflush(u->f) != 0) u->failed = true;
+}
+
+void flush_to_disk(int unit) {
+  Unit* u = core::find(unit);
+  if (!u) return;
+  if (std::fflush(u->f) != 0) u->failed = true;
+  if (!u->is_stderr) ::fsync(::fileno(u->f));
+}
+
+long records_read(int unit) {
+  Unit* u = core::find(unit);
+  return u ? u->records : 0;
+}
+
+void set_finite_reals_only(int unit, bool on) {
+  if (Unit* u = core::find(unit)) u->finite_only = on;
+}
+
+ReadStatus read_record(int unit, std::string& line) {
+  Unit* u = core::find(unit);
+  if (!u || u->is_stderr) return ReadStatus::error;
+  return core::next_record(*u, line) ? ReadStatus::ok : ReadStatus::end;
+}
+
+void reset_for_tests() { close_all(); }
+
+}  // namespace orven::rec

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/records/records.h"
+#include "engine/records/unit_core.h"
+
+namespace orven::rec {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+class Units : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("orven-units-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    reset_for_tests();
+    fs::remove_all(dir_);
+  }
+  std::string path(const char* name) { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+void write_record(int unit, std::string_view text) {
+  core::Unit* u = core::find(unit);
+  ASSERT_NE(u, nullptr);
+  core::put(*u, text);
+  core::end_record(*u);
+}
+
+TEST_F(Units, WriteTruncatesReadNeverDoes) {
+  { std::ofstream(path("a.txt")) << "old content\nmore\n"; }
+  ASSERT_TRUE(open(16, path("a.txt") + "   ", Access::write));
+  write_record(16, "new");
+  EXPECT_TRUE(close(16));
+  EXPECT_EQ(slurp(path("a.txt")), "new\n");
+
+  ASSERT_TRUE(open(15, path("a.txt"), Access::read));
+  std::string line;
+  EXPECT_EQ(read_record(15, line), ReadStatus::ok);
+  EXPECT_EQ(line, "new");
+  EXPECT_EQ(read_record(15, line), ReadStatus::end);
+  EXPECT_TRUE(close(15));
+  EXPECT_EQ(slurp(path("a.txt")), "new\n");
+}
+
+TEST_F(Units, MissingFileOpenedForReadingIsCreatedEmpty) {
+  ASSERT_TRUE(open(22, path("stop.txt"), Access::read));
+  std::string line;
+  EXPECT_EQ(read_record(22, line), ReadStatus::end);
+  close(22);
+  EXPECT_TRUE(fs::exists(path("stop.txt")));
+  EXPECT_FALSE(open(22, path("no/such/dir/x"), Access::read));
+  EXPECT_FALSE(is_open(22));
+}
+
+TEST_F(Units, CrLfRecordsAndBackspaceAndRewind) {
+  { std::ofstream(path("b.txt"), std::ios::binary) << "one\r\ntwo\nthree"; }
+  ASSERT_TRUE(open(2, path("b.txt"), Access::read));
+  std::string line;
+  ASSERT_EQ(read_record(2, line), ReadStatus::ok);
+  EXPECT_EQ(line, "one");
+  ASSERT_EQ(read_record(2, line), ReadStatus::ok);
+  EXPECT_EQ(line, "two");
+  EXPECT_EQ(records_read(2), 2);
+  backspace(2);
+  ASSERT_EQ(read_record(2, line), ReadStatus::ok);
+  EXPECT_EQ(line, "two");
+  ASSERT_EQ(read_record(2, line), ReadStatus::ok);
+  EXPECT_EQ(line, "three");
+  EXPECT_EQ(read_record(2, line), ReadStatus::end);
+  rewind(2);
+  ASSERT_EQ(read_record(2, line), ReadStatus::ok);
+  EXPECT_EQ(line, "one");
+}
+
+TEST_F(Units, ScratchWrittenThenReadAfterRewind) {
+  ASSERT_TRUE(open(13, path("s.txt"), Access::write));
+  write_record(13, "r1");
+  core::put(*core::find(13), "open ");
+  rewind(13);  // ends the open record first
+  std::string line;
+  ASSERT_EQ(read_record(13, line), ReadStatus::ok);
+  EXPECT_EQ(line, "r1");
+  ASSERT_EQ(read_record(13, line), ReadStatus::ok);
+  EXPECT_EQ(line, "open ");
+  EXPECT_TRUE(close(13));
+  EXPECT_TRUE(close(13));  // closing a closed unit does nothing
+}
+
+TEST_F(Units, ReopeningAnOpenUnitClosesItFirst) {
+  ASSERT_TRUE(open(16, path("c1.txt"), Access::write));
+  core::put(*core::find(16), "left open");
+  ASSERT_TRUE(open(16, path("c2.txt"), Access::write));
+  EXPECT_EQ(slurp(path("c1.txt")), "left open\n");
+  EXPECT_EQ(unit_name(16), path("c2.txt"));
+}
+
+TEST_F(Units, FailedWriteIsReportedAtClose) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP();
+  ASSERT_TRUE(open(16, "/dev/full", Access::write));
+  for (int i = 0; i < 2000; ++i) write_record(16, std::string(100, 'x'));
+  EXPECT_FALSE(close(16));
+}
+
+}  // namespace
+}  // namespace orven::rec
