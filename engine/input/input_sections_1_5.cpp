@@ -12,6 +12,7 @@
 #include "engine/tables/load_cases.h"
 #include "engine/tables/pile_input.h"
 #include "engine/tables/run_files.h"
+#include "engine/tables/run_state.h"
 
 namespace orven::input {
 namespace {
@@ -83,7 +84,7 @@ void read_pile_cap() {
     // The increments divide the cap into elements only when the cap is
     // modelled by lateral springs, as an extra pile.
     if (side != 0)
-      check_range("INCREMENTS OF THE EMBEDDED CAP", increments, 1, MAX_INPUT_INCREMENTS);
+      check_range("INCREMENTS OF THE EMBEDDED CAP", increments, 1, MAX_INCREMENTS);
     cap_side_model = side;
     cap_soil_model = soil;
     cap_increments = increments;

@@ -66,7 +66,7 @@ void read_pile_properties() {
     double length = p.length;
     read_items(numbered("PILE PROPERTY", t, "RECORD 2 (INC, LENGTH, PILE TYPE)"), inc, length,
                pile_type);
-    check_range(numbered("INCREMENTS OF PILE PROPERTY", t), inc, 1, MAX_INPUT_INCREMENTS);
+    check_range(numbered("INCREMENTS OF PILE PROPERTY", t), inc, 1, MAX_INCREMENTS);
     p.inc = inc;
     p.length = length;
     p.pile_type = pile_type;

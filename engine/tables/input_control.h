@@ -55,9 +55,6 @@ inline int curve_export_switch;        // item 15: 1 = section 17 and the curve 
 inline int unformatted_export_switch;  // item 16: 0 formatted, other unformatted
 inline int tz_export_points;           // 19, set after section 1
 
-// STIFF_OPTION, set to 1 after section 1; the run driver sets it per case.
-inline int stiff_option;
-
 // ---- Section 2, pile cap ---------------------------------------------------
 
 // CAP_DATA.

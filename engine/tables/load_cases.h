@@ -3,13 +3,14 @@
 // (section 4) and the distributed-load sets (section 5).
 
 #include "engine/tables/index.h"
+#include "engine/tables/sizes.h"
 
 namespace orven {
 
 constexpr int MAX_LOAD_CASES = 100;
 constexpr int MAX_CONC_LOADS = 100;    // per load case
 constexpr int MAX_DIST_LOADS = 100;    // per load case
-constexpr int MAX_STIFF_LEVELS = 100;  // stiffness rows per load case
+// MAX_STIFF_LEVELS (sizes.h): stiffness rows per load case.
 constexpr int MAX_LOAD_COMBS = 100;
 constexpr int MAX_COMB_MEMBERS = 100;  // per combination
 constexpr int MAX_DIST_LOAD_SETS = 2000;

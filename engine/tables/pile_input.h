@@ -4,14 +4,15 @@
 // (section 8). The input echo copies them into the working tables.
 
 #include "engine/tables/index.h"
+#include "engine/tables/sizes.h"
 
 namespace orven {
 
 constexpr int MAX_INPUT_GROUPS = 2000;
 constexpr int MAX_INPUT_PROPERTIES = 50;
-constexpr int MAX_PROPERTY_SECTIONS = 20;  // sections along one pile property
 constexpr int MAX_CROSS_SECTIONS = 100;
-constexpr int MAX_INPUT_INCREMENTS = 100;  // increments of a pile or of the cap element
+// MAX_PROPERTY_SECTIONS (sections along one pile property) and
+// MAX_INCREMENTS (increments of a pile or of the cap element): sizes.h.
 
 // GROUP_INPUT_2D, one row per planar pile group.
 struct GroupInput2D {

@@ -5,6 +5,7 @@
 // deflections of the curve data file (section 17).
 
 #include "engine/tables/index.h"
+#include "engine/tables/sizes.h"
 
 namespace orven {
 
@@ -12,16 +13,13 @@ constexpr int MAX_PY_REQUESTS = 50;
 constexpr int MAX_REQUEST_DEFLECTIONS = 25;  // per request
 constexpr int MAX_EXPORT_Y_VALUES = 25;
 constexpr int MAX_EXPORT_LIST2_VALUES = 25;  // the second list, which nothing uses
-constexpr int MAX_USER_PY_SETS = 50;
-constexpr int MAX_USER_PY_CURVES = 20;  // per set
-constexpr int MAX_USER_PY_POINTS = 25;  // per curve
+// MAX_USER_PY_SETS, MAX_USER_PY_CURVES (per set), MAX_USER_PY_POINTS (per
+// curve), MAX_MC_SETS, MAX_MC_CURVES (per set) and MAX_MC_POINTS (per curve)
+// are those of the working tables (sizes.h).
 constexpr int MAX_USER_LS_CURVES = 50;
 constexpr int MAX_USER_LS_POINTS = 50;
 constexpr int MAX_USER_TR_CURVES = 50;
 constexpr int MAX_USER_TR_POINTS = 50;
-constexpr int MAX_MC_SETS = 20;
-constexpr int MAX_MC_CURVES = 20;   // per set
-constexpr int MAX_MC_POINTS = 150;  // per curve
 
 // PRINT_CURVE_REQUESTS: per request the PILE GROUP, the DEPTH and the user
 // deflections at which the curve is printed. The pile group is checked by

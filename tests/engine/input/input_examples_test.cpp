@@ -9,7 +9,9 @@
 #include "engine/tables/input_control.h"
 #include "engine/tables/load_cases.h"
 #include "engine/tables/pile_input.h"
+#include "engine/tables/run_state.h"
 #include "engine/tables/soil_input.h"
+#include "engine/tables/tables.h"  // the input and working tables together
 #include "engine/tables/user_curves_input.h"
 #include "tests/engine/input/input_test_support.h"
 
