@@ -114,6 +114,12 @@ inline StiffState stiff_state;
 // Stiffness-estimation option of the case in hand (0 for combinations).
 inline int stiff_option;
 
+// CASE_COUNTERS: the number of the load case (or, in the combination loop,
+// of the combination) being solved, set by the run driver before each
+// solution; the progress messages of the cap solvers show it. The number of
+// load cases is nlc and of combinations ncomb (load_cases.h).
+inline int case_index;
+
 // Linear-model switch, cleared by the run driver at its start and at every
 // stiffness point; nothing sets it to another value.
 inline int linear_mode;
