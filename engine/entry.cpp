@@ -267,8 +267,12 @@ bool copy_summary_scratch(std::string_view scratch_name) {
   bool scratch_ok = rec::close(CAP_SUMMARY_SCRATCH);
   rec::out(SUMMARY_FILE,
            "(/,/,/,/,17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
+  // Rows that could not all be written are not copied: the run ends with a
+  // write fault, and a file that refused writes (a device) need not read
+  // back as records at all.
+  if (!scratch_ok) return false;
   // Opened for reading: what the run wrote, from its first record.
-  if (!rec::open(CAP_SUMMARY_SCRATCH, scratch_name, rec::Access::read)) return scratch_ok;
+  if (!rec::open(CAP_SUMMARY_SCRATCH, scratch_name, rec::Access::read)) return true;
   Text<120> summary_line;
   // The end of the file and a read error alike end the copy.
   while (rec::in(CAP_SUMMARY_SCRATCH, "(A120)", summary_line) == rec::ReadStatus::ok) {

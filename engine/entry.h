@@ -32,8 +32,8 @@ void write_file_name_block();
 // The summary copy: closes CAP_SUMMARY_SCRATCH, writes the summary heading
 // to SUMMARY_FILE, reopens the scratch file by its name for reading and
 // copies every record (its first 120 characters up to the last non-blank,
-// plus one blank) into SUMMARY_FILE. Returns false when the scratch file,
-// closed here, reported a failed write during the run.
+// plus one blank) into SUMMARY_FILE. Returns false, and copies nothing,
+// when the scratch file, closed here, reported a failed write.
 bool copy_summary_scratch(std::string_view scratch_name);
 
 // Test-only: a routine that the frame calls right after the input echo (in

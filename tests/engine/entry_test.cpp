@@ -281,17 +281,27 @@ TEST_F(Entry, UnopenableRunLogStillReturnsTheCode) {
 }
 
 TEST_F(Entry, FailedWriteEndsWithItsCodeAndNamesTheFile) {
-  RunFixture f("full");
-  f.name(test::LINE_REPORT) = "/dev/full";
-  f.write_names();
-  f.write_input(test::minimal_input());
-  EXPECT_EQ(f.run(), STATUS_OUTPUT_WRITE_FAULT);
-  std::string log = f.read_line_file(test::LINE_RUN_LOG);
-  EXPECT_NE(log.find("A WRITE TO THIS FILE FAILED: /dev/full"), std::string::npos) << log;
-  EXPECT_TRUE(ends_with(log, status_text_oracle({"    * ERROR IN ANALYSIS *",
-                                                 "    AN OUTPUT FILE COULD NOT BE WRITTEN"})))
-      << log;
-  expect_no_unit_open();
+  // The scratch rows and the trace are written during the run only.
+  set_analysis_hook_for_tests([](int&) {
+    rec::out(CAP_SUMMARY_SCRATCH, "(5X,'ROW')");
+    rec::out(ITERATION_TRACE, "(5X,'TRACE')");
+  });
+  for (int line : {test::LINE_REPORT, test::LINE_SUMMARY, test::LINE_SUMMARY_SCRATCH,
+                   test::LINE_ITERATION_TRACE, test::LINE_RUN_LOG}) {
+    RunFixture f("full");
+    f.name(line) = "/dev/full";
+    f.write_names();
+    f.write_input(test::minimal_input());
+    EXPECT_EQ(f.run(), STATUS_OUTPUT_WRITE_FAULT) << line;
+    if (line != test::LINE_RUN_LOG) {
+      std::string log = f.read_line_file(test::LINE_RUN_LOG);
+      EXPECT_NE(log.find("A WRITE TO THIS FILE FAILED: /dev/full"), std::string::npos) << log;
+      EXPECT_TRUE(ends_with(log, status_text_oracle({"    * ERROR IN ANALYSIS *",
+                                                     "    AN OUTPUT FILE COULD NOT BE WRITTEN"})))
+          << log;
+    }
+    expect_no_unit_open();
+  }
 }
 
 TEST_F(Entry, FailedWritesOnProgressOrStopFilesDoNotChangeTheStatus) {
