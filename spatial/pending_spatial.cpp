@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/loads.h"
-#include "engine/progress_stop.h"
 #include "plate/flexible_cap.h"
 #include "soil/axial_curves.h"
 #include "soil/load_settlement.h"
@@ -13,7 +12,6 @@
 #include "soil/node_values.h"
 #include "soil/nonlinear_ei.h"
 #include "soil/py_dispatch.h"
-#include "soil/spacing_factors.h"
 #include "soil/user_py.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/embedded_cap.h"
@@ -45,18 +43,9 @@ __attribute__((weak)) double section_vn_at(int, double) { ORVEN_PENDING("section
 __attribute__((weak)) void build_tz_curves(int, double, int&) { ORVEN_PENDING("build_tz_curves"); }
 __attribute__((weak)) void build_qw_curve(int, double, int&) { ORVEN_PENDING("build_qw_curve"); }
 __attribute__((weak)) void axial_load_profile(int, double, int&) { ORVEN_PENDING("axial_load_profile"); }
-__attribute__((weak)) void spacing_rf_y(double) { ORVEN_PENDING("spacing_rf_y"); }
-__attribute__((weak)) void spacing_rf_z(double) { ORVEN_PENDING("spacing_rf_z"); }
 
-// Run control: the soil movement along a pile; progress and stop (a run goes
-// on without them).
+// Run control: the soil movement along a pile.
 __attribute__((weak)) void soil_move_pile_axes(int) { ORVEN_PENDING("soil_move_pile_axes"); }
-namespace progress_detail {
-__attribute__((weak)) bool open_progress_file() { return false; }
-__attribute__((weak)) void close_progress_file() {}
-__attribute__((weak)) bool progress_write_failed() { return false; }
-}  // namespace progress_detail
-__attribute__((weak)) bool stop_check() { return false; }
 
 // Flexible cap.
 __attribute__((weak)) void flexible_cap(int&) { ORVEN_PENDING("flexible_cap"); }

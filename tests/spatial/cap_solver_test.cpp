@@ -38,6 +38,8 @@ class RigidCap : public ::testing::Test {
     rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
     rec::open(ITERATION_TRACE, (dir / "trace").string(), rec::Access::write);
     run_file_names(SLOT_WARNINGS_SCRATCH).set((dir / "warnings").string());
+    run_file_names(SLOT_PROGRESS_FILE).set((dir / "progress").string());
+    run_file_names(SLOT_STOP_REQUEST_FILE).set((dir / "stop").string());
   }
   void TearDown() override { rec::reset_for_tests(); }
 
@@ -337,6 +339,49 @@ TEST_F(RigidCap, GroupFactorsCombineTheTwoDirections) {
   rf_mode = 2;
   solve(status);
   for (int g = 1; g <= 4; ++g) EXPECT_DOUBLE_EQ(group_rf.pm(g), 0.5 + 0.1 * g);
+}
+
+TEST_F(RigidCap, ProgressFileHoldsTheLatestMessage) {
+  case_index = 2;
+  nlc = 3;
+  ncomb = 7;
+  cap_load(1) = 1.0e4;
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(test::read_file(dir / "progress"),
+            "- ANALYSIS FOR LOAD CASE   2/  3\n STEP:    1 TCUR:    1.0000 ITERATION:    2\n\n");
+  int comb = 1, flag = 0;
+  double lo[6], dout[6];
+  solve_cap_3d(comb, flag, status, lo, dout);
+  EXPECT_EQ(test::read_file(dir / "progress"),
+            "- ANALYSIS FOR LOAD COMB   2/  7\n STEP:    1 TCUR:    1.0000 ITERATION:    2\n\n");
+  // A pushed degree of freedom of the flexibility estimation.
+  stiff_state.npoints = 7;
+  stiff_state.point_no = 3;
+  stiff_state.level_no = 4;
+  comb = 0;
+  solve_cap_3d(comb, flag, status, lo, dout);
+  EXPECT_EQ(test::read_file(dir / "progress"),
+            "- ANALYSIS FOR LOAD CASE   2/  3\n DOF:  3/  4 STEP:    1 TCUR:    1.000 ITERATION:    2\n\n");
+}
+
+TEST_F(RigidCap, StopRequestEndsTheSolutionAtOnce) {
+  {
+    std::ofstream stop(dir / "stop");
+    stop << "1\n";
+  }
+  cap_load(1) = 1.0e4;
+  kflag = 0;
+  kpyop = 9;
+  int status = 0;
+  solve(status);
+  EXPECT_EQ(status, STATUS_STOPPED_BY_USER);
+  EXPECT_EQ(kpyop, 0);  // no normal end: the p-y flag is not handed back
+  const std::string text = log();
+  EXPECT_EQ(test::count_of(text, "     ITERATION "), 0);
+  EXPECT_EQ(test::count_of(text, "     STEP     1"), 1);
+  EXPECT_EQ(cap_solver_work_3d.iter, 1);
 }
 
 TEST(LoadSteps, ConvergenceGuards) {
