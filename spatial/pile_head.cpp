@@ -224,25 +224,29 @@ void torsion_curve_slope(int pile, int /*mode*/, double& slope) {
 
 namespace {
 
+std::string curve_name(int number, int group, int section, const char* name) {
+  std::string what = number > 0 ? "SECTION " + std::to_string(section) + ": " + name + " CURVE " +
+                                      std::to_string(number)
+                                : std::string("GENERATED ") + name + " CURVE OF PILE PROPERTY " +
+                                      std::to_string(-number);
+  return what + " (PILE GROUP " + std::to_string(group) + ")";
+}
+
 bool check_one_curve(const HeadCurves& curves, int number, int group, int section,
                      const char* name, int& status) {
   const int index = number > 0 ? number : -number;
-  const bool user = number > 0;
-  std::string what = user ? "SECTION " + std::to_string(section) + ": " + name + " CURVE " +
-                                std::to_string(number)
-                          : std::string("GENERATED ") + name + " CURVE OF PILE PROPERTY " +
-                                std::to_string(index);
-  what += " (PILE GROUP " + std::to_string(group) + ")";
   if (index < 1 || index > MAX_HEAD_CURVES) {
     report_data_fault(status, STATUS_INPUT_BAD_REFERENCE,
-                      what + " NAMES NO CURVE; CURVES ARE NUMBERED 1 TO " +
+                      curve_name(number, group, section, name) +
+                          " NAMES NO CURVE; CURVES ARE NUMBERED 1 TO " +
                           std::to_string(MAX_HEAD_CURVES));
     return false;
   }
-  const int n = user ? curves.user_count(index) : curves.gen_count(index);
+  const int n = number > 0 ? curves.user_count(index) : curves.gen_count(index);
   if (n < 2) {
     report_data_fault(status, STATUS_INPUT_BAD_VALUE,
-                      what + " HAS " + std::to_string(n) + " POINTS; AT LEAST 2 ARE NEEDED");
+                      curve_name(number, group, section, name) + " HAS " + std::to_string(n) +
+                          " POINTS; AT LEAST 2 ARE NEEDED");
     return false;
   }
   return true;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/numbers.h"
 #include "engine/status_codes.h"
+#include "soil/spacing_factors.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/cap_solver_work.h"
 #include "spatial/coupling.h"
@@ -382,6 +384,31 @@ TEST_F(RigidCap, StopRequestEndsTheSolutionAtOnce) {
   EXPECT_EQ(test::count_of(text, "     ITERATION "), 0);
   EXPECT_EQ(test::count_of(text, "     STEP     1"), 1);
   EXPECT_EQ(cap_solver_work_3d.iter, 1);
+}
+
+TEST_F(RigidCap, SpacingFactorsFollowTheCapMovement) {
+  // Mode 1: the factors of each direction for the sign of the cap movement,
+  // combined by its direction. A load along -Y only: the last iteration
+  // starts from a displacement along -Y.
+  section_table(1, 1).diam_top = 12.0;
+  rf_mode = 1;
+  cap_load(2) = -2.0e3;
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_LT(cap_disp(2), 0.0);
+  double combined[5], kept[5];
+  for (int g = 1; g <= 4; ++g) {
+    combined[g] = group_rf.pm(g);
+    kept[g] = group_rf.pmy(g);
+    EXPECT_NEAR(group_rf.ym(g), 1.0, 1e-9);
+  }
+  spacing_rf_y(-1.0);  // the factors along -Y alone
+  EXPECT_LT(std::min(group_rf.pm(1), group_rf.pm(2)), 1.0);  // trailing piles are reduced
+  for (int g = 1; g <= 4; ++g) {
+    EXPECT_EQ(kept[g], group_rf.pm(g)) << g;
+    EXPECT_NEAR(combined[g], group_rf.pm(g), 1e-9) << g;
+  }
 }
 
 TEST(LoadSteps, ConvergenceGuards) {
