@@ -8,11 +8,6 @@
 #include "plate/flexible_cap.h"
 #include "soil/axial_curves.h"
 #include "soil/load_settlement.h"
-#include "soil/lookups.h"
-#include "soil/node_values.h"
-#include "soil/nonlinear_ei.h"
-#include "soil/py_dispatch.h"
-#include "soil/user_py.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/embedded_cap.h"
 #include "spatial/lateral_pile.h"
@@ -21,25 +16,7 @@
 
 namespace orven {
 
-// Soil response curves.
-__attribute__((weak)) void py_dispatch(int&, int&) { ORVEN_PENDING("py_dispatch"); }
-__attribute__((weak)) void input_py_springs(int) { ORVEN_PENDING("input_py_springs"); }
-__attribute__((weak)) void nonlinear_ei_y(int, double) { ORVEN_PENDING("nonlinear_ei_y"); }
-__attribute__((weak)) void nonlinear_ei_z(int, double) { ORVEN_PENDING("nonlinear_ei_z"); }
-__attribute__((weak)) void dist_load_at_nodes_y(int, int) { ORVEN_PENDING("dist_load_at_nodes_y"); }
-__attribute__((weak)) void dist_load_at_nodes_z(int, int) { ORVEN_PENDING("dist_load_at_nodes_z"); }
-__attribute__((weak)) void soil_move_at_nodes_y(int) { ORVEN_PENDING("soil_move_at_nodes_y"); }
-__attribute__((weak)) void soil_move_at_nodes_z(int) { ORVEN_PENDING("soil_move_at_nodes_z"); }
-__attribute__((weak)) double soil_k_default_at(double) { ORVEN_PENDING("soil_k_default_at"); }
-__attribute__((weak)) int section_kind_at(int, double) { ORVEN_PENDING("section_kind_at"); }
-__attribute__((weak)) double section_diameter_at(int, double) { ORVEN_PENDING("section_diameter_at"); }
-__attribute__((weak)) double section_height_at(int, double) { ORVEN_PENDING("section_height_at"); }
-__attribute__((weak)) double section_width_at(int, double) { ORVEN_PENDING("section_width_at"); }
-__attribute__((weak)) double section_iz_at(int, double) { ORVEN_PENDING("section_iz_at"); }
-__attribute__((weak)) double section_iy_at(int, double) { ORVEN_PENDING("section_iy_at"); }
-__attribute__((weak)) double section_area_at(int, double) { ORVEN_PENDING("section_area_at"); }
-__attribute__((weak)) double section_mn_at(int, double) { ORVEN_PENDING("section_mn_at"); }
-__attribute__((weak)) double section_vn_at(int, double) { ORVEN_PENDING("section_vn_at"); }
+// Axial load transfer.
 __attribute__((weak)) void build_tz_curves(int, double, int&) { ORVEN_PENDING("build_tz_curves"); }
 __attribute__((weak)) void build_qw_curve(int, double, int&) { ORVEN_PENDING("build_qw_curve"); }
 __attribute__((weak)) void axial_load_profile(int, double, int&) { ORVEN_PENDING("axial_load_profile"); }

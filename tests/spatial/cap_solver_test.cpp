@@ -119,6 +119,22 @@ TEST_F(RigidCap, DisplacementsAgreeWithHandStatics) {
   }
 }
 
+TEST_F(RigidCap, StraightLineInputCurvesCarryTheSameCap) {
+  const double load[6] = {0.0, 1.2e3, -8.0e2, 6.0e4, 0.0, 0.0};
+  for (int i = 1; i <= 6; ++i) cap_load(i) = load[i - 1];
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  double direct[6];
+  for (int i = 1; i <= 6; ++i) direct[i - 1] = cap_disp(i);
+  test::use_straight_line_py_curves(pile.modulus);
+  for (int i = 1; i <= 6; ++i) cap_load(i) = load[i - 1];
+  solve(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(solution_status, 0);
+  for (int i = 2; i <= 4; ++i) EXPECT_NEAR(cap_disp(i) / direct[i - 1], 1.0, 1e-8) << i;
+}
+
 TEST_F(RigidCap, TangentIsSymmetricAndEquilibriumHoldsWithFixedHeads) {
   // Fixed heads below the origin couple translations and rotations.
   pile.increments = 100;

@@ -118,6 +118,34 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadCase{"spring_axial", 3, 2.0e9, 0.25, 0.01, 2.0e-4}),
     [](const ::testing::TestParamInfo<HeadCase>& i) { return std::string(i.param.name); });
 
+TEST(LateralPile, StraightLineInputCurvesGiveTheClosedForm) {
+  // The same piles on the engine's input p-y curves (straight lines through
+  // the origin) in place of springs set directly.
+  ElasticPile p;
+  p.increments = 100;
+  for (const HeadCase& c : {HeadCase{"fixed", 2, 0.0, 0.0, 0.01, 0.0},
+                            HeadCase{"pinned", 1, 0.0, 0.25, 0.01, 0.0},
+                            HeadCase{"spring", 3, 2.0e9, 0.25, 0.01, -2.0e-4}}) {
+    const double fa = c.axial * 2.0 * std::sqrt(p.ei * p.modulus);
+    const Solved direct = solve_pile(p, c.code, c.code, c.kr, c.yt, c.theta, 0.0, 0.0, fa);
+    test::set_up_world(p, 1);
+    test::use_straight_line_py_curves(p.modulus);
+    head_fixity(1, 1) = head_fixity(1, 2) = c.code;
+    pile_table(1).spring = pile_table(1).sp_z = c.kr;
+    int status = 0;
+    pile_nodes_3d(1, status);
+    Solved s{};
+    lateral_pile_3d(1, c.yt, c.theta, 0.0, 0.0, fa, 0.0, s.vy, s.vz, s.m1, s.m2, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(solution_status, 0);
+    EXPECT_EQ(llp_iter, 2);
+    EXPECT_NEAR(s.vy, direct.vy, 1e-10 * std::fabs(direct.vy)) << c.name;
+    EXPECT_NEAR(s.m1, direct.m1, 1e-10 * std::fabs(direct.vy) * p.length) << c.name;
+    const Closed exact = closed_form(p.ei, p.modulus, fa, c.code, c.kr, c.yt, c.theta);
+    EXPECT_NEAR(s.vy / exact.force, 1.0, 1.5e-2) << c.name;
+  }
+}
+
 TEST(LateralPile, CompressionLowersLateralStiffnessAsTheClosedFormSays) {
   ElasticPile p;
   p.increments = 100;
@@ -251,6 +279,34 @@ TEST(LateralPile, ClosureFollowsTheSprings) {
   user_springs_seam = test::seam_springs;
 }
 
+TEST(LateralPile, FirstSpringsGrowWithDepthBelowTheGround) {
+  // Without input p-y curves the first solve takes springs k (depth below
+  // the ground) from the top of the first layer down; nodes above have none.
+  ElasticPile p;
+  p.increments = 20;  // nodes every 40
+  test::set_up_world(p, 1);
+  user_py_flag = 0;
+  soil_layers.layer_top(1) = 100.0;
+  soil_layers.layer_bottom(1) = 2000.0;
+  pile_table(1).ground = 90.0;
+  soil_curve_table.soil_curve_count = 2;
+  soil_curve_table.points(1, SOIL_CURVE_DEPTH) = 100.0;
+  soil_curve_table.points(2, SOIL_CURVE_DEPTH) = 2000.0;
+  soil_curve_table.points(1, SOIL_CURVE_K) = 0.0;  // the default k, 50 in English units
+  soil_curve_table.points(2, SOIL_CURVE_K) = 0.0;
+  control_params.llp_max_iter = 1;  // stop before the first p-y evaluation
+  int status = 0;
+  pile_nodes_3d(1, status);
+  ASSERT_EQ(status, 0);
+  double vy, vz, m1, m2;
+  lateral_pile_3d(1, 0.01, 0.0, 0.0, 0.0, 0.0, 0.0, vy, vz, m1, m2, status);
+  EXPECT_EQ(solution_status, 1);
+  for (int j = 1; j <= 21; ++j) {
+    const double x = 40.0 * (j - 1);
+    EXPECT_EQ(lateral_work_3d.es(j + 3), x >= 100.0 ? (x - 90.0) * 50.0 : 0.0) << j;
+  }
+}
+
 TEST(LateralPile, AxialProfileIsUsedOnlyWhenBuiltForThisGroup) {
   ElasticPile p;
   test::set_up_world(p, 2);
@@ -269,6 +325,47 @@ TEST(LateralPile, AxialProfileIsUsedOnlyWhenBuiltForThisGroup) {
   lateral_pile_3d(1, 0.01, 0.0, 0.0, 0.0, 1.0e5, 0.0, vy, vz, m1, m2, status);
   for (int k = 4; k <= llp_geometry.tip; ++k) EXPECT_EQ(lateral_work_3d.q(k), 5.0e5);
   EXPECT_EQ(lateral_work_3d.q(3), 5.0e5);
+}
+
+TEST(LateralPile, StressesAndRatiosForTheResultPasses) {
+  ElasticPile p;
+  test::set_up_world(p, 1);
+  Section& sec = section_table(1, 1);
+  sec.diam_top = sec.diam_bot = 24.0;
+  sec.area_top = sec.area_bot = 400.0;
+  sec.iz_top = sec.iz_bot = 2.0e4;
+  sec.iy_top = sec.iy_bot = 1.0e4;
+  sec.mn_top = sec.mn_bot = 5.0e6;
+  sec.vn_top = sec.vn_bot = 0.0;  // no shear capacity: ratio 0
+  profile_output.bending_rf = 0.8;
+  const double fa = 2.0e5;
+  int status = 0;
+  pile_nodes_3d(1, status);
+  double vy, vz, m1, m2;
+  // During the iteration nothing of the result passes is formed.
+  lateral_work_3d.stress.fill(-1.0);
+  lateral_pile_3d(1, 0.02, 1.0e-4, -0.01, 2.0e-4, fa, 0.0, vy, vz, m1, m2, status);
+  EXPECT_EQ(lateral_work_3d.stress(4), -1.0);
+  kflag = 1;
+  lateral_pile_3d(1, 0.02, 1.0e-4, -0.01, 2.0e-4, fa, 0.0, vy, vz, m1, m2, status);
+  kflag = 0;
+  for (int k = 4; k <= llp_geometry.tip; ++k) {
+    const double a = llp_state.m1(k), b = lateral_work_3d.m2(k);
+    const double s1 = a * 24.0 / (2.0 * 2.0e4), s2 = 24.0 * b / (2.0 * 1.0e4);
+    EXPECT_DOUBLE_EQ(lateral_work_3d.stress(k), fa / 400.0 + std::sqrt(s1 * s1 + s2 * s2)) << k;
+    EXPECT_DOUBLE_EQ(lateral_work_3d.dm(k), std::sqrt(a * a + b * b) / 5.0e6 / 0.8) << k;
+    EXPECT_EQ(lateral_work_3d.dv(k), 0.0);
+  }
+  // A section whose stresses use its height and width.
+  sec.section_type = 2;
+  sec.stress_depth = 30.0;
+  sec.stress_width = 20.0;
+  kflag = 2;
+  lateral_pile_3d(1, 0.02, 1.0e-4, -0.01, 2.0e-4, fa, 0.0, vy, vz, m1, m2, status);
+  kflag = 0;
+  const double a = llp_state.m1(4), b = lateral_work_3d.m2(4);
+  EXPECT_DOUBLE_EQ(lateral_work_3d.stress(4),
+                   fa / 400.0 + std::fabs(a * 30.0 / 4.0e4) + std::fabs(20.0 * b / 2.0e4));
 }
 
 TEST(ElasticEi, SectionEndsHeldAndLinearInside) {

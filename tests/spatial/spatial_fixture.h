@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/numbers.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/tables/tables.h"
@@ -151,6 +152,28 @@ inline void set_up_world(const ElasticPile& p, int groups) {
   seam_constant_modulus = p.modulus;
   seam_calls = 0;
   user_springs_seam = seam_springs;
+}
+
+// Replaces the seam by the engine's own input p-y curves: set 1 holds two
+// straight-line curves p = modulus * y (to deflection 10) at the head
+// level and far below the tip, for every group.
+inline void use_straight_line_py_curves(double modulus) {
+  user_springs_seam = nullptr;
+  kpyop = 0;
+  depth_rf_switch = 0;
+  shared_consts.small_deflection = sp(1.0E-14f);
+  for (int g = 1; g <= npiles; ++g) group_rf.pm(g) = group_rf.ym(g) = 1.0;
+  user_py_set_count = 1;
+  InputPyCurves& c = input_py_curves;
+  c.nc(1) = 2;
+  for (int q = 1; q <= 2; ++q) {
+    c.d(1, q) = q == 1 ? -1.0e3 : 1.0e5;
+    c.n(1, q) = 2;
+    c.y(1, q, 1) = 0.0;
+    c.p(1, q, 1) = 0.0;
+    c.y(1, q, 2) = 10.0;
+    c.p(1, q, 2) = 10.0 * modulus;
+  }
 }
 
 inline void place_head(int g, double x, double y, double z) {
