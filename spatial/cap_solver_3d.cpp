@@ -35,14 +35,14 @@ void write_progress(int comb) {
                            "' ITERATION:',I5,/)"
                          : "('- ANALYSIS FOR LOAD COMB ',I3,'/',I3,/,' STEP:',I5,' TCUR:',F10.4,"
                            "' ITERATION:',I5,/)",
-                     case_index, count, w.steps.step, w.steps.tcur, w.iter);
+                     current_case, count, w.steps.step, w.steps.tcur, w.iter);
   } else {
     progress_message(comb == 0
                          ? "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,/,' DOF:',I3,'/',I3,' STEP:',"
                            "I5,' TCUR:',F9.3,' ITERATION:',I5,/)"
                          : "('- ANALYSIS FOR LOAD COMB ',I3,'/',I3,/,' DOF:',I3,'/',I3,' STEP:',"
                            "I5,' TCUR:',F9.3,' ITERATION:',I5,/)",
-                     case_index, count, st.point_no, st.level_no, w.steps.step, w.steps.tcur,
+                     current_case, count, st.point_no, st.level_no, w.steps.step, w.steps.tcur,
                      w.iter);
   }
 }

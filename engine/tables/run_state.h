@@ -124,11 +124,10 @@ inline StiffState stiff_state;
 // Stiffness-estimation option of the case in hand (0 for combinations).
 inline int stiff_option;
 
-// CASE_COUNTERS: the number of the load case (or, in the combination loop,
-// of the combination) being solved, set by the run driver before each
-// solution; the progress messages of the cap solvers show it. The number of
-// load cases is nlc and of combinations ncomb (load_cases.h).
-inline int case_index;
+// Running number of the load case (1 .. NLC) during the case loop, and of
+// the combination (1 .. NCOMB) during the combination loop (first word of
+// CASE_COUNTERS; NLC is an input word).
+inline int current_case;
 
 // Linear-model switch, cleared by the run driver at its start and at every
 // stiffness point; nothing sets it to another value.

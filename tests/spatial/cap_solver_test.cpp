@@ -360,7 +360,7 @@ TEST_F(RigidCap, GroupFactorsCombineTheTwoDirections) {
 }
 
 TEST_F(RigidCap, ProgressFileHoldsTheLatestMessage) {
-  case_index = 2;
+  current_case = 2;
   nlc = 3;
   ncomb = 7;
   cap_load(1) = 1.0e4;
