@@ -23,8 +23,10 @@ void write_no_convergence_warning(int max_iter) {
 }  // namespace
 
 void load_steps_start(LoadSteps& s, double dt, double dtmin) {
-  // A first increment above the whole load means the whole load at once.
-  const double first = dt > 1.0 ? 1.0 : dt;
+  // A first increment above the whole load means the whole load at once;
+  // one that is not a number adds no load, like zero.
+  double first = dt > 1.0 ? 1.0 : dt;
+  if (std::isnan(first)) first = 0.0;
   s.tcur = first;
   s.dtcur = first;
   s.step = 0;

@@ -427,6 +427,45 @@ TEST_F(RigidCap, SpacingFactorsFollowTheCapMovement) {
   }
 }
 
+TEST(LoadSteps, StartAndItsBounds) {
+  LoadSteps s{};
+  load_steps_start(s, sp(0.3f), sp(0.05f));
+  EXPECT_EQ(s.tcur, static_cast<double>(0.3f));
+  EXPECT_EQ(s.dtcur, static_cast<double>(0.3f));
+  EXPECT_EQ(s.dtmin, static_cast<double>(0.05f));
+  EXPECT_EQ(s.last_conv, 0.0);
+  EXPECT_EQ(s.step, 0);
+  load_steps_start(s, 2.0, 0.0);  // the whole load at once; ten halvings at most
+  EXPECT_EQ(s.tcur, 1.0);
+  EXPECT_EQ(s.dtmin, 1.0 / 1024.0);
+  load_steps_start(s, std::nan(""), std::nan(""));
+  EXPECT_EQ(s.tcur, 0.0);
+  EXPECT_TRUE(load_steps_go_on(s));
+  EXPECT_FALSE(load_step_begin(s, 10));  // no load can be added: the steps end
+  EXPECT_FALSE(load_steps_go_on(s));
+  EXPECT_EQ(s.step_flag, -1);
+  // Halving: the same step again at TCUR - DTCUR, or the end below the minimum.
+  load_steps_start(s, 1.0, sp(0.3f));
+  ASSERT_TRUE(load_step_begin(s, 10));
+  double disp[2] = {5.0, 6.0}, conv[2] = {1.0, 2.0};
+  load_step_halve(s, disp, conv, 2, 10, false);
+  EXPECT_EQ(s.step, 0);
+  EXPECT_EQ(s.tcur, 0.5);
+  EXPECT_EQ(disp[0], 1.0);
+  EXPECT_EQ(disp[1], 2.0);
+  ASSERT_TRUE(load_step_begin(s, 10));
+  const double step_disp[2] = {0.25, 0.5};
+  load_step_converged(s, disp, conv, step_disp, 2);
+  EXPECT_EQ(conv[0], 1.25);
+  EXPECT_EQ(disp[1], 2.5);
+  EXPECT_EQ(s.last_conv, 0.5);
+  EXPECT_EQ(s.tcur, 1.0);
+  ASSERT_TRUE(load_step_begin(s, 10));
+  load_step_halve(s, disp, conv, 2, 10, true);  // 0.25 < 0.3: the end
+  EXPECT_FALSE(load_steps_go_on(s));
+  EXPECT_EQ(s.step, 2);
+}
+
 TEST(LoadSteps, ConvergenceGuards) {
   const ConvergenceGuards g{sp(1.0E-12f), sp(1.0E-8f), 40};
   EXPECT_TRUE(measures_pass(1e-3, 1.0, 1.0, 1.0, 1e-3, 0, 0.0, 2, g));
