@@ -62,7 +62,9 @@ TEST(EchoTableB, WrittenByOptionOrDimensions) {
     EXPECT_FALSE(contains(report, "- USING EQUIVALENT"));
     EXPECT_FALSE(contains(report, "- USE "));
     EXPECT_EQ(cap_width, r.width_after);
-    if (r.option == 3) EXPECT_TRUE(has_line(report, "     WIDTH, ZZ    ( IN ) =    3.000       "));
+    if (r.option == 3) {
+      EXPECT_TRUE(has_line(report, "     WIDTH, ZZ    ( IN ) =    3.000       "));
+    }
   }
 }
 
