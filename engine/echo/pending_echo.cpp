@@ -7,11 +7,8 @@
 namespace orven {
 
 __attribute__((weak)) void echo_soil_data(int&) {}
-__attribute__((weak)) void echo_table_g(int&) {}
 __attribute__((weak)) void echo_table_h(int&) {}
 __attribute__((weak)) void echo_table_i(int&) {}
-__attribute__((weak)) void echo_tables_j(int&) {}
-__attribute__((weak)) void echo_table_k(int&) {}
 
 // Until the driver is in, a run ends after the echo as it did before the
 // echo existed, so that the frame and its tests go on.
