@@ -142,6 +142,22 @@ TEST_F(CapResponse, PlanarMomentHeadings) {
                            "RAD/IN-LBS");
 }
 
+TEST_F(CapResponse, ExponentsAboveNinetyNineReadBack) {
+  // G18.8 writes 1.0E120 without its exponent letter; the reader takes it back.
+  const double d[3] = {1.0e120, -2.0e-101, 0.5};
+  write_dof_level_records(1, 1, 3, 4.0, d, 4.0);
+  int open_flag = 1;
+  print_cap_response(2, 1, 1, 2, 3, open_flag);
+  auto shortl = lines(SHORT_RESULTS_FILE);
+  ASSERT_EQ(shortl.size(), 1u);
+  EXPECT_EQ(shortl[0].substr(14 + 22, 18), rec::format("(1P,E18.8)", 1.0e120));
+  // (Read back as well; below 1.0E-50 the field writer prints a zero.)
+  EXPECT_EQ(shortl[0].substr(14 + 22 * 3, 18), "        0.00000000");
+  auto report = lines(REPORT_FILE);
+  ASSERT_EQ(report.size(), 7u);
+  EXPECT_EQ(report[6].substr(14, 14), rec::format("(1P,E14.5)", 1.0e120 / 4.0));
+}
+
 TEST_F(CapResponse, KindZeroDoesNothingAndAShortFileIsAFault) {
   int open_flag = 1;
   print_cap_response(0, 1, 3, 2, 3, open_flag);
