@@ -1,0 +1,444 @@
+// The formatted writer: values written under a record layout, as gfortran
+// writes them.
+//
+// Choices where the layout notation leaves one follow gfortran 12 (the
+// reference of the layout tests), with two deliberate departures:
+// - an nX right before $ (or \) is written, so a record continued by the
+//   next write goes on at the right column (gfortran drops it);
+// - when a layout with $ starts again for remaining values, the new pass
+//   starts a new record, as the notation says (gfortran keeps one line).
+// Otherwise: an nX is a pending move that only output after it makes real,
+// so a trailing nX writes nothing, and when the values run out the record
+// ends before the next data field and any nX in front of it.
+//
+// Numbers are rounded from their exact binary value, ties to even (the C
+// library's conversions, as gfortran uses them). A value that does not fit
+// its field fills it with asterisks, and so does a field gfortran refuses
+// at run time (Iw.m with m > w, Ew.0 without scale factor, a scale factor
+// out of range for E). Items of the wrong kind never stop a write: an
+// integer in an F, E or D field is written as its real value (exact up to
+// 2^53); a G field writes an integer as Iw and a text as Aw, as gfortran
+// does; a real in an I field, a text in a numeric field or a number in an A
+// field fills the field with asterisks (one asterisk for a bare A).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/records/layout.h"
+#include "engine/records/lists.h"
+#include "engine/records/unit_core.h"
+
+namespace orven::rec::detail {
+namespace {
+
+using layout::Code;
+using layout::Layout;
+using layout::Op;
+
+void stars(std::string& o, int w) { o.append(static_cast<std::size_t>(w > 0 ? w : 1), '*'); }
+
+void blanks(std::string& o, int n) {
+  if (n > 0) o.append(static_cast<std::size_t>(n), ' ');
+}
+
+// snprintf into a reusable buffer; returns the text.
+std::string_view print(const char* fmt, int precision, double a) {
+  static std::string buf(512, '\0');
+  for (;;) {
+    int n = std::snprintf(buf.data(), buf.size(), fmt, precision, a);
+    if (n >= 0 && static_cast<std::size_t>(n) < buf.size()) return std::string_view(buf.data(), n);
+    buf.resize(n < 0 ? buf.size() * 2 : static_cast<std::size_t>(n) + 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Integers.
+
+void int_field(std::string& o, std::int64_t v, int w, int m) {
+  char digits[32];
+  int nd = 0;
+  std::uint64_t a = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  if (!(a == 0 && m == 0)) {
+    do {
+      digits[nd++] = static_cast<char>('0' + a % 10);
+      a /= 10;
+    } while (a != 0);
+  }
+  int zeros = m > nd ? m - nd : 0;
+  int len = nd + zeros + (v < 0 ? 1 : 0);
+  if (w == 0) w = len;  // I0: as narrow as the value
+  if ((m > w) || len > w) return stars(o, w);
+  blanks(o, w - len);
+  if (v < 0) o.push_back('-');
+  o.append(static_cast<std::size_t>(zeros), '0');
+  while (nd > 0) o.push_back(digits[--nd]);
+}
+
+// ---------------------------------------------------------------------------
+// Reals.
+
+// Infinity and NaN as gfortran writes them in any real field.
+bool infnan_field(std::string& o, double x, int w) {
+  if (std::isfinite(x)) return false;
+  std::string_view t;
+  if (std::isnan(x)) {
+    t = "NaN";
+  } else if (std::signbit(x)) {
+    t = w >= 9 ? "-Infinity" : "-Inf";
+  } else {
+    t = w >= 8 ? "Infinity" : "Inf";
+  }
+  if (w == 0) w = static_cast<int>(t.size());
+  if (static_cast<int>(t.size()) > w) {
+    stars(o, w);
+  } else {
+    blanks(o, w - static_cast<int>(t.size()));
+    o.append(t);
+  }
+  return true;
+}
+
+// |x| times 10^k in fixed notation with d decimals ("12.345", "0.", ...),
+// rounded from the exact decimal expansion of x, ties to even. For a
+// scale factor other than 0 (rare: F after kP).
+std::string scaled_fixed(double a, int d, int k) {
+  // Enough digits to print a exactly: its lowest bit is 2^(e - 53), which
+  // has 53 - e decimals.
+  int e2 = 0;
+  std::frexp(a, &e2);
+  int x10 = a == 0 ? 0 : static_cast<int>(std::floor(std::log10(a)));
+  int precision = std::clamp(x10 + 2 + std::max(0, 53 - e2), 1, 1100);
+  std::string_view exact = print("%.*e", precision, a);
+  std::string digits;
+  digits.push_back(exact[0]);
+  std::size_t epos = exact.find('e');
+  digits.append(exact.substr(2, epos - 2));
+  int x = std::atoi(exact.data() + epos + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (a == 0) digits = "0";
+  // a * 10^k = 0.digits * 10^point
+  long point = x + 1 + k;
+  long keep = point + d;  // digits kept before rounding
+  std::string kept;
+  bool up = false;
+  if (keep < 0) {
+    up = false;
+  } else {
+    long n = static_cast<long>(digits.size());
+    kept = digits.substr(0, static_cast<std::size_t>(std::min(keep, n)));
+    if (keep < n) {
+      char r = digits[static_cast<std::size_t>(keep)];
+      bool rest = digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) != std::string::npos;
+      bool odd = !kept.empty() && ((kept.back() - '0') % 2 == 1);
+      up = r > '5' || (r == '5' && (rest || odd));
+    }
+    kept.append(static_cast<std::size_t>(std::max(0L, keep - n)), '0');
+  }
+  // kept holds the digits of round(a * 10^(k + d)) with leading zeros as
+  // they come; add the carry.
+  if (up) {
+    long i = static_cast<long>(kept.size()) - 1;
+    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+    if (i >= 0) kept[static_cast<std::size_t>(i)]++; else kept.insert(kept.begin(), '1');
+  }
+  if (static_cast<long>(kept.size()) < d + 1)
+    kept.insert(kept.begin(), static_cast<std::size_t>(d + 1 - static_cast<long>(kept.size())), '0');
+  std::size_t ip = kept.size() - static_cast<std::size_t>(d);
+  std::size_t lead = kept.find_first_not_of('0');
+  if (lead == std::string::npos || lead >= ip) lead = ip - 1;
+  return kept.substr(lead, ip - lead) + "." + kept.substr(ip);
+}
+
+// A fixed-notation text s ("12.345", "0.500", "0.") with its sign in w
+// characters (w = 0: as narrow as the value). Returns false, writing
+// nothing, when it does not fit.
+bool fit_fixed(std::string& o, bool neg, std::string_view s, int w, int d) {
+  // A zero before the point is dropped when the field has no room for it.
+  bool zero_optional = d > 0 && s.size() >= 2 && s[0] == '0' && s[1] == '.';
+  int len = static_cast<int>(s.size()) + (neg ? 1 : 0);
+  if (w == 0) {
+    if (zero_optional) { s.remove_prefix(1); --len; }
+    w = len;
+  } else if (len > w) {
+    if (!zero_optional || len - 1 > w) return false;
+    s.remove_prefix(1);
+    --len;
+  }
+  blanks(o, w - len);
+  if (neg) o.push_back('-');
+  o.append(s);
+  return true;
+}
+
+// Fw.d under scale factor k.
+void f_field(std::string& o, double x, int w, int d, int k) {
+  if (infnan_field(o, x, w)) return;
+  bool neg = std::signbit(x);  // -0.0 and small negatives keep their sign
+  double a = std::fabs(x);
+  bool fits;
+  if (k == 0) {
+    fits = fit_fixed(o, neg, print("%#.*f", d, a), w, d);
+  } else {
+    fits = fit_fixed(o, neg, scaled_fixed(a, d, k), w, d);
+  }
+  if (!fits) stars(o, w);
+}
+
+// Ew.d, Ew.dEe and Dw.d under scale factor k.
+void e_field(std::string& o, double x, int w, int d, int e, int k, char letter) {
+  if (infnan_field(o, x, w)) return;
+  if (!(k > -d && k < d + 2)) return stars(o, w);
+  bool neg = std::signbit(x);
+  double a = std::fabs(x);
+  int nsig = k > 0 ? d + 1 : d + k;
+  std::string digits;
+  int exp = 0;
+  if (a == 0) {
+    digits.assign(static_cast<std::size_t>(nsig), '0');
+  } else {
+    std::string_view p = print("%.*e", nsig - 1, a);
+    digits.push_back(p[0]);
+    std::size_t epos = p.find('e');
+    if (nsig > 1) digits.append(p.substr(2, epos - 2));
+    exp = std::atoi(p.data() + epos + 1) + 1 - k;
+  }
+  std::string m;
+  bool zero_optional = false;
+  if (k <= 0) {
+    m = "0.";
+    m.append(static_cast<std::size_t>(-k), '0');
+    m.append(digits);
+    zero_optional = true;
+  } else {
+    m.assign(digits, 0, static_cast<std::size_t>(k));
+    m.push_back('.');
+    m.append(digits, static_cast<std::size_t>(k));
+  }
+  // The exponent: Ee gives e digits after the letter and sign; otherwise
+  // two digits, or three with the letter giving way (0.1000+121).
+  char ex[24];
+  int ae = exp < 0 ? -exp : exp;
+  int ne = ae > 99 ? 3 : 2;
+  std::size_t nex = 0;
+  if (e > 0) {
+    int digits_of_ae = ae > 99 ? 3 : (ae > 9 ? 2 : 1);
+    if (digits_of_ae > e || e > 20) return stars(o, w);
+    ne = e;
+    ex[nex++] = letter;
+  } else if (ae <= 99) {
+    ex[nex++] = letter;
+  } else if (ae > 999) {
+    return stars(o, w);
+  }
+  ex[nex++] = exp < 0 ? '-' : '+';
+  for (int j = ne - 1; j >= 0; --j, ae /= 10) ex[nex + static_cast<std::size_t>(j)] = static_cast<char>('0' + ae % 10);
+  nex += static_cast<std::size_t>(ne);
+  int len = (neg ? 1 : 0) + static_cast<int>(m.size() + nex);
+  std::string_view mv = m;
+  if (len > w) {
+    if (!zero_optional || len - 1 > w) return stars(o, w);
+    mv.remove_prefix(1);
+    --len;
+  }
+  blanks(o, w - len);
+  if (neg) o.push_back('-');
+  o.append(mv);
+  o.append(ex, nex);
+}
+
+// The fixed form of a G field: the text in w - n characters, n blanks.
+void fit_g(std::string& o, bool neg, std::string_view fixed, int w, int n, int decimals) {
+  if (w - n <= 0 || !fit_fixed(o, neg, fixed, w - n, decimals)) return stars(o, w);
+  blanks(o, n);
+}
+
+// Gw.d and Gw.dEe: fixed notation with d significant digits and the
+// exponent's room left blank when the rounded magnitude lies in
+// [0.1, 10^d) (and for zero), otherwise Ew.d under the scale factor.
+void g_field(std::string& o, double x, int w, int d, int e, int k) {
+  if (infnan_field(o, x, w)) return;
+  if (d == 0) return stars(o, w);
+  int n = e > 0 ? e + 2 : 4;
+  bool neg = std::signbit(x);
+  double a = std::fabs(x);
+  // The fixed text, from the same d rounded digits as the range test.
+  char fixed[64];
+  std::size_t len = 0;
+  int decimals = d - 1;
+  bool long_digits = d > 40;  // beyond the buffer: print the fixed text
+  if (a == 0) {
+    if (long_digits) return fit_g(o, neg, print("%#.*f", decimals, a), w, n, decimals);
+    fixed[len++] = '0';
+    fixed[len++] = '.';
+    for (int j = 0; j < d - 1; ++j) fixed[len++] = '0';
+  } else {
+    std::string_view p = print("%.*e", d - 1, a);
+    std::size_t epos = p.find('e');
+    int x10 = std::atoi(p.data() + epos + 1);
+    if (x10 < -1 || x10 > d - 1) return e_field(o, x, w, d, e, k, 'E');
+    decimals = d - 1 - x10;
+    if (long_digits) return fit_g(o, neg, print("%#.*f", decimals, a), w, n, decimals);
+    std::string_view digits_after = d > 1 ? p.substr(2, epos - 2) : std::string_view();
+    if (x10 == -1) {
+      fixed[len++] = '0';
+      fixed[len++] = '.';
+      fixed[len++] = p[0];
+      for (char c : digits_after) fixed[len++] = c;
+    } else {
+      fixed[len++] = p[0];
+      for (int j = 0; j < x10; ++j) fixed[len++] = digits_after[static_cast<std::size_t>(j)];
+      fixed[len++] = '.';
+      for (std::size_t j = static_cast<std::size_t>(x10); j < digits_after.size(); ++j)
+        fixed[len++] = digits_after[j];
+    }
+  }
+  fit_g(o, neg, std::string_view(fixed, len), w, n, decimals);
+}
+
+// ---------------------------------------------------------------------------
+// Texts.
+
+void a_field(std::string& o, std::string_view s, int w) {
+  if (w == 0) {
+    o.append(s);
+  } else if (static_cast<int>(s.size()) < w) {
+    blanks(o, w - static_cast<int>(s.size()));
+    o.append(s);
+  } else {
+    o.append(s.substr(0, static_cast<std::size_t>(w)));
+  }
+}
+
+// One value under one data field.
+void field(std::string& o, const Op& op, const Item& it, int k) {
+  using K = Item::Kind;
+  switch (op.code) {
+    case Code::i_field:
+      if (it.kind == K::integer) return int_field(o, it.i, op.w, op.d);
+      return stars(o, op.w);
+    case Code::a_field:
+      if (it.kind == K::text) return a_field(o, it.s, op.w);
+      return stars(o, op.w);
+    case Code::g_field:
+      if (it.kind == K::integer) return int_field(o, it.i, op.w, -1);
+      if (it.kind == K::text) return a_field(o, it.s, op.w);
+      return g_field(o, it.r, op.w, op.d, op.e, k);
+    default:
+      break;
+  }
+  if (it.kind == K::text) return stars(o, op.w);
+  double x = it.kind == K::integer ? static_cast<double>(it.i) : it.r;
+  switch (op.code) {
+    case Code::f_field: return f_field(o, x, op.w, op.d, k);
+    case Code::e_field: return e_field(o, x, op.w, op.d, op.e, k, 'E');
+    case Code::d_field: return e_field(o, x, op.w, op.d, -1, k, 'D');
+    default: return;
+  }
+}
+
+// Runs a layout over the values. Sink: put(text) appends to the record
+// under construction, end() ends it, keep_open() leaves it open.
+template <class Sink>
+void run(const Layout& L, const ItemList& items, Sink& sink) {
+  static std::string scratch;
+  const std::size_t n = items.v.size();
+  std::size_t next = 0, pos = 0;
+  int k = 0;          // scale factor, in force until the next kP of this write
+  long pending = 0;   // nX not yet written
+  bool keep_open = false;
+  const std::size_t end = L.ops.size();
+  auto flush_pending = [&] {
+    if (pending > 0) {
+      scratch.assign(static_cast<std::size_t>(pending), ' ');
+      sink.put(scratch);
+      pending = 0;
+    }
+  };
+  for (;;) {
+    if (pos == end) {
+      if (next < n && L.has_data) {
+        pending = 0;
+        sink.end();
+        pos = L.revert;
+        continue;
+      }
+      break;
+    }
+    const Op& op = L.ops[pos++];
+    switch (op.code) {
+      case Code::text:
+        flush_pending();
+        sink.put(L.text(op));
+        break;
+      case Code::skip:
+        pending += op.w;
+        break;
+      case Code::slash:
+        pending = 0;
+        sink.end();
+        break;
+      case Code::colon:
+        if (next == n) goto done;
+        break;
+      case Code::dollar:
+        flush_pending();
+        keep_open = true;
+        break;
+      case Code::scale:
+        k = op.w;
+        break;
+      default:
+        if (next == n) goto done;
+        flush_pending();
+        scratch.clear();
+        field(scratch, op, items.v[next++], k);
+        sink.put(scratch);
+        break;
+    }
+  }
+done:
+  if (keep_open) {
+    sink.keep_open();
+  } else {
+    sink.end();
+  }
+}
+
+struct UnitSink {
+  core::Unit& u;
+  void put(std::string_view s) { core::put(u, s); }
+  void end() { core::end_record(u); }
+  void keep_open() { core::put(u, {}); }
+};
+
+struct StringSink {
+  std::string& s;
+  bool left_open = false;
+  void put(std::string_view t) { s.append(t); }
+  void end() { s.push_back('\n'); }
+  void keep_open() { left_open = true; }
+};
+
+}  // namespace
+
+void write_formatted(int unit, std::string_view layout, const ItemList& l) {
+  core::Unit* u = core::find(unit);
+  if (!u) return;  // not open: the engine writes only to open units
+  UnitSink sink{*u};
+  run(layout::cached(layout), l, sink);
+}
+
+std::string format_string(std::string_view layout, const ItemList& l) {
+  std::string s;
+  StringSink sink{s};
+  run(layout::cached(layout), l, sink);
+  // Records are separated by '\n': the end of the last record adds none.
+  if (!sink.left_open) s.pop_back();
+  return s;
+}
+
+}  // namespace orven::rec::detail
