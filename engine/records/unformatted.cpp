@@ -1,0 +1,141 @@
+// Unformatted sequential records, framed as gfortran frames them: a 4-byte
+// length before and after the bytes of each record, in the machine's byte
+// order (little-endian here), so that a Fortran program reads the file with
+// an ordinary unformatted sequential READ. Integers are 32-bit, reals
+// 64-bit, texts their bytes.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/records/lists.h"
+#include "engine/records/unit_core.h"
+
+namespace orven::rec::detail {
+namespace {
+
+using core::Unit;
+
+template <class T>
+void append_raw(std::vector<unsigned char>& buf, const T& v) {
+  unsigned char b[sizeof(T)];
+  std::memcpy(b, &v, sizeof(T));
+  buf.insert(buf.end(), b, b + sizeof(T));
+}
+
+// The record under construction, reused by every write.
+std::vector<unsigned char>& record_buffer() {
+  static std::vector<unsigned char> b;
+  return b;
+}
+
+}  // namespace
+
+void write_unformatted(int unit, const ItemList& l) {
+  Unit* u = core::find(unit);
+  if (!u) return;
+  if (u->form != Form::unformatted || u->is_stderr) {
+    u->failed = true;
+    return;
+  }
+  auto& buf = record_buffer();
+  buf.clear();
+  for (const Item& it : l.v) {
+    switch (it.kind) {
+      case Item::Kind::integer: {
+        // The engine's integers are 32-bit; a wider value cannot be written
+        // as one and marks the unit failed rather than being cut silently.
+        if (it.i < std::numeric_limits<std::int32_t>::min() ||
+            it.i > std::numeric_limits<std::int32_t>::max())
+          u->failed = true;
+        append_raw(buf, static_cast<std::int32_t>(it.i));
+        break;
+      }
+      case Item::Kind::real: append_raw(buf, it.r); break;
+      case Item::Kind::text: buf.insert(buf.end(), it.s.begin(), it.s.end()); break;
+    }
+  }
+  // gfortran splits records above 2 GiB into subrecords; ours never come near.
+  if (buf.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    u->failed = true;
+    return;
+  }
+  const std::int32_t len = static_cast<std::int32_t>(buf.size());
+  core::write_bytes(*u, &len, 4);
+  core::write_bytes(*u, buf.data(), buf.size());
+  core::write_bytes(*u, &len, 4);
+}
+
+ReadStatus read_unformatted(int unit, const RefList& l) {
+  Unit* u = core::find(unit);
+  if (!u || u->is_stderr || u->form != Form::unformatted) return ReadStatus::error;
+  core::end_open_record(*u);
+
+  const long start = core::tell(*u);
+  std::int32_t len = 0;
+  if (!core::read_bytes(*u, &len, 4)) {
+    // Nothing left (or a few stray bytes): the end of the file.
+    core::seek(*u, start);
+    return ReadStatus::end;
+  }
+  ++u->records;
+  // A negative length marks a gfortran subrecord, which we never write.
+  if (len < 0) return ReadStatus::error;
+
+  // A length beyond the end of the file is a damaged record, not a reason
+  // to allocate what it claims.
+  const long body = core::tell(*u);
+  std::fseek(u->f, 0, SEEK_END);
+  const long size = std::ftell(u->f);
+  core::seek(*u, body);
+  if (static_cast<long>(len) > size - body - 4) return ReadStatus::error;
+
+  auto& buf = record_buffer();
+  buf.resize(static_cast<std::size_t>(len));
+  std::int32_t tail = 0;
+  if (!core::read_bytes(*u, buf.data(), buf.size()) || !core::read_bytes(*u, &tail, 4) ||
+      tail != len)
+    return ReadStatus::error;  // a damaged record
+
+  // The record is read; now its values, in order. Reading past its end is
+  // an error; what the list does not ask for is skipped.
+  std::size_t pos = 0;
+  auto take = [&](void* dst, std::size_t n) {
+    if (n > buf.size() - pos) return false;
+    if (n > 0) std::memcpy(dst, buf.data() + pos, n);
+    pos += n;
+    return true;
+  };
+  for (const Ref& r : l.v) {
+    switch (r.kind) {
+      case Ref::Kind::integer: {
+        std::int32_t v;
+        if (!take(&v, 4)) return ReadStatus::error;
+        *static_cast<int*>(r.p) = v;
+        break;
+      }
+      case Ref::Kind::real: {
+        double v;
+        if (!take(&v, 8)) return ReadStatus::error;
+        *static_cast<double*>(r.p) = v;
+        break;
+      }
+      case Ref::Kind::text:
+        if (!take(r.p, static_cast<std::size_t>(r.len))) return ReadStatus::error;
+        break;
+      case Ref::Kind::string: {
+        // A string has no fixed length: it takes the rest of the record.
+        auto* s = static_cast<std::string*>(r.p);
+        s->assign(reinterpret_cast<const char*>(buf.data()) + pos, buf.size() - pos);
+        pos = buf.size();
+        break;
+      }
+    }
+  }
+  return ReadStatus::ok;
+}
+
+}  // namespace orven::rec::detail
