@@ -27,6 +27,15 @@ double section_mn_at(int prop, double x);
 // Nominal shear capacity.
 double section_vn_at(int prop, double x);
 
+// Soil properties along depth, x a coordinate on the vertical axis of the
+// node coordinates. A lookup that finds x beyond the last point writes its
+// warning, stores its code in status (22 unit weight, 23 strength, 24
+// friction angle) and returns 0.0; it never clears a code.
+double soil_e50_at(double x);                     // E50 (krm for rock), point lookup
+double soil_phi_at(double x, int& status);        // friction angle, radians, point lookup
+double soil_strength_at(double x, int& status);   // strength, point lookup (lower layer at an interface)
+double avg_unit_weight(double x, int& status);    // average effective unit weight from the top of layer 1 to x
+
 // Subgrade modulus k of the soil table at coordinate x for the pile solvers'
 // initial spring estimate: 0.0 above the first depth; 13575.0 in SI units,
 // else 50.0, when |k| <= 1.0E-4.
