@@ -21,6 +21,7 @@ void read_input_data(int& status) {
   } catch (const input::ReadingEnded&) {
     // The fault has been reported and its code stored.
   }
+  input::end_reading();
 }
 
 }  // namespace orven

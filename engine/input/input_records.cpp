@@ -32,6 +32,8 @@ void begin_reading(int& status) {
   g_title.clear();
 }
 
+void end_reading() { g_status = nullptr; }
+
 void begin_section(int number, std::string_view title) {
   g_section = number;
   g_title = std::string(title);

@@ -18,8 +18,9 @@ namespace orven::input {
 // Thrown after a data fault has been reported.
 struct ReadingEnded {};
 
-// Starts a reading: the status word that a fault sets.
+// Starts a reading: the status word that a fault sets; end_reading forgets it.
 void begin_reading(int& status);
+void end_reading();
 
 // Names the section that the following records belong to (0: the titles).
 void begin_section(int number, std::string_view title);
