@@ -387,6 +387,21 @@ TEST_F(AxialCurves, BuildTzCurvesLaysOutTheAxialSet) {
   EXPECT_EQ(s.tz_z(10, 5), 10.0);
 }
 
+// The input's 20 layers (all the soil curve table holds) give 62 curves.
+TEST_F(AxialCurves, TwentyLayersFitTheCurveSet) {
+  LayerValues v;
+  v.unit_weight = 0.04;
+  v.strength = 2.0;
+  v.side_friction = 1.0;
+  for (int l = 0; l < 20; ++l) add_layer(1, 10.0 * l, 10.0 * (l + 1), v);
+  set_property(1, 300.0, 30, 1, 24.0, 400.0, 3.0e6);
+  int status = 0;
+  build_tz_curves(1, 0.0, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(tz_curve_set.ncurves, 62);
+  EXPECT_EQ(tz_curve_set.tz_depth(62), 199.0);
+}
+
 // Zero friction input: the estimate; at depth 0.0 the driven rule works at
 // depth 1.0, which its friction angle uses too.
 TEST_F(AxialCurves, BuildTzCurvesEstimatesZeroFrictionAndUsesTheMovedDepth) {
