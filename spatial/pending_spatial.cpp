@@ -4,10 +4,7 @@
 
 #include <stdexcept>
 
-#include "engine/loads.h"
 #include "plate/flexible_cap.h"
-#include "soil/axial_curves.h"
-#include "soil/load_settlement.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/embedded_cap.h"
 #include "spatial/lateral_pile.h"
@@ -15,14 +12,6 @@
 #define ORVEN_PENDING(name) throw std::logic_error(name " is not built yet")
 
 namespace orven {
-
-// Axial load transfer.
-__attribute__((weak)) void build_tz_curves(int, double, int&) { ORVEN_PENDING("build_tz_curves"); }
-__attribute__((weak)) void build_qw_curve(int, double, int&) { ORVEN_PENDING("build_qw_curve"); }
-__attribute__((weak)) void axial_load_profile(int, double, int&) { ORVEN_PENDING("axial_load_profile"); }
-
-// Run control: the soil movement along a pile.
-__attribute__((weak)) void soil_move_pile_axes(int) { ORVEN_PENDING("soil_move_pile_axes"); }
 
 // Flexible cap.
 __attribute__((weak)) void flexible_cap(int&) { ORVEN_PENDING("flexible_cap"); }
