@@ -6,7 +6,7 @@
 
 #include "engine/input/input_records.h"
 #include "engine/input/input_sections.h"
-#include "engine/input/report_labels_calls.h"
+#include "engine/labels.h"
 #include "engine/status_codes.h"
 #include "engine/tables/input_control.h"
 #include "engine/tables/load_cases.h"

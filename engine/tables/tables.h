@@ -23,9 +23,10 @@
 #include "engine/tables/results.h"
 #include "engine/tables/run_state.h"
 
-// The input tables that the reader of the input data file fills (load cases
-// and combinations, group, property, section and soil input, user curves,
-// moment-curvature and depth reduction-factor input, distributed-load sets,
-// printed-curve requests, and the input words of the run flags, input
-// control, cap data, cap and curve options and envelope options) are
-// included here once their headers exist.
+// The input tables that the reader of the input data file fills.
+#include "engine/tables/input_control.h"
+#include "engine/tables/load_cases.h"
+#include "engine/tables/pile_input.h"
+#include "engine/tables/soil_input.h"
+#include "engine/tables/user_curves_input.h"
+#include "engine/tables/labels.h"
