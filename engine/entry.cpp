@@ -8,29 +8,25 @@
 #include <exception>
 
 #include "engine/control_file.h"
+#include "engine/date_stamp.h"
+#include "engine/echo/echo_phases.h"
 #include "engine/input/input_reader.h"
+#include "engine/numbers.h"
 #include "engine/progress_stop.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
+#include "engine/report_fields.h"
 #include "engine/status_codes.h"
+#include "engine/tables/piles.h"
 #include "engine/tables/run_files.h"
-#include "engine/tables/run_frame.h"
+#include "engine/tables/run_state.h"
 
 namespace orven {
 
-// Routines of other families that the frame calls. Until each of them is in
-// the tree these weak stand-ins keep the library linking; the real
-// definitions replace them at link time.
-void date_time_stamp();
-void end_line(int unit);
-void echo_input(int& status);
-
-__attribute__((weak)) void date_time_stamp() {}
-__attribute__((weak)) void end_line(int unit) { rec::out(unit, "(' ')"); }
-// Until the input echo exists the frame goes from the reader straight to
-// the status text.
+// Until the input echo is in the tree, this stand-in lets the frame go from
+// the reader straight to the status text; the real echo_input replaces it
+// at link time.
 __attribute__((weak)) void echo_input(int&) {}
-__attribute__((weak)) void read_input_data(int&) {}
 
 namespace {
 
@@ -110,6 +106,22 @@ bool check_output_writes(bool scratch_ok) {
     }
   }
   return ok;
+}
+
+// Set at every start before the input is read: the constants that several
+// subsystems read, and every p- and y-multiplier 1.0 unless the input or the
+// spacing factors give another.
+void set_run_constants() {
+  shared_consts.pi = sp(3.14159f);
+  shared_consts.small_deflection = 1.0E-14;
+  shared_consts.small_depth_tol = 1.0E-6;
+  shared_consts.coincident_depth_tol = 1.0E-5;
+  group_rf.pm.fill(1.0);
+  group_rf.ym.fill(1.0);
+  group_rf.pmz.fill(1.0);
+  group_rf.ymz.fill(1.0);
+  group_rf.pmy.fill(1.0);
+  group_rf.ymy.fill(1.0);
 }
 
 // The ordinary end of a run (every end past the first stop check).

@@ -12,7 +12,8 @@
 #include "engine/records/unit_numbers.h"
 #include "engine/status_codes.h"
 #include "engine/tables/index.h"
-#include "engine/tables/run_frame.h"
+#include "engine/tables/piles.h"
+#include "engine/tables/run_state.h"
 #include "tests/support/run_fixture.h"
 
 namespace orven {
@@ -168,7 +169,7 @@ TEST_F(Entry, CompletedRunWritesBannerNamesAndCompletedText) {
   EXPECT_EQ(shared_consts.small_deflection, 1.0E-14);
   EXPECT_EQ(disp_at_heads, 1);
   EXPECT_EQ(method, 2);
-  EXPECT_EQ(group_rf.ymy(GROUP_RF_ROWS), 1.0);
+  EXPECT_EQ(group_rf.ymy(MAX_WORK_GROUPS), 1.0);
   expect_no_unit_open();
 }
 
@@ -212,6 +213,25 @@ TEST_F(Entry, DataFaultStatusGetsItsTextAndTheOrdinaryEnd) {
                         status_text_oracle({"    * ERROR IN ANALYSIS *",
                                             "      LS CURVE, COHESION VALUE IS ZERO"})));
   expect_no_unit_open();
+}
+
+// A fault found by the reader ends the run the ordinary way: its block, the
+// code's text, the summary heading, every file closed.
+TEST_F(Entry, InputThatEndsEarlyEndsTheRunInOrder) {
+  for (bool present : {true, false}) {
+    RunFixture f("early");
+    f.write_names();
+    if (present) f.write_input("ONLY A TITLE\n");
+    EXPECT_EQ(f.run(), STATUS_INPUT_ENDS_EARLY) << present;
+    std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    EXPECT_NE(log.find("**** WARNING ****"), std::string::npos) << log;
+    EXPECT_TRUE(ends_with(log, status_text_oracle({"    * ERROR IN ANALYSIS *",
+                                                   "    INPUT DATA FILE ENDS EARLY"})))
+        << log;
+    EXPECT_NE(f.read_line_file(test::LINE_SUMMARY).find("SUMMARY FOR LOAD CASES"),
+              std::string::npos);
+    expect_no_unit_open();
+  }
 }
 
 // An exception below the frame never reaches the caller: the run ends in

@@ -166,17 +166,14 @@ TEST(Runner, CtrlCStopsTheRunWithStatus4) {
   EXPECT_TRUE(wait_for([&] { return f.read_file(stop.string()) == "1\n"; }))
       << f.read_file("runner.stderr");
 
-  // Let the engine's open of the input go through.
+  // Let the engine's open of the input go through. Nothing is written: the
+  // engine stops before it reads, and may already have closed its end.
   int fd = -1;
   wait_for([&] {
     fd = open(input.c_str(), O_WRONLY | O_NONBLOCK);
     return fd >= 0 || !still_running(c);
   });
-  if (fd >= 0) {
-    std::string text = test::minimal_input();
-    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fd);
-  }
+  if (fd >= 0) close(fd);
   EXPECT_EQ(wait_runner(c), 4) << f.read_file("runner.stderr");
   EXPECT_NE(f.read_file("runner.stderr").find("orven: stop requested"), std::string::npos);
   // Stopped at the first check: only the progress file was written.
