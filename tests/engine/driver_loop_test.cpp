@@ -10,6 +10,8 @@
 
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
+#include "engine/status_codes.h"
+#include "engine/tables/run_files.h"
 #include "engine/tables/input_control.h"
 #include "engine/tables/load_cases.h"
 #include "engine/tables/run_state.h"
@@ -134,7 +136,10 @@ TEST_F(DriverLoop, ControlWordsAndLoadsOfCasesAndCombinations) {
   EXPECT_EQ(calls()[0].env_first_flag, 1);
   EXPECT_EQ(calls()[1].env_first_flag, 2);
   EXPECT_EQ(calls()[2].env_first_flag, 1);
-  for (const SolveCall& c : calls()) EXPECT_EQ(c.eqv_open, c.comb == 0);
+  for (const SolveCall& c : calls()) {
+    EXPECT_EQ(c.eqv_open, c.comb == 0);
+    EXPECT_EQ(c.matrix_open, c.comb == 0);
+  }
   EXPECT_EQ(profile_output.shear_rf, 0.5);
 }
 
@@ -245,6 +250,47 @@ TEST_F(DriverLoop, CaseNotAnalysed) {
   EXPECT_FALSE(any_containing(log, "LOAD CASE   1/  2 FINISHED"));
   EXPECT_TRUE(any_containing(log, "LOAD CASE   2/  2 FINISHED"));
   EXPECT_FALSE(any_containing(log, "FLEXIBILITY"));
+}
+
+// The search state belongs to the search points of its case: the total
+// load, the next case and the combinations are ordinary solutions.
+TEST_F(DriverLoop, SearchStateEndsWithItsPoints) {
+  CaseSpec search = simple_case();
+  search.option = 12;
+  search.levels = {1.0, 1, 2, 0, 0.001, 0, 0, 0, 0, 1, 5, 0, 0};
+  add_case(search);
+  add_case(simple_case());
+  add_comb({{1, 1.0}});
+  ASSERT_EQ(files_.run(0), 0);
+  ASSERT_EQ(calls().size(), 3u + 1u + 1u + 1u);
+  for (std::size_t n = 0; n < calls().size(); ++n) EXPECT_EQ(calls()[n].ts_active, n < 3 ? 1 : 0);
+}
+
+// A scratch file that cannot be opened ends the run with its warning and
+// status, the units of the case loop closed.
+TEST_F(DriverLoop, ScratchFileThatCannotBeOpened) {
+  struct Row {
+    int slot;
+    int solutions;
+  };
+  for (const Row& row : {Row{SLOT_STIFFNESS_MATRIX_FILE, 0}, Row{SLOT_POINT_RESULTS_SCRATCH, 0},
+                         Row{SLOT_CURVE_RESULTS_SCRATCH, 0}, Row{SLOT_EQV_STIFFNESS_FILE, 0}}) {
+    SCOPED_TRACE(row.slot);
+    driver_test::reset_tables();
+    CaseSpec spec = simple_case();
+    spec.option = 1;
+    spec.levels = {1.0};
+    add_case(spec);
+    DriverFiles files;
+    const std::string name = files.path("no-such-folder/scratch");
+    run_file_names(row.slot).set(name);
+    ASSERT_EQ(files.run(0), STATUS_RUN_FILE_OPEN_FAULT);
+    EXPECT_EQ(static_cast<int>(calls().size()), row.solutions);
+    EXPECT_TRUE(any_containing(files.read("run.log"), "THIS FILE CANNOT BE OPENED: " + name));
+    EXPECT_TRUE(any_containing(files.read("run.out"), "THIS FILE CANNOT BE OPENED: " + name));
+    EXPECT_FALSE(files.stiffness_matrix_left_open);
+    EXPECT_FALSE(files.curve_scratch_left_open);
+  }
 }
 
 // No cases and no combinations: the banners, the stiffness-matrix file

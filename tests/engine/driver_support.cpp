@@ -110,6 +110,7 @@ void linear_solve(int solver, int& comb, int& py_flag, int& status, double* load
   c.eqv_open = rec::is_open(EQV_STIFFNESS_FILE);
   c.point_scratch_open = rec::is_open(POINT_RESULTS_SCRATCH);
   c.curve_scratch_open = rec::is_open(CURVE_RESULTS_SCRATCH);
+  c.matrix_open = rec::is_open(STIFFNESS_MATRIX_FILE);
   c.bending_rf = profile_output.bending_rf;
   c.tolerance = control_params.tolerance;
   c.max_iter = control_params.max_iter;

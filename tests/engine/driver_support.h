@@ -38,6 +38,7 @@ struct SolveCall {
   bool eqv_open = false;          // the equivalent-stiffness file was open
   bool point_scratch_open = false;
   bool curve_scratch_open = false;
+  bool matrix_open = false;  // the stiffness-matrix file was open
   double bending_rf = 0.0;
   double tolerance = 0.0;
   int max_iter = 0;
