@@ -208,11 +208,10 @@ void search_point(DriverRun& r, int case_no, int p, int& status) {
       if (ts.ts_count == 1) {
         for (int c = 1; c <= 6; ++c) cap_load(c) = r.base[c - 1];
       } else {
-        target_interp();
-        if (!std::isfinite(ts.ts_current)) {
-          // Two recorded pairs with the same deflection leave no slope to
-          // follow: the search of this point ends without its matrix.
-          search_warning(p, "TWO SOLUTIONS GAVE THE SAME DEFLECTION: THE SEARCH FOR THIS POINT ENDS");
+        // Two bracketing pairs with the same deflection leave no slope to
+        // follow: the interpolation refuses (with its message) and the
+        // search of this point ends without its matrix.
+        if (target_interp() != 0 || !std::isfinite(ts.ts_current)) {
           ts.ts_current = solved_factor;
           ts.ts_state = -1;
           break;
@@ -255,8 +254,11 @@ void search_point(DriverRun& r, int case_no, int p, int& status) {
   if (ts.ts_active == 1) {
     if (ts.ts_state < 0) {
       rec::out(SHORT_RESULTS_FILE, "(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)", p, level(p));
+    } else if (read_eqv_springs() != 0) {
+      // The file does not hold the point's springs (the reader has said
+      // so): no equivalent stiffness for this point.
+      rec::out(SHORT_RESULTS_FILE, "(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)", p, level(p));
     } else {
-      read_eqv_springs();
       rec::out(STIFFNESS_TRACE, "(5X,'POINT=',I5)", p);
       eqv_stiffness_origin(status, r.consider_axial, case_no, r.m, p, level(p), r.load_out,
                            r.disp_out, r.k_out);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -131,6 +132,36 @@ TEST_F(DriverPoints, FlexibilityPointsPushEveryLoadedDofAtEveryLevel) {
     EXPECT_EQ(count_lines_starting(files.lines("run.sts"), "      ANALYSIS DUE TO TOTAL LOAD"), 1);
     EXPECT_FALSE(files.curve_scratch_left_open);
   }
+}
+
+// The stiffness matrices of a flexibility estimation come from the records
+// the solutions left: on a linear foundation they are the foundation's own.
+TEST_F(DriverPoints, FlexibilityGivesTheFoundationStiffness) {
+  const double kd[6] = {1.0E4, 2.0E3, 3.0E3, 1.0E5, 2.0E5, 3.0E5};
+  diagonal_foundation(kd);
+  CaseSpec spec;
+  const double load[6] = {100, 20, 30, 4, 5, 6};
+  std::copy(std::begin(load), std::end(load), spec.load);
+  spec.option = 1;
+  spec.levels = {0.5, 1.0};
+  spec.stiff_print = 1;
+  add_case(spec);
+  ASSERT_EQ(files_.run(0), 0);
+  ASSERT_EQ(calls().size(), 13u);
+  // Each level: the diagonal line under the level line holds K(i, i).
+  const auto sht = files_.lines("run.sht");
+  int levels_seen = 0;
+  for (std::size_t n = 0; n + 1 < sht.size(); ++n) {
+    if (sht[n].compare(0, 9, "       N:") != 0) continue;
+    ++levels_seen;
+    std::istringstream diag(sht[n + 1]);
+    for (double k : kd) {
+      double v = 0.0;
+      ASSERT_TRUE(diag >> v) << sht[n + 1];
+      EXPECT_NEAR(v / k, 1.0, 1.0E-6) << sht[n + 1];
+    }
+  }
+  EXPECT_EQ(levels_seen, 2);
 }
 
 // The point-results scratch file of a case holds that case's records from
@@ -304,7 +335,7 @@ TEST_F(DriverPoints, SearchGuardsEndThePointInOrder) {
       // The Z deflection does not follow a load along Y: both pairs of a
       // point give the same deflection.
       {"equal deflections", 3, search_rows({1, 2}, 1, 3, t_z, 1, 5, 0, 0), 4,
-       "TWO SOLUTIONS GAVE THE SAME DEFLECTION", 2},
+       "NO LOAD FACTOR FOR THE TARGET FROM THE DEFLECTIONS REACHED", 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -368,6 +399,22 @@ TEST_F(DriverPoints, FailedSearchSolutionEndsOnlyItsPoint) {
   ASSERT_EQ(count_lines_starting(sht, "       -1   N:"), 1);
   EXPECT_NE(std::find(sht.begin(), sht.end(), "       -1   N:    1  FACTOR :    1.0000"), sht.end());
   EXPECT_EQ(count_lines_starting(files_.lines("run.stt"), "     POINT="), 1);
+}
+
+// A point whose last solution left no springs in the equivalent-stiffness
+// file forms no stiffness at the origin (the reader says why).
+TEST_F(DriverPoints, NoStiffnessWithoutTheSpringsOfThePoint) {
+  CaseSpec spec;
+  const double load[6] = {0, 50, 0, 0, 0, 0};
+  std::copy(std::begin(load), std::end(load), spec.load);
+  spec.option = 12;
+  spec.levels = search_rows({1, 2}, 0, 2, {0, 0.01, 0, 0, 0, 0}, 1.0, 5, 0, 0);
+  add_case(spec);
+  foundation().no_eqv_records = true;
+  ASSERT_EQ(files_.run(0), 0);
+  ASSERT_EQ(calls().size(), 3u);
+  EXPECT_EQ(count_lines_starting(files_.lines("run.sht"), "       -1   N:"), 2);
+  EXPECT_EQ(count_lines_starting(files_.lines("run.stt"), "     POINT="), 0);
 }
 
 }  // namespace

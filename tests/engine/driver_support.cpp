@@ -189,8 +189,8 @@ void linear_solve(int solver, int& comb, int& py_flag, int& status, double* load
       } else {
         ts.ts_state = 0;
       }
-      rec::out(EQV_STIFFNESS_FILE, "(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
-      for (int i = 0; i < ndof; ++i) {
+      if (!fd.no_eqv_records) rec::out(EQV_STIFFNESS_FILE, "(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
+      for (int i = 0; i < ndof && !fd.no_eqv_records; ++i) {
         put_blanks(EQV_STIFFNESS_FILE, 5);
         for (int j = 0; j < ndof; ++j) put_real(EQV_STIFFNESS_FILE, 19, 5, fd.k[i][j]);
         end_line(EQV_STIFFNESS_FILE);

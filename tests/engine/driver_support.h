@@ -52,6 +52,7 @@ struct LinearFoundation {
   int fault_call = 0;            // this call returns fault_status (no outcome line)
   int fault_status = 0;
   int stop_after_call = 0;       // this call writes a stop request
+  bool no_eqv_records = false;   // a search solution leaves the equivalent-stiffness file as it found it
   std::vector<SolveCall> calls;
 };
 
