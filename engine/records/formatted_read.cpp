@@ -330,6 +330,7 @@ class Reader {
 ReadStatus read_formatted(int unit, std::string_view layout, const RefList& l) {
   core::Unit* u = core::find(unit);
   if (!u || u->is_stderr) return ReadStatus::error;
+  core::end_open_record(*u);
   Reader r(*u, layout::cached(layout), l);
   return r.run();
 }
