@@ -160,6 +160,23 @@ TEST_F(Units, ReadEndsARecordLeftOpen) {
   EXPECT_EQ(slurp(path("o.txt")), "abc\ndef\nx\n");
 }
 
+// What a flush has written is in the file for another reader (the front end
+// watches the progress file and the run log while the engine runs); a
+// record still open is not.
+TEST_F(Units, FlushedRecordsAreVisibleToOtherReaders) {
+  ASSERT_TRUE(open(21, path("p.txt"), Access::write));
+  ASSERT_TRUE(open(10, path("l.txt"), Access::write));
+  out(21, "(A)", "- ANALYSIS STARTED");
+  out(10, "(A)", "line");
+  out(10, "(A,$)", "open");
+  flush(21);
+  flush_to_disk(10);
+  EXPECT_EQ(slurp(path("p.txt")), "- ANALYSIS STARTED\n");
+  EXPECT_EQ(slurp(path("l.txt")), "line\n");
+  EXPECT_TRUE(close(10));
+  EXPECT_EQ(slurp(path("l.txt")), "line\nopen\n");
+}
+
 TEST_F(Units, FailedWriteIsReportedAtClose) {
   if (!fs::exists("/dev/full")) GTEST_SKIP();
   ASSERT_TRUE(open(16, "/dev/full", Access::write));
