@@ -33,9 +33,12 @@ class HostLocale : public ::testing::Test {
     std::string cmd = "cd '" + dir_.string() +
                       "' && localedef -c -i comma.def ./xx_COMMA >localedef.log 2>&1; true";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const char* saved = std::getenv("LOCPATH");
+    const std::string saved_path = saved ? saved : "";
     ::setenv("LOCPATH", dir_.c_str(), 1);
     comma_ = ::newlocale(LC_ALL_MASK, "xx_COMMA", static_cast<locale_t>(nullptr));
-    ::unsetenv("LOCPATH");
+    if (saved) ::setenv("LOCPATH", saved_path.c_str(), 1);
+    else ::unsetenv("LOCPATH");
   }
   void TearDown() override {
     if (comma_) ::freelocale(comma_);
