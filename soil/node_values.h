@@ -1,11 +1,17 @@
 #pragma once
-// Node values of the pile in hand: distributed loads and soil movement.
+// Node values of the pile in hand: distributed loads, soil movement and the
+// depth-variable reduction factors.
+//
+// The load and movement routines interpolate tables given against depth at
+// the real nodes 1 .. nnodes of the pile (node 1 the head), with a cursor
+// that only moves forward; a node outside the table's depth range gets 0.0.
 
 namespace orven {
 
 // Distributed lateral load along the first lateral direction at real nodes
 // 1 .. nnodes, interpolated in the group's distributed-load points, into
-// pile_dist_loads.dist_node_load (0.0 outside their depth range). No failure.
+// pile_dist_loads.dist_node_load (0.0 outside their depth range). prop is
+// not used. No failure.
 void dist_load_at_nodes_y(int prop, int group);
 
 // The same along the second lateral direction.
@@ -13,10 +19,20 @@ void dist_load_at_nodes_z(int prop, int group);
 
 // Soil movement along the first lateral direction at real nodes 1 .. nnodes,
 // interpolated in the point tables left by soil_move_pile_axes, into
-// node_move_y (0.0 outside their depth range). No failure.
+// node_move_y (0.0 outside their depth range). The node coordinates are
+// those of the node_coords column numbered by the group's pile property.
+// No failure.
 void soil_move_at_nodes_y(int group);
 
-// The same along the second lateral direction, into node_move_z.
+// The same along the second lateral direction, into node_move_z, then
+// multiplied by the batter factor cos(|sin ALPHA| x |BETA - 1.5708|).
 void soil_move_at_nodes_z(int group);
+
+// Depth-variable p- and y-factors of pile group `group` at depth x: n := the
+// group's R-F-L SET; pf = yf = 1.0 when n < 1. Otherwise the factors of set
+// n, linear between its points, the end values held beyond them. A set that
+// was not read in this run (above the number of sets, or without points)
+// gives n := 0 and both factors 1.0, so that callers apply none.
+void depth_reduction_factors(int group, int& n, double x, double& pf, double& yf);
 
 }  // namespace orven

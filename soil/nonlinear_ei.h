@@ -1,14 +1,28 @@
 #pragma once
 // Nonlinear flexural rigidity from the moment-curvature sets.
+//
+// For every real node of the pile in hand (slots 4 .. N + 4 of llp_state,
+// N = llp_geometry.n) the curvature of the direction's deflections, the
+// moment-curvature set of the node's section, the two curves of that set
+// that bracket the axial force, and the secant M / curvature interpolated
+// between them in axial force. A slot whose set cannot give a rigidity (set
+// number outside 1 .. 20 or without curves, a curve with fewer than two
+// points, a secant that is not finite) keeps the rigidity it held.
 
 namespace orven {
 
 // Replace the x-y plane rigidity llp_state.ei_y of slots 4 .. N + 4 of the
 // pile in hand by the secant M / curvature of its section's moment-curvature
-// set at axial force axial_force; clears the EI error word and the hinge flag.
+// set (SET NLEIy) at axial force axial_force, from the deflections
+// llp_state.y; the absolute curvature of each slot goes to
+// node_springs.curvature. Clears the EI error word and the hinge flag.
 void nonlinear_ei_y(int group, double axial_force);
 
-// The same for the x-z plane (llp_state.ei_z, from the deflections z).
+// The same for the x-z plane (llp_state.ei_z, SET NLEIz, from the
+// deflections llp_state.z).
 void nonlinear_ei_z(int group, double axial_force);
+
+// Test-only: forget the axial-load curve each routine chose last.
+void reset_nonlinear_ei_for_tests();
 
 }  // namespace orven

@@ -85,6 +85,16 @@ inline int cap_element_flag;   // 1 while the cap element's soil springs are eva
 inline int cap_pile_mode;      // 1 while the embedded cap is evaluated as a short pile
 inline int curve_store_mode;   // 0 the generators print the curves they make, 1 they store them in py_curve_buffer
 
+// Words of the curve being made, set by the curve printer and the curve
+// export and read by the p-y generators.
+inline int py_curve_points;    // point count of the curve (0: the generators' 17 default points)
+inline int py_request_no;      // printed-curve request whose deflections a printed curve uses
+
+// Export words a p-y generator sets while it stores a curve.
+inline double export_depth;       // depth below the ground surface of the node evaluated
+inline int export_soil_code;      // soil-model code of the generator that stored the curve
+inline int export_below_ground;   // 1 when that depth is at least 1.0E-6, else 0
+
 // Cap data words set during the run.
 inline double cap_base_resistance;   // soil resistance at the pile-head level with the cap width as diameter
 inline double cap_deflection;        // resultant lateral cap displacement, read by the user p-y curves at the cap level

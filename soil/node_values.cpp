@@ -1,0 +1,107 @@
+#include "soil/node_values.h"
+
+#include <cmath>
+
+#include "engine/numbers.h"
+#include "engine/tables/tables.h"
+
+namespace orven {
+namespace {
+
+// Values at the real nodes of the pile in hand from points (depth(k),
+// value(k)), k = 1 .. npts, ascending in depth; coord(j) is the coordinate
+// of node j, out(j) receives the value. tol: two points closer than it give
+// the mean of their values (1.0E-5, exact for the loads, the
+// single-precision value for the soil movements).
+template <class Depth, class Value, class Coord, class Out>
+void interpolate_at_nodes(int npts, Depth depth, Value value, Coord coord, Out out, double tol) {
+  int k = 2;
+  for (int j = 1; j <= nnodes; ++j) {
+    const double x = coord(j);
+    if (npts < 1 || x < depth(1) || x > depth(npts)) {
+      out(j) = 0.0;
+      continue;
+    }
+    if (npts == 1) {  // x is the one point's depth
+      out(j) = value(1);
+      continue;
+    }
+    while (k < npts && x > depth(k)) ++k;
+    const double delta = depth(k) - depth(k - 1);
+    if (std::fabs(delta) < tol)
+      out(j) = (value(k - 1) + value(k)) * 0.5;
+    else
+      out(j) = value(k - 1) + (value(k) - value(k - 1)) / delta * (x - depth(k - 1));
+  }
+}
+
+template <class Load>
+void dist_load_at_nodes(int group, Load load) {
+  auto& d = pile_dist_loads;
+  interpolate_at_nodes(
+      d.dist_points(group), [&](int k) { return d.dist_depth(k, group); },
+      [&](int k) { return load(k); }, [&](int j) { return node_coords(group, j); },
+      [&](int j) -> double& { return d.dist_node_load(j); }, 1.0E-5);
+}
+
+template <class Move, class Out>
+void soil_move_at_nodes(int group, Move move, Out out) {
+  const int col = pile_table(group).pile_prop;
+  interpolate_at_nodes(
+      soil_move_count, [](int k) { return soil_move_depth(k); }, move,
+      [&](int j) { return node_coords(col, j); }, out, sp(1.0E-5f));
+}
+
+}  // namespace
+
+void dist_load_at_nodes_y(int, int group) {
+  dist_load_at_nodes(group, [&](int k) { return pile_dist_loads.dist_load_y(k, group); });
+}
+
+void dist_load_at_nodes_z(int, int group) {
+  dist_load_at_nodes(group, [&](int k) { return pile_dist_loads.dist_load_z(k, group); });
+}
+
+void soil_move_at_nodes_y(int group) {
+  soil_move_at_nodes(group, [](int k) { return soil_move_y(k); },
+                     [](int j) -> double& { return node_move_y(j); });
+}
+
+void soil_move_at_nodes_z(int group) {
+  soil_move_at_nodes(group, [](int k) { return soil_move_z(k); },
+                     [](int j) -> double& { return node_move_z(j); });
+  const PileGroup& p = pile_table(group);
+  const double factor = std::cos(std::fabs(std::sin(p.alpha)) * std::fabs(p.beta - sp(1.5708f)));
+  for (int j = 1; j <= nnodes; ++j) node_move_z(j) = node_move_z(j) * factor;
+}
+
+void depth_reduction_factors(int group, int& n, double x, double& pf, double& yf) {
+  pf = 1.0;
+  yf = 1.0;
+  n = pile_table(group).rfl_set;
+  if (n < 1) return;
+  if (n > depth_rf_set_count || n > MAX_DEPTH_RF_SETS || depth_rf_point_count(n) < 1) {
+    n = 0;
+    return;
+  }
+  const int m = depth_rf_point_count(n);
+  if (x <= depth_rf_depth(1, n)) {
+    pf = depth_rf_p_factor(1, n);
+    yf = depth_rf_y_factor(1, n);
+    return;
+  }
+  if (x >= depth_rf_depth(m, n)) {
+    pf = depth_rf_p_factor(m, n);
+    yf = depth_rf_y_factor(m, n);
+    return;
+  }
+  int k = 2;
+  while (k < m && x > depth_rf_depth(k, n)) ++k;
+  const double d0 = depth_rf_depth(k - 1, n), d1 = depth_rf_depth(k, n);
+  pf = depth_rf_p_factor(k - 1, n) +
+       (depth_rf_p_factor(k, n) - depth_rf_p_factor(k - 1, n)) / (d1 - d0) * (x - d0);
+  yf = depth_rf_y_factor(k - 1, n) +
+       (depth_rf_y_factor(k, n) - depth_rf_y_factor(k - 1, n)) / (d1 - d0) * (x - d0);
+}
+
+}  // namespace orven

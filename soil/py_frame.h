@@ -1,0 +1,213 @@
+#pragma once
+// The p-y generator frame: what every p-y criterion shares.
+//
+// A p-y generator evaluates one soil law at every node of one soil layer of
+// the pile in hand (layer_node_range, real node numbers, element j of the
+// node arrays for node j). In analysis (curve_mode 0, KPYOP 0) it evaluates
+// each node once at the node's deflection and writes Es, the signed soil
+// reaction and Es times the soil movement; for a printed curve (curve_mode
+// non-zero, curve_store_mode 0, KPYOP 1) it writes a heading and a list of
+// points to REPORT_FILE and PLOT_FILE; for a stored curve (curve_store_mode
+// 1) it puts the points into py_curve_buffer and sets the export words.
+//
+// How a criterion plugs in
+// ------------------------
+// A criterion is one object derived from PyCriterion, usually a static
+// instance in the criterion's own file, and its generator is one line:
+//
+//     void py_soft_clay(int& prop, int& layer, int& status) {
+//       run_py_frame(soft_clay, prop, layer, status);
+//     }
+//
+// run_py_frame walks the passes and the nodes and does every step the
+// criteria share; it calls the criterion at fixed points of each node, in
+// this order (the numbers are the frame's steps):
+//
+//   on_entry(prop, layer)          once per call, before anything else
+//   on_pass(pass)                  at the start of each pass (1 cap, 2 pile)
+//   per node j of the pass (pass 1 evaluates node 1 only):
+//     2  layer sum := 0 at the layer's first node (every mode, or analysis
+//        only: opt.sum_reset_in_analysis_only)
+//     3-5  X, depth factors (pf, yf, rf_set), node spacing dx
+//     [early_values(n, status)   here when !opt.early_after_ground_step]
+//     6  ground level, PY_GROUP (analysis)
+//     [early_values(n, status)   here when opt.early_after_ground_step;
+//        with opt.diameter_early the frame forms D just before it]
+//     7-9  true depth xt, Es(j) := 0, export words, above-ground nodes left
+//     10 cap range (curves, criteria with a cap pass)
+//     11 D (unless formed early), stored in py_work.diameter
+//     12 soil_values(n, status)    default: c and gamma with their status
+//                                  returns (standard_soil_values)
+//     13 lower layers: soil-code word, equivalent depth xe, depth x
+//     15 criterion_values(n)       pu, es0 and the criterion's own values
+//     16 layer_sum(n)              default: standard_layer_sum(n, n.pu)
+//     14 heading(n) and the free-format depth record on PLOT_FILE (printed
+//        curves; also stored curves with opt.heading_in_stored /
+//        opt.depth_record_in_stored; the record first with
+//        opt.depth_record_first). The heading comes after the criterion's
+//        values so that it can print them; nothing between can fail.
+//     17 soil movement s
+//     18 points: analysis one point at the node's deflection
+//        (analysis_deflection(n, y) may change it); curves the request's y
+//        values, the export list, or default_points(n, y[17]). Per point:
+//        below SMALL_DEFLECTION (opt.small): Es := small_modulus(n) and
+//        p := y es0 (linear) or resistance(n, y) (curve_p); otherwise
+//        p := resistance(n, y) and Es := secant_modulus(n, y, p). Then the
+//        node outputs, the sign and multiplier rules, and in curves
+//        point_row(n, y, p), the plot record in opt.plot_layout, the
+//        small-deflection warning (opt.small_deflection_warning) or the
+//        buffer.
+//
+// A false return from early_values or soil_values ends the generator at
+// once (a lookup has stored a status code; nodes not yet evaluated keep
+// their values). The frame returns on a non-zero status only there: a code
+// already in the word when the generator starts ends it at its first
+// lookup, as the later layers of a faulty pile expect.
+//
+// The departures of each criterion from the frame are the members of
+// PyFrameOptions (fixed per criterion) and the hooks it overrides:
+//   - its soil lookups and their order: soil_values, or early_values (with
+//     diameter_early / early_after_ground_step) for lookups made before the
+//     depth test; a criterion without a strength lookup overrides
+//     soil_values to do nothing;
+//   - its own depth in a lower layer: n.xe (and n.xt, n.X) are there, n.x is
+//     the frame's rule; with lower = none the frame fetches nothing;
+//   - entry words (SMALL_DEFLECTION, PY_PROPERTY, sand_xb_table, CYCLES):
+//     on_entry, on_pass; a threshold set per node: criterion_values;
+//   - its own layer sum (other terms, trapezoids, the remainder of the
+//     layer below its last node, no surface triangle): layer_sum with the
+//     pieces below; dx = n.dx, or X(g, 2) - X(g, 1) read by the criterion;
+//   - the small-deflection rule: opt.small and small_modulus; a modulus of
+//     its own (a straight initial branch, p PM / (y YM)): secant_modulus;
+//   - the analysis deflection (divided by YM, a zero replaced): analysis_deflection;
+//   - node arrays left alone in curves: node_outputs_in_curves = false;
+//   - headings, rows and plot records: heading, point_row, plot_layout and
+//     the heading / depth-record options.
+// early_values sees X, dx, the depth factors and (with diameter_early) D;
+// pm and ym are set just after it, xt at step 7.
+//
+// Values a criterion keeps between calls (running strength integrals, the
+// previous node's resistance) live in the criterion object or beside it, one
+// shared copy across layers, piles and runs. Shared words it sets (PI,
+// SMALL_DEFLECTION, PY_PROPERTY, sand_xb_table) are the shared tables'.
+
+namespace orven {
+
+enum class PyDiameter {
+  standard,               // cap width in the cap pass with CAP_PASSIVE_OPTION 1, or with CAP_PILE_MODE 1
+  cap_width_in_cap_pass,  // cap width in the cap pass whatever the option, or with CAP_PILE_MODE 1
+  section_always,         // the section diameter, also for an embedded cap
+};
+
+enum class PyLowerLayers {
+  standard,        // soil-code word, equivalent depth (computed in analysis at the first node when missing), depth x
+  code_word_only,  // only the soil-code word of py_work
+  none,            // nothing: the true depth in every layer
+};
+
+enum class PySmallRule {
+  linear,   // y < SMALL_DEFLECTION: Es := small_modulus, p := y es0
+  curve_p,  // y < SMALL_DEFLECTION: Es := small_modulus, p from the curve
+  none,     // no small-deflection rule
+};
+
+struct PyFrameOptions {
+  int soil_code = 1;                         // export soil-model word of a stored curve
+  bool cap_pass = true;                      // false: the pile pass only, no cap range test, no cap base resistance
+  PyDiameter diameter = PyDiameter::standard;
+  bool diameter_early = false;               // D formed just before early_values (and not again at step 11)
+  bool early_after_ground_step = true;       // early_values after step 6 (else after step 5)
+  bool sum_reset_in_analysis_only = false;   // layer sum reset at the first node only when KPYOP = 0
+  PyLowerLayers lower = PyLowerLayers::standard;
+  bool node_depth_word = false;              // py_work.py_node_depth := xt before the lower-layer step
+  bool heading_in_stored = false;            // heading also for a stored curve
+  bool depth_record_in_stored = false;       // free-format depth record also for a stored curve
+  bool depth_record_first = false;           // depth record before the heading
+  PySmallRule small = PySmallRule::linear;
+  bool small_deflection_warning = false;     // warning after a printed point (i >= 2) below SMALL_DEFLECTION
+  bool cap_base_resistance = true;           // CAP_BASE_RESISTANCE := p in the cap pass with option 1
+  bool node_outputs_in_curves = true;        // false: Es, reaction, Es x s and CAP_BASE_RESISTANCE only when KPYOP = 0
+  bool multipliers_in_cap_curve = false;     // the cap curve printed with the multipliers too
+  const char* plot_layout = "(1P,2(1X,G15.8))";  // plot record of one point
+};
+
+// The node being evaluated, as the frame leaves it for the criterion.
+struct PyNode {
+  int prop;            // pile property argument (selects the sections)
+  int layer;           // layer number L
+  int g;               // CURRENT_PILE
+  int j;               // node number
+  int first;           // first node of the layer
+  int last;            // last node of the layer
+  int pass;            // 1 cap pass, 2 pile pass
+  bool cap_level;      // pass 1 with CAP_PASSIVE_OPTION = 1: the cap's own curve
+  bool analysis;       // CURVE_MODE = 0
+  bool printed;        // CURVE_MODE non-zero, CURVE_STORE_MODE not 1
+  bool stored;         // CURVE_MODE non-zero, CURVE_STORE_MODE = 1
+  bool movement;       // KPYOP = 0 and soil-movement points present
+  double X;            // node coordinate (column prop of node_coords in curve mode)
+  double dx;           // X(g, first + 1) - X(g, first)
+  double xt;           // true depth below the ground surface, the printed depth
+  double x;            // criterion depth: xt in layer 1 and without lower-layer step, else xe + (X - LAYER_TOP(L)) [- GROUND_LEVEL]
+  double xe;           // equivalent depth EQ_DEPTH_TABLE(g, L) of a lower layer, 0.0 otherwise
+  double D;            // diameter
+  double c;            // strength (standard soil values)
+  double gamma;        // average effective unit weight (standard soil values)
+  double pm, ym;       // p- and y-multipliers of PY_GROUP
+  int rf_set;          // reduction-factor set n
+  double pf, yf;       // depth-variable p- and y-factors
+  bool depth_factors;  // DEPTH_RF_TABLE switch 1 and n > 0
+  double s;            // soil movement at the node
+  double pu;           // set by criterion_values: the resistance the default layer sum adds
+  double es0;          // set by criterion_values: initial modulus of the small-deflection rule
+};
+
+class PyCriterion {
+ public:
+  constexpr explicit PyCriterion(const PyFrameOptions& o) : opt(o) {}
+  virtual ~PyCriterion() = default;
+  const PyFrameOptions opt;
+
+  virtual void on_entry(int /*prop*/, int /*layer*/) {}
+  virtual void on_pass(int /*pass*/) {}
+  virtual bool early_values(PyNode&, int& /*status*/) { return true; }
+  virtual bool soil_values(PyNode& n, int& status);
+  virtual void criterion_values(PyNode& n) = 0;
+  virtual void layer_sum(PyNode& n);
+  virtual void heading(const PyNode&) {}
+  // The 17 default deflections of a printed or stored curve, y[0] first.
+  virtual void default_points(const PyNode& n, double (&y)[17]) = 0;
+  // Soil resistance p at deflection y (no multipliers).
+  virtual double resistance(const PyNode& n, double y) = 0;
+  // The analysis deflection after the frame's |Y(j)| or |Y(j) - s|.
+  virtual double analysis_deflection(const PyNode&, double y) { return y; }
+  // Es below SMALL_DEFLECTION; default es0.
+  virtual double small_modulus(const PyNode& n) { return n.es0; }
+  // Es at y >= SMALL_DEFLECTION; default p PM / y / YM, then PF Es / YF.
+  virtual double secant_modulus(const PyNode& n, double y, double p);
+  // One report row of a printed point; default PUT_BLANKS 21, PUT_REAL
+  // (20, 5) y and p, END_LINE on REPORT_FILE.
+  virtual void point_row(const PyNode& n, double y, double p);
+};
+
+// Runs criterion c over layer `layer` of the pile in hand.
+void run_py_frame(PyCriterion& c, int& prop, int& layer, int& status);
+
+// Step 12 as the frame does it: c := SOIL_STRENGTH_AT(X), gamma :=
+// AVG_UNIT_WEIGHT(X), each with its status return; both into py_work.
+bool standard_soil_values(PyNode& n, int& status);
+
+// Step 16 as the frame does it: nothing at the first node of a layer L > 1;
+// in layer 1 the surface triangle; then LAYER_PU_SUM(L) += dx x pu.
+void standard_layer_sum(const PyNode& n, double pu);
+// The pieces of step 16 for criteria that sum their own way.
+bool layer_sum_skipped(const PyNode& n);               // first node of a layer L > 1
+void layer_sum_surface_triangle(const PyNode& n, double pu);  // layer 1, GROUND_LEVEL <= 0, sum still <= 0: -0.5 pu GROUND_LEVEL
+void layer_sum_add(const PyNode& n, double amount);    // LAYER_PU_SUM(L) += amount
+
+// The generators' layered-profile routine (equivalent depth of layer L for
+// CURRENT_PILE into EQ_DEPTH_TABLE and LAYER_EQ_DEPTH), which the frame
+// calls at step 13; built with the criteria.
+void equiv_depth_layered(int& layer);
+
+}  // namespace orven

@@ -1,0 +1,137 @@
+#include "soil/node_values.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/numbers.h"
+#include "tests/soil/soil_fixture.h"
+
+namespace orven {
+namespace {
+
+class NodeValues : public soiltest::SoilScene {
+ protected:
+  // Distributed-load points of group 1 at the given distances.
+  void loads(std::initializer_list<double> depth, std::initializer_list<double> y,
+             std::initializer_list<double> z) {
+    auto& d = pile_dist_loads;
+    int k = 0;
+    for (double v : depth) d.dist_depth(++k, 1) = v;
+    d.dist_points(1) = k;
+    k = 0;
+    for (double v : y) d.dist_load_y(++k, 1) = v;
+    k = 0;
+    for (double v : z) d.dist_load_z(++k, 1) = v;
+  }
+  void movements(std::initializer_list<double> depth, std::initializer_list<double> y,
+                 std::initializer_list<double> z) {
+    int k = 0;
+    for (double v : depth) soil_move_depth(++k) = v;
+    soil_move_count = k;
+    k = 0;
+    for (double v : y) soil_move_y(++k) = v;
+    k = 0;
+    for (double v : z) soil_move_z(++k) = v;
+  }
+};
+
+TEST_F(NodeValues, DistributedLoadsAtTheNodes) {
+  // Nodes at 0, 2, .. 20; points 0, 5, 10 with loads 0, 5, 10 cover 0 .. 10.
+  loads({0.0, 5.0, 10.0}, {0.0, 2.5, 10.0}, {1.0, 2.0, 3.0});
+  dist_load_at_nodes_y(1, 1);
+  const double y_expected[11] = {0.0, 1.0, 2.0, 2.5 + 7.5 / 5.0, 2.5 + 7.5 * 3.0 / 5.0, 10.0,
+                                 0.0, 0.0, 0.0, 0.0, 0.0};
+  for (int j = 1; j <= 11; ++j) EXPECT_DOUBLE_EQ(pile_dist_loads.dist_node_load(j), y_expected[j - 1]) << j;
+  dist_load_at_nodes_z(1, 1);
+  EXPECT_DOUBLE_EQ(pile_dist_loads.dist_node_load(2), 1.4);
+  EXPECT_DOUBLE_EQ(pile_dist_loads.dist_node_load(6), 3.0);
+  EXPECT_DOUBLE_EQ(pile_dist_loads.dist_node_load(7), 0.0);
+
+  loads({0.0, 10.0, 20.0}, {0.0, 5.0, 10.0}, {0.0, 0.0, 0.0});
+  for (int j = 1; j <= 11; ++j) node_coords(1, j) = j == 2 ? 5.0 : j == 3 ? 25.0 : 0.0;
+  dist_load_at_nodes_y(1, 1);
+  EXPECT_DOUBLE_EQ(pile_dist_loads.dist_node_load(2), 2.5);
+  EXPECT_DOUBLE_EQ(pile_dist_loads.dist_node_load(3), 0.0);
+}
+
+TEST_F(NodeValues, CoincidentPointsGiveTheMeanOfTheirLoads) {
+  loads({0.0, 6.0, 6.0 + 5.0E-6, 20.0}, {1.0, 2.0, 8.0, 8.0}, {0, 0, 0, 0});
+  dist_load_at_nodes_y(1, 1);
+  EXPECT_DOUBLE_EQ(pile_dist_loads.dist_node_load(4), 2.0);  // x = 6: the upper pair's end
+  node_coords(1, 4) = 6.0 + 2.0E-6;  // between the two points 5.0E-6 apart
+  dist_load_at_nodes_y(1, 1);
+  EXPECT_DOUBLE_EQ(pile_dist_loads.dist_node_load(4), 5.0);
+  // A single point serves its own depth only.
+  loads({4.0}, {3.0}, {0.0});
+  soiltest::layout_nodes(1);
+  dist_load_at_nodes_y(1, 1);
+  EXPECT_DOUBLE_EQ(pile_dist_loads.dist_node_load(3), 3.0);
+  EXPECT_DOUBLE_EQ(pile_dist_loads.dist_node_load(4), 0.0);
+}
+
+TEST_F(NodeValues, SoilMovementAtTheNodesAndTheBatterFactor) {
+  movements({0.0, 10.0}, {1.0, 3.0}, {2.0, 4.0});
+  pile_table(1).alpha = 0.0;
+  pile_table(1).beta = 3.141592653589793 * 90.0 / 180.0;
+  soil_move_at_nodes_y(1);
+  soil_move_at_nodes_z(1);
+  EXPECT_DOUBLE_EQ(node_move_y(1), 1.0);
+  EXPECT_DOUBLE_EQ(node_move_y(3), 1.0 + 2.0 * 4.0 / 10.0);
+  EXPECT_DOUBLE_EQ(node_move_y(6), 3.0);
+  EXPECT_DOUBLE_EQ(node_move_y(7), 0.0);  // x = 12, below the last point
+  EXPECT_DOUBLE_EQ(node_move_z(3), 2.0 + 2.0 * 4.0 / 10.0);  // sin(ALPHA) = 0: factor 1
+
+  // A vertical spatial pile with sin(ALPHA) = 1 keeps it but for the last digits.
+  pile_table(1).alpha = 3.141592653589793 / 2.0;
+  soil_move_at_nodes_z(1);
+  EXPECT_NEAR(node_move_z(3), 2.8, 1e-9);
+  EXPECT_NE(node_move_z(3), 2.8);
+  // BETA 0.2 rad away from 1.5708, sin(ALPHA) = 1: times cos(0.2).
+  pile_table(1).beta = sp(1.5708f) - 0.2;
+  soil_move_at_nodes_z(1);
+  EXPECT_NEAR(node_move_z(3), 2.8 * std::cos(0.2), 1e-12);
+  EXPECT_DOUBLE_EQ(node_move_y(3), 1.8);  // the first direction has no factor
+
+  // Movement points from 0 to 10 vary linearly: a node at 5 gets the mean.
+  movements({0.0, 10.0}, {0.0, 1.0}, {0.0, 0.0});
+  node_coords(1, 2) = 5.0;
+  soil_move_at_nodes_y(1);
+  EXPECT_DOUBLE_EQ(node_move_y(2), 0.5);
+}
+
+TEST_F(NodeValues, SoilMovementReadsTheColumnOfThePileProperty) {
+  movements({0.0, 10.0}, {0.0, 10.0}, {0.0, 0.0});
+  pile_table(2) = pile_table(1);  // group 2 uses property 1: column 1 of node_coords
+  for (int j = 1; j <= 11; ++j) node_coords(2, j) = 100.0;
+  soil_move_at_nodes_y(2);
+  EXPECT_DOUBLE_EQ(node_move_y(2), 2.0);
+  EXPECT_DOUBLE_EQ(node_move_y(6), 10.0);
+}
+
+TEST_F(NodeValues, DepthReductionFactors) {
+  struct Case { double x, pf, yf; };
+  const Case cases[] = {{-3.0, 0.5, 1.0}, {0.0, 0.5, 1.0}, {5.0, 0.75, 1.0}, {10.0, 1.0, 1.0},
+                        {15.0, 1.0, 1.5}, {20.0, 1.0, 2.0}, {30.0, 1.0, 2.0}};
+  for (const Case& c : cases) {
+    int n = -7;
+    double pf = 0.0, yf = 0.0;
+    depth_reduction_factors(1, n, c.x, pf, yf);
+    EXPECT_EQ(n, 1);
+    EXPECT_DOUBLE_EQ(pf, c.pf) << c.x;
+    EXPECT_DOUBLE_EQ(yf, c.yf) << c.x;
+  }
+  // No set, or a set that was not read in this run: no factors.
+  for (int set : {0, -2, 2, 150}) {
+    pile_table(1).rfl_set = set;
+    int n = -7;
+    double pf = 0.0, yf = 0.0;
+    depth_reduction_factors(1, n, 5.0, pf, yf);
+    EXPECT_EQ(n, set < 1 ? set : 0) << set;
+    EXPECT_DOUBLE_EQ(pf, 1.0);
+    EXPECT_DOUBLE_EQ(yf, 1.0);
+  }
+}
+
+}  // namespace
+}  // namespace orven
