@@ -14,6 +14,10 @@
 
 #include "engine/records/records.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace orven::rec {
 namespace {
 
@@ -36,7 +40,13 @@ class HostLocale : public ::testing::Test {
     const char* saved = std::getenv("LOCPATH");
     const std::string saved_path = saved ? saved : "";
     ::setenv("LOCPATH", dir_.c_str(), 1);
-    comma_ = ::newlocale(LC_ALL_MASK, "xx_COMMA", static_cast<locale_t>(nullptr));
+    {
+#if defined(__SANITIZE_ADDRESS__)
+      // The C library keeps a few bytes of the search path for good.
+      __lsan::ScopedDisabler library_keeps_its_path;
+#endif
+      comma_ = ::newlocale(LC_ALL_MASK, "xx_COMMA", static_cast<locale_t>(nullptr));
+    }
     if (saved) ::setenv("LOCPATH", saved_path.c_str(), 1);
     else ::unsetenv("LOCPATH");
   }
