@@ -3,6 +3,9 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <new>
@@ -336,6 +339,55 @@ TEST_F(Entry, FailedWritesOnProgressOrStopFilesDoNotChangeTheStatus) {
   EXPECT_TRUE(ends_with(f.read_line_file(test::LINE_RUN_LOG),
                         status_text_oracle({"    ANALYSIS COMPLETED"})));
   expect_no_unit_open();
+}
+
+// Names that would make the run wait for ever or read a record that never
+// ends: /dev/zero as the input, the summary scratch (read back at the end)
+// or the stop request; a pipe as the summary scratch (its writes block once
+// it is full, its reopen waits for a writer) or the stop request. Each run
+// is in a child that an alarm would end.
+TEST_F(Entry, DevicesAndPipesNeverHangTheRun) {
+  struct Case {
+    int line;
+    const char* name;  // "fifo": a pipe in the run folder
+    int status;
+  };
+  const Case cases[] = {
+      {test::LINE_INPUT, "/dev/zero", STATUS_RUN_FILE_OPEN_FAULT},
+      {test::LINE_SUMMARY_SCRATCH, "/dev/zero", STATUS_OK},  // no rows to copy
+      {test::LINE_SUMMARY_SCRATCH, "fifo", STATUS_RUN_FILE_OPEN_FAULT},
+      {test::LINE_STOP_REQUEST, "/dev/zero", STATUS_OK},
+      {test::LINE_STOP_REQUEST, "fifo", STATUS_OK},
+  };
+  for (const Case& c : cases) {
+    RunFixture f("device");
+    std::string name = c.name;
+    if (name == "fifo") {
+      name = (f.dir() / "run.fifo").string();
+      ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+    }
+    f.name(c.line) = name;
+    f.write_names();
+    if (c.line != test::LINE_INPUT) f.write_input(test::minimal_input());
+    pid_t pid = fork();
+    if (pid == 0) {
+      alarm(5);
+      _exit(f.run());
+    }
+    int ws = 0;
+    ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+    ASSERT_TRUE(WIFEXITED(ws)) << c.line << " " << name << ": signal " << WTERMSIG(ws);
+    EXPECT_EQ(WEXITSTATUS(ws), c.status) << c.line << " " << name;
+    std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    if (c.status == STATUS_RUN_FILE_OPEN_FAULT) {
+      EXPECT_NE(log.find("THIS FILE CANNOT BE OPENED: " + name), std::string::npos) << log;
+      EXPECT_TRUE(ends_with(log, status_text_oracle({"    * ERROR IN ANALYSIS *",
+                                                     "    A FILE OF THE RUN CANNOT BE OPENED"})))
+          << log;
+    } else {
+      EXPECT_TRUE(ends_with(log, status_text_oracle({"    ANALYSIS COMPLETED"}))) << log;
+    }
+  }
 }
 
 // The tables live for the whole library load: a second run in the same
