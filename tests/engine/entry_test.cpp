@@ -417,6 +417,30 @@ TEST_F(Entry, TwoRunsInOneProcess) {
   expect_no_unit_open();
 }
 
+// A name line is read as 256 characters: a name of exactly 256 is used
+// whole, a longer line is cut to its first 256 (a path of a folder and one
+// file name, since a file name alone may not exceed 255 bytes).
+TEST_F(Entry, NameLinesAreReadAs256Characters) {
+  RunFixture f("longnames");
+  std::filesystem::create_directories(f.dir() / "sub");
+  std::string report = "sub/" + std::string(248, 'r') + ".out";   // 256
+  std::string summary = "sub/" + std::string(248, 's') + ".sumXYZ";  // 259
+  ASSERT_EQ(report.size(), 256u);
+  f.name(test::LINE_REPORT) = report;
+  f.name(test::LINE_SUMMARY) = summary;
+  f.write_names();
+  f.write_input(test::minimal_input());
+  ASSERT_EQ(f.run(), STATUS_OK);
+  EXPECT_TRUE(f.exists(report));
+  EXPECT_TRUE(f.exists(summary.substr(0, 256)));
+  EXPECT_FALSE(f.exists(summary));
+  std::string block = f.read_file(report);
+  EXPECT_NE(block.find("Name of output file         : " + std::string(248, 'r') + ".out\n"),
+            std::string::npos);
+  EXPECT_NE(block.find("Name of output summary file : " + std::string(248, 's') + ".sum\n"),
+            std::string::npos);
+}
+
 TEST_F(Entry, ControlLinesTwoToFourAreIgnored) {
   RunFixture a("plain"), b("noise");
   b.unused_lines = {"anything at all, 1 2 3", "'quoted' / slash", std::string(300, 'z')};
