@@ -147,6 +147,21 @@ TEST(Runner, RunsAnInputEndToEndAndAgainFromItsFolder) {
   EXPECT_EQ(f.read_file("runner.stdout"), "     ANALYSIS COMPLETED\n");
 }
 
+// An input without an extension cannot share its name with its folder: the
+// folder gets "-run" added, and the names keep the input's whole name.
+TEST(Runner, InputWithoutExtensionRunsBesideItInAFolderOfItsOwn) {
+  RunFixture f("runner-noext");
+  fs::path input = f.dir() / "plain";
+  f.write_file(input.string(), test::minimal_input());
+  Child c = start_runner(f.dir(), {"run", input.string()});
+  EXPECT_EQ(wait_runner(c), 0) << f.read_file("runner.stderr");
+  std::vector<std::string> names = records(f.read_file((f.dir() / "plain-run/Names.dat").string()));
+  ASSERT_EQ(names.size(), 25u);
+  EXPECT_EQ(names[4], input.string());
+  EXPECT_EQ(names[5], "plain.out");
+  EXPECT_EQ(f.read_file(input.string()), test::minimal_input());
+}
+
 // A Names.dat of one's own may name pipes or devices: the runner reads and
 // writes only regular files, so it never waits on a pipe's other end or
 // reads /dev/zero for ever. With the run log and the progress file as pipes
