@@ -444,6 +444,24 @@ TEST_F(StiffClayFreeWater, CyclicDefaultPointsAndF32Coefficients) {
   EXPECT_TRUE(near_rel(0.6 * yp, 0.17712, 1e-6));
 }
 
+// In layer 1 both stiff clays take ca from the ground-surface average of the
+// soil curve, not from the running average of the layer's nodes: with the
+// soil from X = -20 and c = X + 30, at node 4 (X = 120, x = 140) ca = 80,
+// while the nodes from X = 0 average 90.
+TEST_F(StiffClayFreeWater, LayerOneAveragesFromTheSoilTopForBothStiffClays) {
+  const double x = 140, d = 24;
+  const double as = double(0.6f);
+  const double pc2 = std::min(2 * 80.0 * d + 0.03 * d * x + 2.83 * 80.0 * x, 11 * 150.0 * d);
+  const double pu3 = std::min(3 * 80.0 * d + 0.03 * d * x + 0.5 * 80.0 * x, 9 * 150.0 * d);
+  pile(400, 10, 24, 0.0, -20.0);
+  for (int code : {2, 3}) {
+    soil({{-20, 500, code, {10, 530}, {0.03, 0.03}, {0.01, 0.01}, {1e6, 1e6}}});
+    ASSERT_EQ(analyse(100.0), 0);
+    const double p = code == 2 ? pc2 * (0.5 * std::sqrt(6 * as) - 0.411 - 0.75 * as) : pu3;
+    EXPECT_TRUE(near_rel(-reaction(4), p, 1e-5)) << code;
+  }
+}
+
 // ---- Stiff clay without free water (codes 3 and 10) ------------------------------
 
 // Diameter 24, nodes every 40, c 20, gamma 0.03, e50 0.01: y50 = 0.6; at
