@@ -21,9 +21,9 @@ double soft_pu(double c, double gamma, double x, double d) {
 // Soft-clay secant below SMALL_DEFLECTION y0: Es0 = 0.5 pu (y50 / y0)^(2/3) / y50.
 double es0(double pu, double y50, double y0) { return 0.5 * pu * std::cbrt(std::pow(y50 / y0, 2.0)) / y50; }
 
-class SharedWords : public PyScene {};
+class CriteriaSharedWords : public PyScene {};
 
-TEST_F(SharedWords, SmallDeflectionAndCyclesFollowTheOrderOfTheLayers) {
+TEST_F(CriteriaSharedWords, SmallDeflectionAndCyclesFollowTheOrderOfTheLayers) {
   set_report_units(-1);
   units_code = 2;
   // Nodes every 5 down to 30; diameter 1 down to 17.5, then 0.5.
