@@ -239,6 +239,38 @@ TEST_F(SoftClay, PrintedCurve) {
   EXPECT_TRUE(near_rel(0.5 * pu4 * std::cbrt(3.0), 1966.07, 5e-6));
 }
 
+TEST_F(SoftClay, StoredCurvesOfTheFourClayCodes) {
+  // A stored curve writes nothing to the report or the plot file; the buffer
+  // holds y YM and p PM, and the export words name the code and the depth.
+  group_rf.pm(1) = 0.5;
+  group_rf.ym(1) = 2.0;
+  struct Case {
+    int code;
+    double p;  // p at y = 0.1, at node depth 120
+  };
+  const double as = double(0.6f), y50c2 = 0.01 * 24;
+  const Case cases[] = {
+      {1, 0.5 * pu4 * std::cbrt(0.1 / Y50)},
+      {2, std::min(0.5 * 5280 * std::sqrt(0.1 / y50c2), 100.0 * 120 * 0.1)},  // below As y50
+      {3, 0.5 * 2726.4 * std::pow(0.1 / Y50, 0.25)},
+      {10, std::min(0.5 * 2726.4 * std::pow(0.1 / Y50, 0.25), 100.0 * 120 * 0.1)},
+  };
+  ASSERT_LT(0.1, as * y50c2);
+  for (const Case& k : cases) {
+    soil({{0, 500, k.code, {20, 20}, {0.03, 0.03}, {0.01, 0.01}, {100, 100}}});
+    export_soil_code = 0;
+    ASSERT_EQ(store_curve(120.0, {0.1, 0.0}), 0);
+    EXPECT_EQ(export_soil_code, k.code);
+    EXPECT_EQ(export_depth, 120.0);
+    EXPECT_EQ(export_below_ground, 1);
+    EXPECT_EQ(py_curve_buffer.y(1), 0.2);
+    EXPECT_TRUE(near_rel(py_curve_buffer.p(1), 0.5 * k.p, 1e-5)) << k.code;
+    EXPECT_EQ(py_curve_buffer.p(2), 0.0);
+  }
+  EXPECT_EQ(report(), "");
+  EXPECT_EQ(plot(), "");
+}
+
 TEST_F(SoftClay, PrintedUserPointsAndTheSmallDeflectionWarning) {
   ASSERT_EQ(print_curve(120.0, {0.0, 1.0E-15, 0.6}), 0);
   const auto r = lines_of(report());

@@ -194,6 +194,19 @@ TEST_F(WeakRock, LayerSumDoubledInAnalysisOnly) {
   EXPECT_TRUE(near_rel(py_work.layer_pu_sum(1), (10 * 80 + 2 * 10) * pur));
 }
 
+TEST_F(WeakRock, StoredCurve) {
+  group_rf.pm(1) = 0.5;
+  group_rf.ym(1) = 2.0;
+  ASSERT_EQ(store_curve(120.0, {0.01, 1.0}), 0);
+  EXPECT_EQ(export_soil_code, 9);
+  EXPECT_EQ(export_depth, 120.0);
+  EXPECT_EQ(py_curve_buffer.y(1), 0.02);
+  EXPECT_TRUE(near_rel(py_curve_buffer.p(1), 0.5 * 0.5 * pur4 * std::pow(0.01 / YRM, 0.25)));
+  EXPECT_TRUE(near_rel(py_curve_buffer.p(2), 0.5 * pur4));
+  EXPECT_EQ(report(), "");
+  EXPECT_EQ(plot(), "");
+}
+
 TEST_F(WeakRock, PrintedCurve) {
   // Node at X = 40: the first five default points lie on the line
   // (ya = 1.35E-4), the others on the power law; the depth record comes first.
