@@ -234,6 +234,7 @@ NodeEnd run_node(PyCriterion& c, PyNode& n, int& status) {
   lower_layers(c, n);
   // 15, 16. The criterion's values and its layer sum.
   c.criterion_values(n);
+  if (!c.check_values(n, status)) return NodeEnd::end_generator;
   c.layer_sum(n);
   // 14. Heading.
   heading_and_depth_record(c, n);
