@@ -289,6 +289,24 @@ TEST_F(Frame, CapPassAndPilePass) {
   EXPECT_EQ(one.seen[0].pass, 2);
 }
 
+TEST_F(Frame, CapElementFlagTakesTheCapWidth) {
+  // The cap solutions raise cap_element_flag around the embedded cap's
+  // springs (the same word as cap_pile_mode): the cap width is the diameter.
+  LineCriterion c;
+  cap_element_flag = 1;
+  deflect(0.5);
+  run(c, 1);
+  ASSERT_EQ(c.seen.size(), 2u);  // nodes 2 and 3; node 1 is at the ground
+  for (const PyNode& n : c.seen) EXPECT_DOUBLE_EQ(n.D, 10.0);
+  EXPECT_DOUBLE_EQ(py_work.diameter, 10.0);
+  // A criterion that always takes its section diameter ignores it.
+  LineCriterion own({.cap_pass = false, .diameter = PyDiameter::section_always});
+  run(own, 1);
+  ASSERT_EQ(own.seen.size(), 2u);
+  EXPECT_DOUBLE_EQ(own.seen[0].D, 0.9);
+  cap_element_flag = 0;
+}
+
 TEST_F(Frame, HookOrderOfANode) {
   LineCriterion late({.diameter_early = true, .early_after_ground_step = true});
   deflect(0.05);
