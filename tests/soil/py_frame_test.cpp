@@ -553,17 +553,22 @@ TEST_F(SharedWords, SmallDeflectionSetByOneLayerHoldsForTheLaterOnes) {
   eq_depth_table(1, 2) = 1.0;
   deflect(0.05);
   int prop = 1, status = 0;
+  // p = 100 y + 1 on the curve, so the secant (p / y) and the small-deflection
+  // rule (Es = 100, p = 100 y) give different values.
+  plain.offset = 1.0;
   // Layer 3 raises the threshold after layers 1 and 2 are done.
   layer_soil_code(3) = 9;
   py_dispatch(prop, status);
-  EXPECT_DOUBLE_EQ(node_springs.es(2), 100.0 * 0.05 / 0.05);  // secant: y above 1.0E-14
-  EXPECT_DOUBLE_EQ(node_soil_reaction(2), -5.0);
+  EXPECT_DOUBLE_EQ(node_springs.es(2), 6.0 / 0.05);  // secant: y above 1.0E-14
+  EXPECT_DOUBLE_EQ(node_soil_reaction(2), -6.0);
   // The next evaluation of the pile (or of any pile) sees the raised value:
-  // y = 0.05 is now below it, so p = y es0 and Es = es0 in layer 1 too.
+  // y = 0.02 is now below it, so p = y es0 and Es = es0 in layer 1 too.
   node_springs.defl(2) = 0.02;
   py_dispatch(prop, status);
   EXPECT_DOUBLE_EQ(shared_consts.small_deflection, 0.1);
+  EXPECT_DOUBLE_EQ(node_springs.es(2), 100.0);
   EXPECT_DOUBLE_EQ(node_soil_reaction(2), -0.02 * 100.0);
+  plain.offset = 0.0;
   // A layer that puts it back on entry restores it for the layers after it.
   layer_soil_code(1) = 6;
   layer_soil_code(3) = 1;
