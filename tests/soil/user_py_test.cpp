@@ -116,6 +116,20 @@ TEST_F(UserPy, MultipliersDepthFactorsAndTheEndsOfTheCurves) {
   EXPECT_GE(node_soil_reaction(9), 0.0);  // Y = 0 is not above s = 0: positive
 }
 
+TEST_F(UserPy, NodesAboveTheFirstCurveExtrapolateFromCurvesOneAndTwo) {
+  // Curve 1 moved down to X = 4: slots at X = 0 and 2 extend the line
+  // through the secants 100 (X = 4) and 300 (X = 10).
+  input_py_curves.d(1, 1) = 4.0;
+  pile_table(1).py_curve = 1;
+  deflect(0.05);
+  input_py_springs(1);
+  for (int m = 4; m <= 7; ++m) {
+    const double x = 2.0 * (m - 4);
+    EXPECT_NEAR(node_springs.es(m), 300.0 - 200.0 * (10.0 - x) / 6.0, 1e-12) << m;
+    EXPECT_DOUBLE_EQ(node_soil_reaction(m), -15.0) << m;  // curve 2's p, not interpolated
+  }
+}
+
 TEST_F(UserPy, DepthFactorsUseTheDistanceBelowTheHead) {
   // Head at X = 4: the factors of slot 4 are those at depth 0 (PF 0.5), while
   // the curves are searched at X = 4.
