@@ -64,9 +64,7 @@ namespace {
 constexpr double SMALL_DEPTH = 1.0E-6;  // (exact) a node less deep is above the ground
 
 double frame_diameter(const PyCriterion& c, const PyNode& n) {
-  // The cap solutions name this word cap_element_flag, the curve routines
-  // cap_pile_mode: either marks the embedded cap's own springs.
-  bool use_cap = cap_pile_mode == 1 || cap_element_flag == 1;
+  bool use_cap = cap_element_flag == 1;
   switch (c.opt.diameter) {
     case PyDiameter::standard: use_cap = use_cap || n.cap_level; break;
     case PyDiameter::cap_width_in_cap_pass: use_cap = use_cap || n.pass == 1; break;

@@ -276,7 +276,7 @@ TEST_F(Frame, CapPassAndPilePass) {
 
   // The embedded cap evaluated as a short pile takes the cap width.
   cap_passive_option = 0;
-  cap_pile_mode = 1;
+  cap_element_flag = 1;
   c.seen.clear();
   run(c, 1);
   EXPECT_DOUBLE_EQ(c.seen[0].D, 10.0);
@@ -291,7 +291,7 @@ TEST_F(Frame, CapPassAndPilePass) {
 
 TEST_F(Frame, CapElementFlagTakesTheCapWidth) {
   // The cap solutions raise cap_element_flag around the embedded cap's
-  // springs (the same word as cap_pile_mode): the cap width is the diameter.
+  // springs (the same word as cap_element_flag): the cap width is the diameter.
   LineCriterion c;
   cap_element_flag = 1;
   deflect(0.5);
