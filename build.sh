@@ -17,7 +17,7 @@ case "${1:-}" in
     configure_and_build build
     example=${2:-examples/spatial-group.dat}
     if [ -x build/orven ] && [ -f "$example" ]; then
-      build/orven run "$example"
+      build/orven run "$example" --out build/example-run
     else
       ctest --test-dir build --output-on-failure -R 'Records'
     fi

@@ -1,0 +1,43 @@
+#include "engine/progress_stop.h"
+
+#include "engine/tables/run_files.h"
+
+namespace orven {
+namespace progress_detail {
+
+bool open_progress_file() {
+  // Opened for writing: each message starts the file afresh.
+  return rec::open(PROGRESS_FILE, run_file_names(SLOT_PROGRESS_FILE).view(), rec::Access::write);
+}
+
+void close_progress_file() { rec::close(PROGRESS_FILE); }  // failures are tolerated
+
+bool progress_write_failed() { return rec::write_failed(PROGRESS_FILE); }
+
+}  // namespace progress_detail
+
+void progress_message(std::initializer_list<std::string_view> records) {
+  if (!progress_detail::open_progress_file()) return;
+  for (std::string_view r : records) {
+    if (r.empty())
+      rec::out_list(PROGRESS_FILE);
+    else
+      rec::out_list(PROGRESS_FILE, r);
+    // A write error shows once the C library's buffer goes to the file.
+    rec::flush(PROGRESS_FILE);
+    if (progress_detail::progress_write_failed()) break;
+  }
+  progress_detail::close_progress_file();
+}
+
+bool stop_check() {
+  int stop_value = 0;
+  if (!rec::open(STOP_REQUEST_FILE, run_file_names(SLOT_STOP_REQUEST_FILE).view(),
+                 rec::Access::read))
+    return false;
+  if (rec::in_list(STOP_REQUEST_FILE, stop_value) != rec::ReadStatus::ok) stop_value = 0;
+  rec::close(STOP_REQUEST_FILE);
+  return stop_value == 1;
+}
+
+}  // namespace orven

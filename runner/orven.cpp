@@ -1,0 +1,366 @@
+// orven: the command-line runner, standing in for the desktop front end.
+//
+//   orven run INPUT [--out DIR]   write DIR/Names.dat for INPUT and run it
+//   orven DIR                     run the Names.dat already in DIR
+//
+// The runner loads liborven.so from its own directory, calls RARAZU in DIR,
+// shows the latest progress message while the engine runs, turns Ctrl-C into
+// a stop request, prints the run log's final status text and exits with the
+// engine's status (see usage()).
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int EXIT_RUNNER_FAULT = 1;  // the runner could not set up or load the engine
+constexpr int EXIT_USAGE = 2;
+constexpr std::size_t MAX_NAME_LENGTH = 256;  // a name line of the control file
+constexpr const char* VERSION_LABEL = "1.0.0       ";
+
+// Control-file lines the runner reads back.
+constexpr int LINE_RUN_LOG = 9;
+constexpr int LINE_PROGRESS = 12;
+constexpr int LINE_STOP_REQUEST = 17;
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: orven run INPUT [--out DIR]\n"
+               "       orven DIR\n"
+               "\n"
+               "  run INPUT   writes DIR/Names.dat naming INPUT and the run's files, then runs it;\n"
+               "              DIR defaults to a folder beside INPUT named after its base name\n"
+               "  DIR         runs the Names.dat already in DIR\n"
+               "\n"
+               "Ctrl-C asks the engine to stop (status 4); a second Ctrl-C ends the runner.\n"
+               "Exit status: the engine's status modulo 256 (a non-zero status that is a\n"
+               "multiple of 256 exits 255); 1 when the runner cannot set up the run or load\n"
+               "the engine; 2 on bad arguments.\n");
+}
+
+// --- Ctrl-C --------------------------------------------------------------
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void on_sigint(int) {
+  if (g_interrupted) {
+    // A second Ctrl-C: the default action ends the runner.
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    return;
+  }
+  g_interrupted = 1;
+}
+
+void install_sigint_handler() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_sigint;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+void block_sigint_in_this_thread(bool block) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  pthread_sigmask(block ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+// --- files ---------------------------------------------------------------
+
+std::string read_file(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string trim_right(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+std::string trim(std::string s) {
+  s = trim_right(std::move(s));
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  return s.substr(i);
+}
+
+bool write_text_file(const fs::path& p, const std::string& text) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f << text;
+  f.flush();
+  return static_cast<bool>(f);
+}
+
+// The 21 file names of control-file lines 5 to 25 for an input named
+// base.*: line 5 the input itself (absolute), the others in the run folder.
+std::vector<std::string> run_file_names(const fs::path& input, const std::string& base) {
+  static const char* const SUFFIXES[] = {
+      nullptr,  // line 5: the input data file
+      ".out",   // 6  report
+      ".sum",   // 7  summary
+      ".plt",   // 8  plot data
+      ".log",   // 9  run log
+      ".sta",   // 10 status lines
+      ".res",   // 11 compact results
+      ".prg",   // 12 progress messages
+      ".axl",   // 13 axial and torsional curve tables
+      ".s11",   // 14 point results scratch
+      ".s12",   // 15 curve results scratch
+      ".s13",   // 16 profile scratch
+      ".stp",   // 17 stop request
+      ".eqv",   // 18 equivalent stiffnesses
+      ".stm",   // 19 stiffness matrices at the origin
+      ".wrn",   // 20 warnings scratch
+      ".itr",   // 21 iteration trace
+      ".axm",   // 22 axial march log
+      ".crv",   // 23 curve data file
+      ".stt",   // 24 stiffness trace
+      ".s30",   // 25 summary rows scratch
+  };
+  std::vector<std::string> names;
+  names.push_back(input.string());
+  for (std::size_t i = 1; i < std::size(SUFFIXES); ++i) names.push_back(base + SUFFIXES[i]);
+  return names;
+}
+
+// A name the control file can carry unchanged: one line, at most 256
+// characters, no trailing blank (the engine drops trailing blanks).
+bool fits_control_line(const std::string& name) {
+  return !name.empty() && name.size() <= MAX_NAME_LENGTH &&
+         name.find_first_of("\n\r") == std::string::npos && name.back() != ' ';
+}
+
+// Control-file line n (1-based) of Names.dat in the current directory,
+// without trailing blanks; "" when absent.
+std::string control_line(const std::vector<std::string>& lines, int n) {
+  if (n < 1 || static_cast<std::size_t>(n) > lines.size()) return {};
+  return trim_right(lines[n - 1]);
+}
+
+// --- the watcher -----------------------------------------------------------
+
+struct Watcher {
+  std::string progress_name;
+  std::string stop_name;
+  std::atomic<bool> done{false};
+  std::string last_shown;
+  bool stop_written = false;
+
+  void show_progress() {
+    if (progress_name.empty()) return;
+    std::string text = read_file(progress_name);
+    if (text.empty() || text == last_shown) return;
+    last_shown = text;
+    std::string shown;
+    for (const std::string& line : split_lines(text)) {
+      std::string t = trim(line);
+      if (t.empty()) continue;
+      if (!shown.empty()) shown += "  ";
+      shown += t;
+    }
+    if (!shown.empty()) std::fprintf(stderr, "orven: %s\n", shown.c_str());
+  }
+
+  void request_stop() {
+    if (stop_written || stop_name.empty()) return;
+    stop_written = true;
+    if (write_text_file(stop_name, "1\n"))
+      std::fprintf(stderr, "orven: stop requested\n");
+    else
+      std::fprintf(stderr, "orven: cannot write the stop request to %s\n", stop_name.c_str());
+  }
+
+  void run() {
+    for (;;) {
+      if (g_interrupted) request_stop();
+      show_progress();
+      if (done.load()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+};
+
+// The status text at the end of the run log: the records after its last
+// blank record.
+std::vector<std::string> final_status_text(const std::string& log_name) {
+  if (log_name.empty()) return {};
+  std::vector<std::string> lines = split_lines(read_file(log_name));
+  std::size_t start = lines.size();
+  while (start > 0 && !trim(lines[start - 1]).empty()) --start;
+  if (start == 0) return {};  // no blank record: no status text
+  return {lines.begin() + static_cast<long>(start), lines.end()};
+}
+
+fs::path own_directory() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return exe.parent_path();
+}
+
+using EntryRoutine = int (*)(int);
+
+int run_in_directory(const fs::path& dir) {
+  std::error_code ec;
+  fs::path lib = own_directory() / "liborven.so";
+  if (!lib.is_absolute()) {
+    std::fprintf(stderr, "orven: cannot find the runner's own directory\n");
+    return EXIT_RUNNER_FAULT;
+  }
+  // Only the library beside the runner, by its absolute path: never a name
+  // searched on the library path.
+  void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    std::fprintf(stderr, "orven: cannot load %s: %s\n", lib.c_str(), dlerror());
+    return EXIT_RUNNER_FAULT;
+  }
+  auto rarazu = reinterpret_cast<EntryRoutine>(dlsym(handle, "RARAZU"));
+  if (!rarazu) {
+    std::fprintf(stderr, "orven: %s has no RARAZU\n", lib.c_str());
+    return EXIT_RUNNER_FAULT;
+  }
+
+  fs::current_path(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "orven: cannot enter %s: %s\n", dir.c_str(), ec.message().c_str());
+    return EXIT_RUNNER_FAULT;
+  }
+
+  std::vector<std::string> names = split_lines(read_file("Names.dat"));
+  Watcher watcher;
+  watcher.progress_name = control_line(names, LINE_PROGRESS);
+  watcher.stop_name = control_line(names, LINE_STOP_REQUEST);
+  // A request left from an earlier run would stop this one at once.
+  if (!watcher.stop_name.empty() && !write_text_file(watcher.stop_name, "0\n")) {
+    std::fprintf(stderr, "orven: cannot clear the stop request %s\n", watcher.stop_name.c_str());
+    return EXIT_RUNNER_FAULT;
+  }
+
+  // Ctrl-C is taken by the watcher thread alone, so that no system call of
+  // the engine is interrupted.
+  std::thread watch([&watcher] { watcher.run(); });
+  block_sigint_in_this_thread(true);
+  int status = rarazu(0);
+  watcher.done = true;
+  watch.join();
+  block_sigint_in_this_thread(false);
+
+  std::vector<std::string> text = final_status_text(control_line(names, LINE_RUN_LOG));
+  if (text.empty())
+    std::printf("orven: the run log holds no status text\n");
+  for (const std::string& line : text) std::printf("%s\n", trim_right(line).c_str());
+  std::fflush(stdout);
+  std::fprintf(stderr, "orven: status %d\n", status);
+
+  int code = status & 0xFF;
+  if (status != 0 && code == 0) code = 255;
+  return code;
+}
+
+int prepare_run(const fs::path& input_arg, const fs::path& out_arg) {
+  std::error_code ec;
+  if (!fs::exists(input_arg, ec) || fs::is_directory(input_arg, ec)) {
+    std::fprintf(stderr, "orven: no input data file %s\n", input_arg.c_str());
+    usage();
+    return EXIT_USAGE;
+  }
+  fs::path input = fs::absolute(input_arg, ec).lexically_normal();
+  std::string base = input.stem().string();
+  fs::path dir = out_arg;
+  if (dir.empty()) {
+    // A folder beside the input, named after its base name.
+    dir = input.parent_path() / base;
+    if (dir == input) dir += "-run";
+  }
+  if (!fits_control_line(input.string()) || !fits_control_line(base + ".out")) {
+    std::fprintf(stderr,
+                 "orven: the input's absolute path must be one line of at most %zu "
+                 "characters, not ending in a blank\n",
+                 MAX_NAME_LENGTH);
+    usage();
+    return EXIT_USAGE;
+  }
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir, ec)) {
+    std::fprintf(stderr, "orven: cannot make the folder %s\n", dir.c_str());
+    return EXIT_RUNNER_FAULT;
+  }
+
+  std::string text = std::string(VERSION_LABEL) + "\n";
+  text += "\n\n\n";  // lines 2 to 4: not used by the analysis
+  for (const std::string& name : run_file_names(input, base)) text += name + "\n";
+  if (!write_text_file(dir / "Names.dat", text)) {
+    std::fprintf(stderr, "orven: cannot write %s\n", (dir / "Names.dat").c_str());
+    return EXIT_RUNNER_FAULT;
+  }
+  std::fprintf(stderr, "orven: running %s in %s\n", input.c_str(), dir.c_str());
+  return run_in_directory(dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  install_sigint_handler();
+  std::vector<std::string> args(argv + 1, argv + argc);
+
+  if (args.size() >= 2 && args[0] == "run") {
+    fs::path input, out;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (args[i] == "--out") {
+        if (i + 1 >= args.size() || !out.empty()) return usage(), EXIT_USAGE;
+        out = args[++i];
+      } else if (!args[i].empty() && args[i][0] == '-') {
+        return usage(), EXIT_USAGE;
+      } else if (input.empty()) {
+        input = args[i];
+      } else {
+        return usage(), EXIT_USAGE;
+      }
+    }
+    if (input.empty()) return usage(), EXIT_USAGE;
+    return prepare_run(input, out);
+  }
+  if (args.size() == 1 && args[0] != "run" && !args[0].empty() && args[0][0] != '-') {
+    std::error_code ec;
+    if (!fs::is_directory(args[0], ec)) {
+      std::fprintf(stderr, "orven: %s is not a folder\n", args[0].c_str());
+      return usage(), EXIT_USAGE;
+    }
+    return run_in_directory(args[0]);
+  }
+  usage();
+  return EXIT_USAGE;
+}

@@ -1,0 +1,92 @@
+// The progress file holds the latest message only; the stop request is read,
+// never written; failures of either file never stop or break a run.
+
+#include <gtest/gtest.h>
+
+#include "engine/progress_stop.h"
+#include "engine/records/records.h"
+#include "engine/tables/run_files.h"
+#include "tests/support/run_fixture.h"
+
+namespace orven {
+namespace {
+
+using test::fortran_output;
+using test::RunFixture;
+
+class ProgressStop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run_file_names(SLOT_PROGRESS_FILE).set((f_.dir() / "run.prg").string());
+    run_file_names(SLOT_STOP_REQUEST_FILE).set((f_.dir() / "run.stp").string());
+  }
+  void TearDown() override { rec::reset_for_tests(); }
+  RunFixture f_{"progress"};
+};
+
+TEST_F(ProgressStop, EachMessageReplacesTheLast) {
+  progress_message({"- ANALYSIS STARTED", ""});
+  EXPECT_EQ(f_.read_file("run.prg"),
+            fortran_output("write(21,*) '- ANALYSIS STARTED'\nwrite(21,*)\n", "fort.21"));
+
+  progress_message("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' STARTED',/,/)", 2, 12);
+  EXPECT_EQ(f_.read_file("run.prg"),
+            fortran_output("write(21,\"('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' STARTED',/,/)\") "
+                           "2, 12\n",
+                           "fort.21"));
+
+  progress_message("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,/,' STEP:',I5,' TCUR:',F10.4,"
+                   "' ITERATION:',I5,/)",
+                   1, 1, 3, 0.25, 7);
+  EXPECT_EQ(f_.read_file("run.prg"),
+            fortran_output("write(21,\"('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,/,' STEP:',I5,"
+                           "' TCUR:',F10.4,' ITERATION:',I5,/)\") 1, 1, 3, 0.25d0, 7\n",
+                           "fort.21"));
+  EXPECT_FALSE(rec::is_open(PROGRESS_FILE));
+}
+
+TEST_F(ProgressStop, ProgressFailuresAreTolerated) {
+  for (const char* name : {"/dev/full", "no-such-folder/run.prg", ""}) {
+    run_file_names(SLOT_PROGRESS_FILE).set(name);
+    progress_message({"- ANALYSIS STARTED", ""});
+    progress_message("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED',/,/)", 1, 1);
+    EXPECT_FALSE(rec::is_open(PROGRESS_FILE)) << name;
+  }
+}
+
+TEST_F(ProgressStop, OnlyAFirstItemOfOneStops) {
+  struct Case {
+    const char* content;
+    bool stop;
+  };
+  const Case cases[] = {
+      {"1\n", true},          {"   1  0 0\n", true}, {"1, more text\n", true},
+      {"\n\n1\n", true},      {"0\n", false},        {"2\n", false},
+      {"-1\n", false},        {"STOP\n", false},     {"1.0\n", false},
+      {"", false},            {"\n", false},         {"'1'\n", false},
+  };
+  for (const Case& c : cases) {
+    f_.write_file("run.stp", c.content);
+    EXPECT_EQ(stop_check(), c.stop) << '"' << c.content << '"';
+    EXPECT_EQ(f_.read_file("run.stp"), c.content);  // read, never cleared
+    EXPECT_FALSE(rec::is_open(STOP_REQUEST_FILE));
+  }
+}
+
+TEST_F(ProgressStop, MissingOrUnopenableStopFileGoesOn) {
+  EXPECT_FALSE(stop_check());
+  EXPECT_TRUE(f_.exists("run.stp"));  // created empty by the open
+  EXPECT_EQ(f_.read_file("run.stp"), "");
+
+  for (const char* name : {"no-such-folder/run.stp", ""}) {
+    run_file_names(SLOT_STOP_REQUEST_FILE).set(name);
+    EXPECT_FALSE(stop_check()) << name;
+  }
+  // A folder in place of the file.
+  run_file_names(SLOT_STOP_REQUEST_FILE).set(f_.dir().string());
+  EXPECT_FALSE(stop_check());
+  EXPECT_FALSE(rec::is_open(STOP_REQUEST_FILE));
+}
+
+}  // namespace
+}  // namespace orven

@@ -1,0 +1,186 @@
+// The runner end to end, as a separate process: its control file, the run,
+// its exit status and printed status text, and the stop by Ctrl-C.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/run_fixture.h"
+
+namespace orven {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::records;
+using test::RunFixture;
+
+struct Child {
+  pid_t pid = -1;
+  fs::path out, err;
+  bool ended = false;
+  int code = -1;
+  // True once the runner has ended (its exit status then in code).
+  bool poll() {
+    if (ended) return true;
+    int ws = 0;
+    if (waitpid(pid, &ws, WNOHANG) != pid) return false;
+    ended = true;
+    code = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+    return true;
+  }
+};
+
+Child start_runner(const fs::path& logs, const std::vector<std::string>& args) {
+  Child c;
+  c.out = logs / "runner.stdout";
+  c.err = logs / "runner.stderr";
+  std::vector<char*> argv;
+  std::string program = ORVEN_RUNNER_PATH;
+  argv.push_back(program.data());
+  std::vector<std::string> copy = args;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  c.pid = fork();
+  if (c.pid == 0) {
+    int o = open(c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(o, 1);
+    dup2(e, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return c;
+}
+
+// The exit status, or -1 when the runner did not end within the time.
+int wait_runner(Child& c, std::chrono::seconds limit = 60s) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (c.poll()) return c.code;
+    std::this_thread::sleep_for(10ms);
+  }
+  kill(c.pid, SIGKILL);
+  waitpid(c.pid, nullptr, 0);
+  return -1;
+}
+
+bool still_running(Child& c) { return !c.poll(); }
+
+template <class Pred>
+bool wait_for(Pred p, std::chrono::seconds limit = 20s) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (p()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+TEST(Runner, BadArgumentsPrintUsageAndExit2) {
+  RunFixture f("runner-usage");
+  f.write_file("in.dat", "x\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"run"},
+      {"run", (f.dir() / "in.dat").string(), "extra"},
+      {"run", (f.dir() / "in.dat").string(), "--out"},
+      {"run", "--bogus", (f.dir() / "in.dat").string()},
+      {"run", (f.dir() / "missing.dat").string()},
+      {(f.dir() / "not-a-folder").string()},
+      {f.dir().string(), "extra"},
+  };
+  for (const auto& args : cases) {
+    Child c = start_runner(f.dir(), args);
+    EXPECT_EQ(wait_runner(c), 2) << (args.empty() ? "" : args[0]);
+    EXPECT_NE(f.read_file("runner.stderr").find("usage: orven run INPUT"), std::string::npos);
+  }
+}
+
+TEST(Runner, RunsAnInputEndToEndAndAgainFromItsFolder) {
+  RunFixture f("runner-run");
+  fs::path input = f.dir() / "case one.dat";
+  f.write_file(input.string(), test::minimal_input());
+  fs::path out = f.dir() / "case one";
+  fs::create_directories(out);
+  f.write_file((out / "case one.stp").string(), "1\n");  // left from an earlier run
+
+  Child c = start_runner(f.dir(), {"run", input.string()});
+  int code = wait_runner(c);
+
+  // The control file: label, three unused lines, 21 names.
+  std::vector<std::string> names = records(f.read_file((out / "Names.dat").string()));
+  ASSERT_EQ(names.size(), 25u);
+  EXPECT_EQ(names[0], "1.0.0       ");
+  EXPECT_EQ(names[1] + names[2] + names[3], "");
+  EXPECT_EQ(names[4], input.string());
+  EXPECT_EQ(names[5], "case one.out");
+  EXPECT_EQ(names[8], "case one.log");
+  EXPECT_EQ(names[11], "case one.prg");
+  EXPECT_EQ(names[16], "case one.stp");
+  EXPECT_EQ(names[22], "case one.crv");
+  for (std::size_t i = 5; i < 25; ++i)
+    for (std::size_t j = i + 1; j < 25; ++j) EXPECT_NE(names[i], names[j]);
+
+  // The stale request was cleared, so the run was not stopped.
+  EXPECT_EQ(f.read_file((out / "case one.stp").string()), "0\n");
+  std::string err = f.read_file("runner.stderr");
+  ASSERT_NE(err.find("orven: status "), std::string::npos) << err;
+  int status = std::stoi(err.substr(err.find("orven: status ") + 14));
+  EXPECT_EQ(code, status & 0xFF);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_EQ(f.read_file("runner.stdout"), "     ANALYSIS COMPLETED\n");
+  EXPECT_NE(err.find("orven: - ANALYSIS STARTED"), std::string::npos) << err;
+
+  // orven DIR runs the control file already there.
+  f.write_file((out / "case one.log").string(), "");
+  Child again = start_runner(f.dir(), {out.string()});
+  EXPECT_EQ(wait_runner(again), 0);
+  EXPECT_EQ(f.read_file("runner.stdout"), "     ANALYSIS COMPLETED\n");
+}
+
+// Ctrl-C while the engine runs: the runner writes the stop request and the
+// engine stops in order with status 4. The input is a FIFO, so the engine
+// waits at its first file until the test has seen the request written: the
+// signal always lands while the engine runs, before its first stop check.
+TEST(Runner, CtrlCStopsTheRunWithStatus4) {
+  RunFixture f("runner-stop");
+  fs::path input = f.dir() / "slow.dat";
+  ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+  fs::path out = f.dir() / "out";
+
+  Child c = start_runner(f.dir(), {"run", input.string(), "--out", out.string()});
+  fs::path stop = out / "slow.stp";
+  // The request file is cleared once the handler is in place.
+  ASSERT_TRUE(wait_for([&] { return f.read_file(stop.string()) == "0\n" || !still_running(c); }));
+  ASSERT_TRUE(still_running(c));
+  kill(c.pid, SIGINT);
+  EXPECT_TRUE(wait_for([&] { return f.read_file(stop.string()) == "1\n"; }))
+      << f.read_file("runner.stderr");
+
+  // Let the engine's open of the input go through. Nothing is written: the
+  // engine stops before it reads, and may already have closed its end.
+  int fd = -1;
+  wait_for([&] {
+    fd = open(input.c_str(), O_WRONLY | O_NONBLOCK);
+    return fd >= 0 || !still_running(c);
+  });
+  if (fd >= 0) close(fd);
+  EXPECT_EQ(wait_runner(c), 4) << f.read_file("runner.stderr");
+  EXPECT_NE(f.read_file("runner.stderr").find("orven: stop requested"), std::string::npos);
+  // Stopped at the first check: only the progress file was written.
+  EXPECT_EQ(f.read_file((out / "slow.out").string()), "");
+  EXPECT_NE(f.read_file((out / "slow.prg").string()).find("- ANALYSIS STARTED"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace orven
