@@ -65,10 +65,30 @@
 // lookup, as the later layers of a faulty pile expect.
 //
 // The departures of each criterion from the frame are the members of
-// PyFrameOptions (fixed per criterion) and the hooks it overrides. Values a
-// criterion keeps between calls (running strength integrals, the previous
-// node's resistance) live in the criterion object or beside it, one shared
-// copy across layers, piles and runs. Shared words it sets (PI,
+// PyFrameOptions (fixed per criterion) and the hooks it overrides:
+//   - its soil lookups and their order: soil_values, or early_values (with
+//     diameter_early / early_after_ground_step) for lookups made before the
+//     depth test; a criterion without a strength lookup overrides
+//     soil_values to do nothing;
+//   - its own depth in a lower layer: n.xe (and n.xt, n.X) are there, n.x is
+//     the frame's rule; with lower = none the frame fetches nothing;
+//   - entry words (SMALL_DEFLECTION, PY_PROPERTY, sand_xb_table, CYCLES):
+//     on_entry, on_pass; a threshold set per node: criterion_values;
+//   - its own layer sum (other terms, trapezoids, the remainder of the
+//     layer below its last node, no surface triangle): layer_sum with the
+//     pieces below; dx = n.dx, or X(g, 2) - X(g, 1) read by the criterion;
+//   - the small-deflection rule: opt.small and small_modulus; a modulus of
+//     its own (a straight initial branch, p PM / (y YM)): secant_modulus;
+//   - the analysis deflection (divided by YM, a zero replaced): analysis_deflection;
+//   - node arrays left alone in curves: node_outputs_in_curves = false;
+//   - headings, rows and plot records: heading, point_row, plot_layout and
+//     the heading / depth-record options.
+// early_values sees X, dx, the depth factors and (with diameter_early) D;
+// pm and ym are set just after it, xt at step 7.
+//
+// Values a criterion keeps between calls (running strength integrals, the
+// previous node's resistance) live in the criterion object or beside it, one
+// shared copy across layers, piles and runs. Shared words it sets (PI,
 // SMALL_DEFLECTION, PY_PROPERTY, sand_xb_table) are the shared tables'.
 
 namespace orven {

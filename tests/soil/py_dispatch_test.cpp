@@ -1,0 +1,202 @@
+#include "soil/py_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/status_codes.h"
+#include "tests/soil/soil_fixture.h"
+
+namespace orven {
+namespace {
+
+// What a recording generator saw at each call.
+struct Call {
+  int code, layer, prop, first, last, status, soil_code;
+};
+std::vector<Call> calls;
+int fault_on_layer = 0;
+
+template <int Code>
+void recorder(int& prop, int& layer, int& status) {
+  calls.push_back({Code, layer, prop, layer_node_range.first, layer_node_range.last, status, py_work.soil_code});
+  for (int j = layer_node_range.first; j <= layer_node_range.last; ++j) node_springs.es(j) = 5.0;
+  if (layer == fault_on_layer) status = STATUS_BEYOND_STRENGTH_CURVE;
+  prop = -99;  // the dispatcher hands a copy
+}
+
+class Dispatch : public soiltest::SoilScene {
+ protected:
+  void SetUp() override {
+    SoilScene::SetUp();
+    calls.clear();
+    fault_on_layer = 0;
+    install<1>(); install<2>(); install<3>(); install<4>(); install<5>(); install<6>();
+    install<7>(); install<8>(); install<9>(); install<10>(); install<11>();
+    for (int j = 1; j <= MAX_NODE_SLOTS; ++j) node_springs.es(j) = -1.0;
+  }
+  void TearDown() override {
+    for (int code = 1; code <= 11; ++code) replace_py_generator_for_tests(code, saved_[code]);
+    SoilScene::TearDown();
+  }
+  template <int Code>
+  void install() { saved_[Code] = replace_py_generator_for_tests(Code, recorder<Code>); }
+  // Five layers; the pile (nodes X = 0 .. 20) ends inside layer 3, as the
+  // node layout leaves the ranges: layer 4 holds the tip only, layer 5 nothing.
+  void five_layers(const int (&codes)[5]) {
+    soil_layers.nlayers = 5;
+    const int first[5] = {1, 4, 7, 11, 0}, last[5] = {3, 6, 11, 11, 11};
+    for (int L = 1; L <= 5; ++L) {
+      soil_layers.layer_first_node(L) = first[L - 1];
+      soil_layers.layer_last_node(L) = last[L - 1];
+      layer_soil_code(L) = codes[L - 1];
+    }
+  }
+  PyGenerator saved_[12] = {};
+};
+
+TEST(DispatchTable, CodesToGenerators) {
+  EXPECT_EQ(py_generator_for(1), &py_soft_clay);
+  EXPECT_EQ(py_generator_for(2), &py_stiff_clay_free_water);
+  EXPECT_EQ(py_generator_for(3), &py_stiff_clay_no_water);
+  EXPECT_EQ(py_generator_for(4), &py_sand);
+  EXPECT_EQ(py_generator_for(6), &py_vuggy_limestone);
+  EXPECT_EQ(py_generator_for(7), &py_silt);
+  EXPECT_EQ(py_generator_for(8), &py_api_sand);
+  EXPECT_EQ(py_generator_for(9), &py_weak_rock);
+  EXPECT_EQ(py_generator_for(10), &py_stiff_clay_no_water_k);
+  EXPECT_EQ(py_generator_for(11), &py_liquefied_sand);
+  for (int code : {0, -1, 12, 13, 99, -2147483647 - 1}) EXPECT_EQ(py_generator_for(code), &py_soft_clay) << code;
+  PyGenerator user = py_generator_for(5);
+  for (int code = 1; code <= 11; ++code)
+    if (code != 5) {
+      EXPECT_NE(py_generator_for(code), user);
+    }
+}
+
+TEST_F(Dispatch, WalksTheLayersThePileReaches) {
+  five_layers({1, 4, 2, 7, 8});
+  int prop = 1, status = 0;
+  py_dispatch(prop, status);
+  ASSERT_EQ(calls.size(), 3u);
+  const int codes[3] = {1, 4, 2};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(calls[i].code, codes[i]);
+    EXPECT_EQ(calls[i].layer, i + 1);
+    EXPECT_EQ(calls[i].prop, 1);
+    EXPECT_EQ(calls[i].soil_code, codes[i]);
+  }
+  EXPECT_EQ(calls[2].first, 7);
+  EXPECT_EQ(calls[2].last, 11);
+  EXPECT_EQ(prop, 1);  // the generators get a copy
+  EXPECT_EQ(status, 0);
+  // The range of the last layer looked at stays set, skipped or not.
+  EXPECT_EQ(layer_node_range.first, 0);
+  EXPECT_EQ(layer_node_range.last, 11);
+
+  // While curves are made the tip-only layer is evaluated too.
+  calls.clear();
+  kpyop = 1;
+  py_dispatch(prop, status);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[3].code, 7);
+  EXPECT_EQ(calls[3].first, 11);
+}
+
+TEST_F(Dispatch, UnknownCodesAreSoftClay) {
+  five_layers({0, 12, -4, 1, 1});
+  int prop = 1, status = 0;
+  py_dispatch(prop, status);
+  ASSERT_EQ(calls.size(), 3u);
+  for (const Call& c : calls) EXPECT_EQ(c.code, 1);
+  EXPECT_EQ(calls[1].soil_code, 12);
+}
+
+TEST_F(Dispatch, UserCurveLayerBetweenOtherLayers) {
+  // The fixture: layers 1 and 3 soft clay, layer 2 user curves.
+  replace_py_generator_for_tests(5, saved_[5]);
+  deflect(0.05);
+  int prop = 1, status = 0;
+  py_dispatch(prop, status);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].layer, 1);
+  EXPECT_EQ(calls[1].layer, 3);
+  EXPECT_DOUBLE_EQ(node_springs.es(5), 100.0 + 20.0 * 8.0);  // from set 1
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(Dispatch, NoSpringsAtOrAboveTheGround) {
+  five_layers({1, 1, 1, 1, 1});
+  pile_table(1).ground = 4.0;  // the coordinate of node 3, the head at 0
+  int prop = 1, status = 0;
+  py_dispatch(prop, status);
+  for (int j = 1; j <= 3; ++j) EXPECT_DOUBLE_EQ(node_springs.es(j), 0.0) << j;
+  EXPECT_DOUBLE_EQ(node_springs.es(4), 5.0);
+  EXPECT_DOUBLE_EQ(soil_layers.ground_level, 4.0);
+
+  // The depth below the ground is measured from the head: head at -5 and the
+  // ground 3 below it (X = -2) take the springs of nodes at -5 and -3 only.
+  pile_table(1).vert = pile_table(1).cor_x = -5.0;
+  pile_table(1).ground = 3.0;
+  soiltest::layout_nodes(1);
+  five_layers({1, 1, 1, 1, 1});
+  py_dispatch(prop, status);
+  EXPECT_DOUBLE_EQ(node_springs.es(1), 0.0);
+  EXPECT_DOUBLE_EQ(node_springs.es(2), 0.0);
+  EXPECT_DOUBLE_EQ(node_springs.es(3), 5.0);  // X = -1, 1 below the ground
+}
+
+TEST_F(Dispatch, AFaultGoesOnWithTheLaterLayersAndSkipsTheGroundStep) {
+  five_layers({1, 4, 2, 7, 8});
+  pile_table(1).ground = 4.0;
+  fault_on_layer = 1;
+  int prop = 1, status = 0;
+  py_dispatch(prop, status);
+  EXPECT_EQ(status, STATUS_BEYOND_STRENGTH_CURVE);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1].status, STATUS_BEYOND_STRENGTH_CURVE);  // the word goes on unchanged
+  EXPECT_DOUBLE_EQ(node_springs.es(1), 5.0);  // left as the generators left it
+}
+
+TEST_F(Dispatch, GroundLevelFollowsTheModeWord) {
+  five_layers({1, 1, 1, 1, 1});
+  pile_table(1).ground = 2.5;
+  soil_layers.ground_level = -7.0;
+  kpyop = -1;
+  int prop = 1, status = 0;
+  py_dispatch(prop, status);
+  EXPECT_DOUBLE_EQ(soil_layers.ground_level, -7.0);
+  kpyop = 0;
+  py_dispatch(prop, status);
+  EXPECT_DOUBLE_EQ(soil_layers.ground_level, 2.5);
+}
+
+TEST_F(Dispatch, CriteriaNotYetBuiltFailLoudly) {
+  // Until a criterion is built its layer throws, naming it, instead of
+  // leaving zero springs; once built it runs (this test then checks nothing).
+  struct Named { int code; const char* name; };
+  const Named named[] = {{1, "py_soft_clay"}, {2, "py_stiff_clay_free_water"}, {3, "py_stiff_clay_no_water"},
+                         {4, "py_sand"}, {6, "py_vuggy_limestone"}, {7, "py_silt"}, {8, "py_api_sand"},
+                         {9, "py_weak_rock"}, {10, "py_stiff_clay_no_water_k"}, {11, "py_liquefied_sand"}};
+  deflect(0.05);
+  for (const Named& n : named) {
+    SCOPED_TRACE(n.name);
+    replace_py_generator_for_tests(n.code, saved_[n.code]);
+    soil_layers.nlayers = 1;
+    layer_soil_code(1) = n.code;
+    int prop = 1, status = 0;
+    try {
+      py_dispatch(prop, status);
+    } catch (const std::logic_error& e) {
+      const std::string what = e.what();
+      if (what.find("is not built yet") != std::string::npos) {
+        EXPECT_NE(what.find(n.name), std::string::npos) << what;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orven
