@@ -16,18 +16,10 @@ namespace orven {
 ORVEN_PENDING_GENERATOR(py_soft_clay, "soil code 1 and codes outside 1..11, soft clay")
 ORVEN_PENDING_GENERATOR(py_stiff_clay_free_water, "soil code 2, stiff clay with free water")
 ORVEN_PENDING_GENERATOR(py_stiff_clay_no_water, "soil code 3, stiff clay without free water")
-ORVEN_PENDING_GENERATOR(py_sand, "soil code 4, sand")
-ORVEN_PENDING_GENERATOR(py_vuggy_limestone, "soil code 6, vuggy limestone")
-ORVEN_PENDING_GENERATOR(py_silt, "soil code 7, silt")
-ORVEN_PENDING_GENERATOR(py_api_sand, "soil code 8, sand using API criteria")
 ORVEN_PENDING_GENERATOR(py_weak_rock, "soil code 9, weak rock")
 ORVEN_PENDING_GENERATOR(py_stiff_clay_no_water_k, "soil code 10, stiff clay without free water using initial k")
 ORVEN_PENDING_GENERATOR(py_liquefied_sand, "soil code 11, liquefied sand")
 
 #undef ORVEN_PENDING_GENERATOR
-
-__attribute__((weak)) void equiv_depth_layered(int&) {
-  throw std::logic_error("equiv_depth_layered (equivalent depth of a layered profile) is not built yet");
-}
 
 }  // namespace orven
