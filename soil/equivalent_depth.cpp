@@ -23,6 +23,7 @@ constexpr double A_CYCLIC_EXACT[10] = {0.75, 0.93, 1.07, 1.11, 1.03, 0.98, 0.94,
 template <class Resistance, class Beyond>
 double stepwise_depth(double zl, int steps, double T, Resistance r, Beyond rf) {
   const double dz = zl / steps;
+  if (!std::isfinite(dz)) return dz;  // no integration range (0/0 or a zero divisor): nothing to look up
   double F = 0.0;
   for (int i = 1; i <= steps; ++i) {
     const double z = i * dz;
