@@ -10,4 +10,25 @@ namespace orven {
 // non-zero status at once.
 void run_analysis(int saved_kpyop, int& status);
 
+// The curve phases that end the analysis: TABLE N with the requested p-y
+// curves when kpyop is not 0, then the curve data file when its switch is
+// on (built with the printed curves and the curve export). run_analysis
+// calls it with kpyop restored to the saved value and afterwards sets kpyop
+// to 0 when it is 1, and kflag to 0. The status word is handed on.
+void curve_phases(int& status);
+
+// The cap solvers as the driver calls them, with the arguments of
+// solve_cap_3d and solve_cap_2d.
+using CapSolver = void (*)(int& comb, int& py_flag, int& status, double load_out[6],
+                           double disp_out[6]);
+struct SolverHooks {
+  CapSolver solve_2d;  // planar analysis
+  CapSolver solve_3d;  // any other analysis type
+};
+
+// Test seam: the solvers the driver calls, solve_cap_2d and solve_cap_3d
+// unless a test has put stand-ins there. Tests only; reset afterwards.
+SolverHooks& solver_hooks();
+void reset_solver_hooks();
+
 }  // namespace orven

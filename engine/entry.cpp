@@ -23,11 +23,6 @@
 
 namespace orven {
 
-// Until the input echo is in the tree, this stand-in lets the frame go from
-// the reader straight to the status text; the real echo_input replaces it
-// at link time.
-__attribute__((weak)) void echo_input(int&) {}
-
 namespace {
 
 // How far the run has got: decides what its end may still write.

@@ -10,4 +10,8 @@ namespace orven {
 // 1 .. 3 at a target-search point only.
 void solve_cap_2d(int& comb, int& py_flag, int& status, double load_out[6], double disp_out[6]);
 
+// r(3 x n) := m(3 x 3) v(3 x n), column-major with leading dimension 3;
+// nothing is written when n <= 0.
+void mat3_mul(double* r, const double* m, const double* v, int n);
+
 }  // namespace orven

@@ -17,13 +17,10 @@
 #include "engine/tables/run_state.h"
 #include "engine/tables/soil_input.h"
 #include "engine/tables/user_curves_input.h"
+#include "engine/loads.h"
 #include "soil/spacing_factors.h"
 
 namespace orven {
-
-// The resultant of a load case about the origin into cap_load (the load
-// routines, engine/loads.h).
-void case_resultant(int case_no);
 
 namespace {
 

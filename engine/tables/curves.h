@@ -75,6 +75,59 @@ struct LsScratch {
 };
 inline LsScratch ls_scratch;
 
+// The one working set of t-z curves, rebuilt by every axial or torsional
+// curve build (the set of one pile property replaces that of the previous
+// one). Curve c: soil-model code, depth (on the soil axis while the curves
+// are formed, below the pile head once a march places them), ultimate unit
+// side friction, friction angle in degrees, and its points (i, c): unit side
+// resistance t and movement z, point 1 at (0, 0).
+struct TzCurveSet {
+  int ncurves;                                           // 3 x NLAYERS + 2 axial, 3 x NLAYERS torsional
+  Arr1<int, MAX_TZ_CURVES> tz_code;                      // soil-model code of the curve's layer
+  Arr1<double, MAX_TZ_CURVES> tz_depth;                  // depth of the curve
+  Arr1<double, MAX_TZ_CURVES> tmax;                      // ultimate unit side friction (a stress)
+  Arr1<double, MAX_TZ_CURVES> tz_phi;                    // friction angle, degrees
+  Arr1<int, MAX_TZ_CURVES> curve_no;                     // the curve's own number c
+  Arr1<int, MAX_TZ_CURVES> npoints;                      // point count (10)
+  Arr2<double, MAX_TZ_POINTS, MAX_TZ_CURVES> tz_t;       // unit side resistance of point i, (i, c)
+  Arr2<double, MAX_TZ_POINTS, MAX_TZ_CURVES> tz_z;       // movement of point i, (i, c)
+};
+inline TzCurveSet tz_curve_set;
+
+// The tip curve of the pile property built last: tip load q against tip
+// movement w, point 1 at (0, 0), and its ultimate tip load.
+struct QwCurve {
+  Arr1<double, MAX_TZ_POINTS> qw_q;   // tip load (a force)
+  Arr1<double, MAX_TZ_POINTS> qw_w;   // tip movement
+  int count;                          // point count (10)
+  double qmax;                        // ultimate tip load
+};
+inline QwCurve qw_curve;
+
+// Diameters and tip area of the pile property built last. Every build sets
+// d_shaft at its start.
+struct AxialShaft {
+  double d_shaft;   // top diameter of section 1: the t-z shapes, the side transfer, three tip shapes
+  double d_tip;     // diameter used by the driven clay tip curve
+  double a_tip;     // tip area of the tip curve (1.0E-4 for a pull curve)
+};
+inline AxialShaft axial_shaft;
+
+// Unit labels of the printed curve tables: a length, a length, a force and
+// a stress ("IN.", "IN.", "LBS", "PSI" English, " M.", " M.", "KN.", "KPA"
+// otherwise).
+inline Arr1<Text<3>, 4> curve_unit_labels;
+
+// Axial (E x AREA) or torsional (GJ) rigidity along the pile property built
+// last: two points per section, at its top and at its bottom, coordinates
+// measured from the pile head.
+struct RigidityTable {
+  int npoints;                                    // 2 x NSECT
+  Arr1<double, MAX_RIGIDITY_POINTS> coord;        // distance below the head
+  Arr1<double, MAX_RIGIDITY_POINTS> rigidity;     // E x AREA, or GJ
+};
+inline RigidityTable ae_table;
+
 // Points of the p-y curve a generator stored for the export, point i in element i.
 struct PyCurveBuffer {
   Arr1<double, MAX_PY_CURVE_POINTS> y;   // deflection y x YM

@@ -96,6 +96,15 @@ struct PileTransformMats3d {
 };
 inline PileTransformMats3d pile_transform_mats_3d;
 
+// Transformation of the planar pile group in hand, 3 x 3, column-major: T
+// carries head forces in pile axes to the origin, T' (its transpose) cap
+// displacements to head displacements in pile axes.
+struct PileTransformMats2d {
+  Arr2<double, 3, 3> t;
+  Arr2<double, 3, 3> t_t;
+};
+inline PileTransformMats2d pile_transform_mats_2d;
+
 // Head displacement of the spatial pile in hand in local axes: axial,
 // along y, along z, twist, rotation about y, rotation about z.
 inline Arr1<double, 6> pile_head_local;

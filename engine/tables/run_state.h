@@ -124,6 +124,11 @@ inline StiffState stiff_state;
 // Stiffness-estimation option of the case in hand (0 for combinations).
 inline int stiff_option;
 
+// Running number of the load case (1 .. NLC) during the case loop, and of
+// the combination (1 .. NCOMB) during the combination loop (first word of
+// CASE_COUNTERS; NLC is an input word).
+inline int current_case;
+
 // Linear-model switch, cleared by the run driver at its start and at every
 // stiffness point; nothing sets it to another value.
 inline int linear_mode;

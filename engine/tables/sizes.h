@@ -37,6 +37,15 @@ constexpr int MAX_LS_TABLE_POINTS = 50;
 constexpr int MAX_LS_TABLE_PROPERTIES = 50;
 constexpr int MAX_LS_SCRATCH_ROWS = 25;
 
+// Working t-z curve set of the axial and torsional curve builds: three
+// curves per working layer and two surface curves, 50 points each (10 used);
+// the tip curve has as many points. The rigidity table along a pile holds
+// two points per section.
+constexpr int MAX_TZ_CURVES = 3 * MAX_WORK_LAYERS + 2;   // 122
+constexpr int MAX_TZ_POINTS = 50;
+constexpr int TZ_POINTS_USED = 10;
+constexpr int MAX_RIGIDITY_POINTS = 50;
+
 // Working user p-y curves.
 constexpr int MAX_USER_PY_SETS = 50;
 constexpr int MAX_USER_PY_CURVES = 20;

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <new>
 #include <string>
 
@@ -165,7 +166,9 @@ TEST_F(Entry, CompletedRunWritesBannerNamesAndCompletedText) {
   EXPECT_TRUE(starts_with(log, runlog_banner_oracle(f.version))) << log;
   EXPECT_TRUE(ends_with(log, status_text_oracle({"    ANALYSIS COMPLETED"}))) << log;
 
-  EXPECT_EQ(shared_consts.pi, static_cast<double>(3.14159f));
+  // The run starts with the single-precision pi; the echo of a spatial run
+  // stores 2 asin(1).
+  EXPECT_EQ(shared_consts.pi, 2.0 * std::asin(1.0));
   EXPECT_EQ(shared_consts.small_deflection, 1.0E-14);
   EXPECT_EQ(disp_at_heads, 1);
   EXPECT_EQ(method, 2);
@@ -357,7 +360,7 @@ TEST_F(Entry, TwoRunsInOneProcess) {
   EXPECT_EQ(report_b.find("FIRST-RUN"), std::string::npos);
   EXPECT_NE(report_b.find("Name of output file         : other.rep"), std::string::npos);
   EXPECT_EQ(a.read_line_file(test::LINE_REPORT), report_a);
-  EXPECT_EQ(shared_consts.pi, static_cast<double>(3.14159f));
+  EXPECT_EQ(shared_consts.pi, 2.0 * std::asin(1.0));  // stored again by the spatial echo
   EXPECT_EQ(group_rf.pm(2001), 1.0);
   expect_no_unit_open();
 }

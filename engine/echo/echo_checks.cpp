@@ -1,0 +1,173 @@
+// Checks of the input made by the echo before it prints an item.
+
+#include "engine/echo/echo_checks.h"
+
+#include <string>
+
+#include "engine/loads.h"
+#include "engine/numbers.h"
+#include "engine/status_codes.h"
+#include "engine/tables/input_control.h"
+#include "engine/tables/load_cases.h"
+#include "engine/tables/pile_input.h"
+#include "engine/tables/sizes.h"
+
+namespace orven::echo {
+namespace {
+
+using std::to_string;
+
+std::string one_to(int high) { return high < 1 ? "NONE IS DEFINED" : "1 TO " + to_string(high); }
+
+bool fault(int& status, int code, const std::string& message) {
+  report_data_fault(status, code, message);
+  return false;
+}
+
+int input_group_count() { return analysis_type == 2 ? group_count_2d : group_count_3d; }
+
+std::string case_prefix(int c) {
+  return "SECTION 3 (LOAD CASES), LOAD CASE " + to_string(c) + ": ";
+}
+
+// The parameters of a target search follow the m level rows; the run reads
+// the degree of freedom and, with a target-deflection basis, the iteration
+// limit, whose pairs must fit the search table.
+bool check_search_rows(int c, int& status) {
+  const int nl = load_case_table(CASE_NLEV, c);
+  const int m = nl - 12;
+  const std::string at = case_prefix(c) + "STIFFNESS ROW ";
+
+  const int dof = truncate_to_int(stiff_levels(m + 2, c));
+  const bool planar = analysis_type == 2;
+  const bool dof_ok = planar ? (dof == 1 || dof == 2 || dof == 3 || dof == 6)
+                             : (dof >= 1 && dof <= CAP_DOF_3D);
+  if (!dof_ok) {
+    return fault(status, STATUS_INPUT_BAD_VALUE,
+                 at + to_string(m + 2) + " (DEGREE OF FREEDOM OF THE TARGET SEARCH) " +
+                     to_string(dof) + " IS NOT " + (planar ? "1, 2, 3 OR 6" : "1 TO 6"));
+  }
+  const int basis = truncate_to_int(stiff_levels(m + 1, c));
+  const int iterations = truncate_to_int(stiff_levels(m + 10, c));
+  // The first pair of a point is the seed of the case; each iteration adds one.
+  constexpr int MAX_SEARCH_ITERATIONS = MAX_TARGET_PAIRS - 1;
+  if (basis == 1 && iterations > MAX_SEARCH_ITERATIONS) {
+    return fault(status, STATUS_INPUT_BAD_VALUE,
+                 at + to_string(m + 10) + " (ITERATION LIMIT OF THE TARGET SEARCH) " +
+                     to_string(iterations) + " IS ABOVE THE LIMIT OF " +
+                     to_string(MAX_SEARCH_ITERATIONS));
+  }
+  return true;
+}
+
+bool check_stiffness_rows(int c, int& status) {
+  const int option = load_case_table(CASE_STIFF_OPTION, c);
+  if (option <= 0) return true;
+  const int nl = load_case_table(CASE_NLEV, c);
+  const bool analysed = load_case_table(CASE_NOT_ANALYSED, c) != 1;
+  // Above option 10 the list is the level rows and twelve search parameters;
+  // the driver reads them only for a case it analyses.
+  constexpr int SEARCH_PARAMETERS = 12;
+  if (option > 10 && analysed) {
+    if (nl < SEARCH_PARAMETERS + 1) {
+      return fault(status, STATUS_INPUT_BAD_VALUE,
+                   case_prefix(c) + "THE NUMBER OF STIFFNESS ROWS " + to_string(nl) +
+                       " IS BELOW 13, THE LEAST FOR STIFFNESS OPTION " + to_string(option) +
+                       " (ONE LEVEL AND 12 SEARCH PARAMETERS)");
+    }
+    return check_search_rows(c, status);
+  }
+  // Eleven rows would put the search parameters one row before the list.
+  if (nl == SEARCH_PARAMETERS - 1) {
+    return fault(status, STATUS_INPUT_BAD_VALUE,
+                 case_prefix(c) + "THE NUMBER OF STIFFNESS ROWS 11 IS NOT ALLOWED WITH " +
+                     "STIFFNESS OPTION " + to_string(option) + " (0 TO 10, OR 12 AND ABOVE)");
+  }
+  return true;
+}
+
+bool check_dist_loads(int c, int& status) {
+  if (!case_loads_are_used(c)) return true;
+  const int ndist = load_case_table(CASE_NDIST, c);
+  const int groups = input_group_count();
+  for (int j = 1; j <= ndist; ++j) {
+    const std::string at = case_prefix(c) + "DISTRIBUTED LOAD " + to_string(j) + ": ";
+    // A set number of 0 or less means no load in that direction.
+    const int set_y = dist_load_defs(DIST_SET_Y, j, c);
+    if (set_y > dist_set_count) {
+      return fault(status, STATUS_INPUT_BAD_REFERENCE,
+                   at + "SET_Y " + to_string(set_y) + " NAMES NO DISTRIBUTED-LOAD SET (" +
+                       one_to(dist_set_count) + ")");
+    }
+    const int set_z = dist_load_defs(DIST_SET_Z, j, c);
+    if (analysis_type != 2 && set_z > dist_set_count) {
+      return fault(status, STATUS_INPUT_BAD_REFERENCE,
+                   at + "SET_Z " + to_string(set_z) + " NAMES NO DISTRIBUTED-LOAD SET (" +
+                       one_to(dist_set_count) + ")");
+    }
+    const int ini = dist_load_defs(DIST_INI_PILE, j, c);
+    const int end = dist_load_defs(DIST_END_PILE, j, c);
+    const int inc = dist_load_defs(DIST_INC_PILE, j, c);
+    int beyond = 0;
+    walk_dist_load_groups(ini, end, inc, [&](int g) {
+      if (g > groups) beyond = g;
+      return beyond == 0;
+    });
+    if (beyond != 0) {
+      return fault(status, STATUS_INPUT_BAD_REFERENCE,
+                   at + "INI_PILE " + to_string(ini) + ", END_PILE " + to_string(end) +
+                       ", INC_PILE " + to_string(inc) + " LOAD PILE GROUP " + to_string(beyond) +
+                       ", WHICH IS NOT DEFINED (" + one_to(groups) + ")");
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool case_loads_are_used(int c) {
+  if (load_case_table(CASE_NOT_ANALYSED, c) != 1) return true;
+  for (int k = 1; k <= ncomb; ++k) {
+    if (load_comb_table(COMB_NOT_ANALYSED, k) == 1) continue;
+    const int members = load_comb_table(COMB_NMEMBERS, k);
+    for (int m = 1; m <= members; ++m)
+      if (comb_members(m, k) == c) return true;
+  }
+  return false;
+}
+
+bool check_load_case(int c, int& status) {
+  return check_stiffness_rows(c, status) && check_dist_loads(c, status);
+}
+
+bool check_group_properties(int& status) {
+  const int groups = input_group_count();
+  for (int g = 1; g <= groups; ++g) {
+    const int prop = analysis_type == 2 ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
+    if (prop < 1 || prop > property_count) {
+      return fault(status, STATUS_INPUT_BAD_REFERENCE,
+                   "SECTION 6 (PILE GROUPS), GROUP " + to_string(g) + ": PILE PROP " +
+                       to_string(prop) + " NAMES NO PILE PROPERTY (" + one_to(property_count) +
+                       ")");
+    }
+  }
+  return true;
+}
+
+bool check_section_cross_sections(int& status) {
+  for (int t = 1; t <= property_count; ++t) {
+    const int nsect = property_input(t).nsect;
+    for (int s = 1; s <= nsect; ++s) {
+      const int cs = property_sections(s, t).cross_sect;
+      if (cs < 1 || cs > cross_section_count) {
+        return fault(status, STATUS_INPUT_BAD_REFERENCE,
+                     "SECTION 7 (PILE PROPERTIES), PILE PROPERTY " + to_string(t) + " SECTION " +
+                         to_string(s) + ": CROSS SECT " + to_string(cs) +
+                         " NAMES NO CROSS SECTION (" + one_to(cross_section_count) + ")");
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace orven::echo

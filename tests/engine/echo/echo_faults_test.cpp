@@ -1,0 +1,391 @@
+// Input that the run cannot use, found by the echo: the references it uses
+// as indices and the stiffness-estimation rows the run reads. A fault ends
+// the echo with its status and a warning naming the item and the limit,
+// nothing printed of the bad item or after it, and no analysis. Values that
+// the switches leave unused, and the defined meanings of ranges and of set
+// numbers of 0 or less, are accepted.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/status_codes.h"
+#include "engine/tables/tables.h"
+#include "tests/engine/echo/echo_test_support.h"
+
+namespace orven {
+namespace {
+
+using namespace testing_echo;
+
+Deck planar_deck(int groups = 3) {
+  Deck d;
+  for (int g = 1; g <= groups; ++g) d.groups.push_back(planar_group(2, 1, 0.0, 1.0 * g, 0.0));
+  d.sets = "1\n2\n0.0 1.0\n10.0 1.0\n";
+  d.cases = {CaseSpec{}};
+  return d;
+}
+
+Deck spatial_deck(int groups = 3) {
+  Deck d = planar_deck(0);
+  d.items = control_items(3);
+  for (int g = 1; g <= groups; ++g)
+    d.groups.push_back(spatial_group(2, 2, 1, 0.0, 1.0 * g, 0.0, 0.0, 90.0));
+  return d;
+}
+
+// A case with a target search: one level row and the twelve parameters.
+CaseSpec search_case(double basis, double dof, double iterations, int option = 12) {
+  CaseSpec c;
+  c.stiff_option = option;
+  c.levels = {1.0, basis, dof, 0.1, 0.1, 0.1, 0.01, 0.01, 0.01, 5.0, iterations, 0.0, 0.0};
+  return c;
+}
+
+CaseSpec levels_case(int option, int rows, int not_analysed = 0) {
+  CaseSpec c;
+  c.stiff_option = option;
+  c.not_analysed = not_analysed;
+  for (int r = 1; r <= rows; ++r) c.levels.push_back(0.1 * r);
+  return c;
+}
+
+CaseSpec dist_case(const std::string& entry, int not_analysed = 0) {
+  CaseSpec c;
+  c.name = "DISTRIBUTED";
+  c.dist = {entry};
+  c.not_analysed = not_analysed;
+  return c;
+}
+
+struct FaultRow {
+  const char* what;
+  std::function<Deck()> deck;
+  int status;             // 0: accepted
+  const char* message;    // the warning's text (faults)
+  const char* not_shown;  // a line of the bad item, or of what follows it
+};
+
+const FaultRow ROWS[] = {
+    // A group's pile property.
+    {"group property above the properties",
+     [] {
+       Deck d = planar_deck();
+       d.groups[1] = planar_group(2, 2, 0.0, 0.0, 0.0);
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 6 (PILE GROUPS), GROUP 2: PILE PROP 2 NAMES NO PILE PROPERTY (1 TO 1)",
+     "     * TABLE D *   ARRANGEMENT OF PILE GROUPS"},
+    {"group property 0",
+     [] {
+       Deck d = spatial_deck();
+       d.groups[2] = spatial_group(2, 2, 0, 0, 0, 0, 0, 90);
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 6 (PILE GROUPS), GROUP 3: PILE PROP 0 NAMES NO PILE PROPERTY (1 TO 1)",
+     "     * TABLE D *   ARRANGEMENT OF PILE GROUPS"},
+    {"groups without properties",
+     [] {
+       Deck d = planar_deck(1);
+       d.properties = {};
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 6 (PILE GROUPS), GROUP 1: PILE PROP 1 NAMES NO PILE PROPERTY (NONE IS DEFINED)",
+     "     * TABLE D *   ARRANGEMENT OF PILE GROUPS"},
+    // A section's cross section.
+    {"cross section above the cross sections",
+     [] {
+       Deck d = planar_deck();
+       d.properties = {property(10, 10.0, 1), property(20, 10.0, 3)};
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 7 (PILE PROPERTIES), PILE PROPERTY 2 SECTION 1: CROSS SECT 3 NAMES NO CROSS "
+     "SECTION (1 TO 1)",
+     "     * TABLE E *   PILE GEOMETRY AND PROPERTIES "},
+    // Distributed-load sets.
+    {"SET_Y above the sets",
+     [] {
+       Deck d = planar_deck();
+       d.cases.push_back(dist_case("0 0 1 0 0 2 1.0 0 0.0"));
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 2: DISTRIBUTED LOAD 1: SET_Y 2 NAMES NO "
+     "DISTRIBUTED-LOAD SET (1 TO 1)",
+     "     LOAD CASE    :     2"},
+    {"SET_Z above the sets, spatial",
+     [] {
+       Deck d = spatial_deck();
+       d.cases = {dist_case("0 1 1 3 1 1 1.0 3 1.0")};
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 1: DISTRIBUTED LOAD 1: SET_Z 3 NAMES NO "
+     "DISTRIBUTED-LOAD SET (1 TO 1)",
+     "     LOAD CASE    :     1"},
+    {"SET_Z above the sets, planar: not used", [] {
+       Deck d = planar_deck();
+       d.cases = {dist_case("0 1 1 3 1 1 1.0 5 1.0")};
+       return d;
+     },
+     0, "", ""},
+    {"set numbers 0 and below: no load", [] {
+       Deck d = spatial_deck();
+       d.cases = {dist_case("0 1 1 3 1 0 1.0 -4 1.0")};
+       return d;
+     },
+     0, "", ""},
+    {"bad set of a case not analysed", [] {
+       Deck d = planar_deck();
+       d.cases = {dist_case("0 0 1 0 0 9 1.0 0 0.0", 1), CaseSpec{}};
+       CombSpec k;  // names case 1, but is not analysed either
+       k.members = {{1, 1.0}};
+       k.not_analysed = 1;
+       d.combs = {k, CombSpec{}};
+       return d;
+     },
+     0, "", ""},
+    {"bad set of a case not analysed but used by a combination",
+     [] {
+       Deck d = planar_deck();
+       d.cases = {CaseSpec{}, dist_case("0 0 1 0 0 9 1.0 0 0.0", 1)};
+       CombSpec k;
+       k.members = {{1, 1.0}, {2, 0.5}};
+       d.combs = {k};
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 2: DISTRIBUTED LOAD 1: SET_Y 9 NAMES NO "
+     "DISTRIBUTED-LOAD SET (1 TO 1)",
+     "     LOAD CASE    :     2"},
+    // Group ranges.
+    {"END_PILE past the groups",
+     [] {
+       Deck d = planar_deck();
+       d.cases = {dist_case("0 0 1 4 1 1 1.0 0 0.0")};
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 1: DISTRIBUTED LOAD 1: INI_PILE 1, END_PILE 4, "
+     "INC_PILE 1 LOAD PILE GROUP 4, WHICH IS NOT DEFINED (1 TO 3)",
+     "     LOAD CASE    :     1"},
+    {"reversed range with step 0 reaching past the groups",
+     [] {
+       Deck d = planar_deck(5);
+       d.cases = {dist_case("0 0 6 2 0 1 1.0 0 0.0")};
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE, "LOAD PILE GROUP 6, WHICH IS NOT DEFINED (1 TO 5)",
+     "     LOAD CASE    :     1"},
+    {"stepped range reaching past the groups",
+     [] {
+       Deck d = planar_deck(5);
+       d.cases = {dist_case("0 0 1 7 3 1 1.0 0 0.0")};
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE, "LOAD PILE GROUP 7, WHICH IS NOT DEFINED (1 TO 5)",
+     "     LOAD CASE    :     1"},
+    {"stepped range whose END_PILE lies past the groups but loads 1 and 4 only", [] {
+       Deck d = planar_deck(5);
+       d.cases = {dist_case("0 0 1 6 3 1 1.0 0 0.0")};
+       return d;
+     },
+     0, "", ""},
+    {"range starting below group 1 loads nothing", [] {
+       Deck d = planar_deck(2);
+       d.cases = {dist_case("0 0 -1 9 1 1 1.0 0 0.0")};
+       return d;
+     },
+     0, "", ""},
+    {"group past the groups without any groups",
+     [] {
+       Deck d = planar_deck(0);
+       d.cases = {dist_case("0 0 1 0 0 1 1.0 0 0.0")};
+       return d;
+     },
+     STATUS_INPUT_BAD_REFERENCE, "LOAD PILE GROUP 1, WHICH IS NOT DEFINED (NONE IS DEFINED)",
+     "     LOAD CASE    :     1"},
+    // Stiffness-estimation rows.
+    {"option above 10 with 5 rows",
+     [] {
+       Deck d = planar_deck();
+       d.cases = {levels_case(11, 5)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 1: THE NUMBER OF STIFFNESS ROWS 5 IS BELOW 13, THE "
+     "LEAST FOR STIFFNESS OPTION 11 (ONE LEVEL AND 12 SEARCH PARAMETERS)",
+     "     LOAD CASE    :     1"},
+    {"option above 10 with 12 rows",
+     [] {
+       Deck d = spatial_deck();
+       d.cases = {levels_case(14, 12)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE, "THE NUMBER OF STIFFNESS ROWS 12 IS BELOW 13",
+     "     LOAD CASE    :     1"},
+    {"option above 10 with no rows",
+     [] {
+       Deck d = spatial_deck();
+       d.cases = {levels_case(12, 0)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE, "THE NUMBER OF STIFFNESS ROWS 0 IS BELOW 13",
+     "     LOAD CASE    :     1"},
+    {"option above 10 with 5 rows, not analysed", [] {
+       Deck d = planar_deck();
+       d.cases = {levels_case(12, 5, 1)};
+       return d;
+     },
+     0, "", ""},
+    {"11 rows with a flexibility option",
+     [] {
+       Deck d = planar_deck();
+       d.cases = {CaseSpec{}, levels_case(3, 11)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 2: THE NUMBER OF STIFFNESS ROWS 11 IS NOT ALLOWED WITH "
+     "STIFFNESS OPTION 3 (0 TO 10, OR 12 AND ABOVE)",
+     "     LOAD CASE    :     2"},
+    {"11 rows with a search option, not analysed", [] {
+       Deck d = planar_deck();
+       d.cases = {levels_case(12, 11, 1)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE, "THE NUMBER OF STIFFNESS ROWS 11 IS NOT ALLOWED",
+     "     LOAD CASE    :     1"},
+    {"12 rows with a flexibility option", [] {
+       Deck d = planar_deck();
+       d.cases = {levels_case(3, 12)};
+       return d;
+     },
+     0, "", ""},
+    {"11 rows without a stiffness option", [] {
+       Deck d = planar_deck();
+       d.cases = {levels_case(0, 11)};
+       return d;
+     },
+     0, "", ""},
+    {"degree of freedom 0",
+     [] {
+       Deck d = spatial_deck();
+       d.cases = {search_case(0.0, 0.0, 5.0)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 1: STIFFNESS ROW 3 (DEGREE OF FREEDOM OF THE TARGET "
+     "SEARCH) 0 IS NOT 1 TO 6",
+     "     LOAD CASE    :     1"},
+    {"degree of freedom -1.5 truncates to -1",
+     [] {
+       Deck d = spatial_deck();
+       d.cases = {search_case(1.0, -1.5, 5.0)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE, "(DEGREE OF FREEDOM OF THE TARGET SEARCH) -1 IS NOT 1 TO 6",
+     "     LOAD CASE    :     1"},
+    {"degree of freedom 7",
+     [] {
+       Deck d = spatial_deck();
+       d.cases = {search_case(1.0, 7.0, 5.0)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE, "(DEGREE OF FREEDOM OF THE TARGET SEARCH) 7 IS NOT 1 TO 6",
+     "     LOAD CASE    :     1"},
+    {"planar degree of freedom 4",
+     [] {
+       Deck d = planar_deck();
+       d.cases = {search_case(1.0, 4.0, 5.0)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE,
+     "(DEGREE OF FREEDOM OF THE TARGET SEARCH) 4 IS NOT 1, 2, 3 OR 6", "     LOAD CASE    :     1"},
+    {"planar degree of freedom 6", [] {
+       Deck d = planar_deck();
+       d.cases = {search_case(1.0, 6.0, 5.0)};
+       return d;
+     },
+     0, "", ""},
+    {"iteration limit 20 with a target-deflection basis",
+     [] {
+       Deck d = spatial_deck();
+       d.cases = {search_case(1.0, 2.0, 20.0)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 1: STIFFNESS ROW 11 (ITERATION LIMIT OF THE TARGET "
+     "SEARCH) 20 IS ABOVE THE LIMIT OF 19",
+     "     LOAD CASE    :     1"},
+    {"iteration limit 19, and 50 with the total-load basis", [] {
+       Deck d = spatial_deck();
+       d.cases = {search_case(1.0, 4.9, 19.0), search_case(0.0, 2.0, 50.0)};
+       return d;
+     },
+     0, "", ""},
+};
+
+TEST(EchoFaults, TableOfBadAndAcceptedInput) {
+  for (const FaultRow& row : ROWS) {
+    SCOPED_TRACE(row.what);
+    EchoHarness h;
+    ASSERT_EQ(h.read(row.deck().text()), STATUS_OK) << h.run_log();
+    const int status = h.echo_all();
+    const std::string report = h.report();
+    EXPECT_EQ(status, row.status);
+    if (row.status == 0) {
+      EXPECT_EQ(driver_call.calls, 1);
+      EXPECT_EQ(report.find("WARNING"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(driver_call.calls, 0);
+    // The report ends with the warning block; nothing of the bad item
+    // stands before it, nothing after it.
+    const std::string block = "\n     **** WARNING ****\n     ";
+    const std::size_t at = report.rfind(block);
+    ASSERT_NE(at, std::string::npos) << report;
+    const std::string message = report.substr(at + block.size());
+    EXPECT_NE(message.find(row.message), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << "more after the warning: " << message;
+    EXPECT_EQ(report.find(std::string(row.not_shown) + "\n"), std::string::npos);
+    EXPECT_NE(h.run_log().find(row.message), std::string::npos);
+  }
+}
+
+TEST(EchoFaults, PhasesBeforeTheFaultAreWhole) {
+  // A fault in TABLE E leaves TABLES B to D complete and the working group
+  // tables built.
+  Deck d = planar_deck();
+  d.properties = {property(10, 10.0, 2)};
+  EchoHarness h;
+  ASSERT_EQ(h.read(d.text()), STATUS_OK);
+  EXPECT_EQ(h.echo_all(), STATUS_INPUT_BAD_REFERENCE);
+  const auto lines = lines_of(h.report());
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[lines.size() - 4],
+            "         3              0.00000      3.00000      0.00000      0.00000      0.00000 ");
+  EXPECT_EQ(lines[lines.size() - 3], "");
+  EXPECT_EQ(npiles, 3);
+}
+
+TEST(EchoFaults, CombinationMemberIsCheckedByTheReader) {
+  // The echo prints a member's case name: the reader has already refused a
+  // member that names no load case.
+  Deck d = planar_deck();
+  CombSpec k;
+  k.members = {{2, 1.0}};
+  d.combs = {k};
+  EchoHarness h;
+  EXPECT_EQ(h.read(d.text()), STATUS_INPUT_BAD_REFERENCE);
+  h.report();  // closes the run log
+  EXPECT_NE(h.run_log().find("LOAD NUMBER OF COMBINATION 1 MEMBER 1 2 NAMES NO LOAD CASE (1 TO 1)"),
+            std::string::npos)
+      << h.run_log();
+}
+
+}  // namespace
+}  // namespace orven

@@ -1,0 +1,236 @@
+// Torque-rotation curves: the twist march against closed-form solutions,
+// the tip check, the zero-GJ fault and the log.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/status_codes.h"
+#include "soil/axial_curves.h"
+#include "soil/torsion_curves.h"
+#include "tests/soil/axial_fixture.h"
+
+namespace orven {
+namespace {
+
+using axial_test::AxialFixture;
+using axial_test::clay_driven_ratio;
+using axial_test::LayerValues;
+using axial_test::lines_of;
+using axial_test::slurp;
+using axial_test::TIP_MOVES_IN;
+
+// A 24-inch driven pile of 500 in, 50 increments, its head at 0 in one clay
+// layer from -1000 to 1000 with side friction f: the pile lies between the
+// layer's second and third curves (at 0 and 999), both of friction f. (The
+// first, at the layer's top, has 1.0E-6.)
+class TorqueRotation : public AxialFixture {
+ protected:
+  static constexpr double D = 24.0;
+  static constexpr double R = 12.0;
+  static constexpr double H = 10.0;
+  static constexpr int N = 50;
+
+  void clay_pile(double f, double gj, int code = 1, double strength = 5.0) {
+    LayerValues v;
+    v.unit_weight = 0.04;
+    v.strength = strength;
+    v.e50 = 0.005;
+    v.side_friction = f;
+    add_layer(code, -1000.0, 1000.0, v);
+    set_property(1, 500.0, N, 1, D, 400.0, 4.0e6, gj);
+    set_group(1, 1, 0.0);
+  }
+};
+
+TEST_F(TorqueRotation, BearingFactorAgainstTheClosedForm) {
+  // e^(pi tan phi) tan^2(45 + phi / 2), and the textbook values at 0, 20, 30
+  // and 40 degrees (1.00, 6.40, 18.40, 64.20).
+  const double pi = 2.0 * std::asin(1.0);
+  const double table[4][2] = {{0.0, 1.0}, {20.0, 6.40}, {30.0, 18.40}, {40.0, 64.20}};
+  for (const auto& row : table) {
+    const double phi = row[0] * pi / 180.0;
+    const double t = std::tan(pi / 4.0 + phi / 2.0);
+    const double exact = std::exp(pi * std::tan(phi)) * t * t;
+    EXPECT_NEAR(torsion_bearing_factor(phi), exact, 2e-4 * exact) << row[0];
+    EXPECT_NEAR(torsion_bearing_factor(phi), row[1], 0.005 * row[1]) << row[0];
+  }
+}
+
+// With a rigid shaft every increment turns by the tip rotation, its surface
+// moving by R q0, and transfers ratio(R q0) f pi D h R of torque.
+TEST_F(TorqueRotation, RigidShaftTurnsAsAWholeAndSumsItsTorques) {
+  const double f = 2.0;
+  clay_pile(f, 1.0e30);
+  int status = 0;
+  torque_rotation_curve(1, 2, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(ls_scratch.ls_count, 9);
+  for (int j = 1; j <= 9; ++j) {
+    const double q0 = ls_scratch.ls_top_movement(j);
+    EXPECT_NEAR(q0, TIP_MOVES_IN[j - 1] / R, 1e-7 * q0) << j;
+    const double torque = N * clay_driven_ratio(R * q0) * f * D * 3.1416 * H * R;
+    EXPECT_NEAR(ls_scratch.ls_top_load(j), torque, 1e-6 * torque) << j;
+  }
+  // A 24-inch pile: 0.0001 / 12 rad first, 2.0 / 12 last (no 5 % rule).
+  EXPECT_NEAR(ls_scratch.ls_top_movement(1), 0.0001 / 12.0, 1e-12);
+  EXPECT_NEAR(ls_scratch.ls_top_movement(9), 2.0 / 12.0, 1e-9);
+}
+
+// On the flat part of the clay curve every increment transfers T =
+// 0.93 f pi D h R, and the shaft twists under a torque growing linearly
+// from 0 at the tip: rotation = q0 + T N L / (2 GJ).
+TEST_F(TorqueRotation, FlatTransferGivesTheClosedFormTwist) {
+  const double f = 2.0, gj = 5.0e10;
+  clay_pile(f, gj);
+  int status = 0;
+  torque_rotation_curve(1, 1, status);
+  ASSERT_EQ(status, 0);
+  const double t = 0.93 * f * D * 3.1416 * H * R;
+  for (int j = 7; j <= 9; ++j) {
+    const double q0 = TIP_MOVES_IN[j - 1] / R;
+    EXPECT_NEAR(ls_scratch.ls_top_load(j), N * t, 1e-6 * N * t) << j;
+    const double twist = t * N * 500.0 / (2.0 * gj);
+    EXPECT_NEAR(ls_scratch.ls_top_movement(j), q0 + twist, 1e-6 * twist + 1e-7 * q0) << j;
+  }
+}
+
+TEST_F(TorqueRotation, NegativeRunPrintsItsTablesAndANegatedSummary) {
+  clay_pile(2.0, 1.0e30);
+  int status = 0;
+  torque_rotation_curve(1, 1, status);
+  ASSERT_EQ(status, 0);
+  const auto log = lines_of(text("curves.log"));
+  // Three curves for one layer (none at the surface), at -1000, 0 and 999.
+  ASSERT_GE(log.size(), 6u + 33u + 14u);
+  EXPECT_EQ(log[2], "     T-q CURVES, PILE PROPERTY:  1");
+  EXPECT_EQ(log[4], "          CURVE   N. POINTS     DEPTH           T Value         q Value");
+  EXPECT_EQ(log[5], std::string(32, ' ') + "(IN.)          (LBS/IN.)         (RAD)");
+  EXPECT_EQ(log[6], "            1         10     -0.1000E+04");
+  EXPECT_EQ(log[17], "            2         10      0.0000E+00");
+  EXPECT_EQ(log[28], "            3         10      0.9990E+03");
+  // Curve 1 has the surface friction 1.0E-6; curve 2 point 6: t = 2 psi x
+  // 12 in, z = 0.08 / 12 rad.
+  EXPECT_EQ(log[17 + 6], std::string(47, ' ') + "0.2400E+02      0.6667E-02");
+  const std::size_t s = 39;
+  EXPECT_EQ(log[s + 3], "        TOP  MOM.     TOP MOVEMENT     TIP MOVEMENT     TIP  MOM.");
+  EXPECT_EQ(log[s + 4], "         LBS-IN.           RAD              RAD         LBS-IN.");
+  // Fields 3 and 4 (E16.4 from column 33): the tip rotation and the tip
+  // torque, 0.0 negated as gfortran writes it.
+  EXPECT_EQ(log[s + 5].substr(33), "     -0.8333E-05     -0.0000E+00");
+  EXPECT_EQ(log[s + 13].substr(33), "     -0.1667E+00     -0.0000E+00");
+  EXPECT_EQ(log.size(), s + 14);
+  // Nothing goes to the march log.
+  EXPECT_EQ(slurp(path("march.log")), "");
+}
+
+TEST_F(TorqueRotation, PositiveRunPrintsOnlyItsSummary) {
+  clay_pile(2.0, 1.0e30);
+  int status = 0;
+  torque_rotation_curve(1, 2, status);
+  ASSERT_EQ(status, 0);
+  const auto log = lines_of(text("curves.log"));
+  ASSERT_EQ(log.size(), 14u);
+  EXPECT_EQ(log[5].substr(33), "      0.8333E-05      0.0000E+00");
+}
+
+TEST_F(TorqueRotation, ZeroGjWritesItsTextAndEndsTheRun) {
+  clay_pile(2.0, 0.0);
+  ls_scratch.ls_top_load(1) = 123.0;
+  int status = 0;
+  torque_rotation_curve(1, 2, status);
+  EXPECT_EQ(status, STATUS_ZERO_TORSIONAL_RIGIDITY);
+  EXPECT_EQ(ls_scratch.ls_top_load(1), 123.0);
+  const std::string report = text("report.txt");
+  const std::string log = slurp(path("run.log"));
+  const std::string gj_text = "\n\n       ERROR!!!     GJ(TORSIONAL RIGIDITY) IS ZERO\n\n\n";
+  EXPECT_NE(report.find(gj_text), std::string::npos) << report;
+  EXPECT_NE(log.find(gj_text), std::string::npos);
+  EXPECT_NE(report.find("PILE PROPERTY 1: GJ AT THE TOP OF SECTION 1 IS ZERO"), std::string::npos);
+}
+
+// A GJ that vanishes only at a section's bottom reaches zero where the
+// march reads it: the run ends there instead of dividing by it.
+TEST_F(TorqueRotation, GjVanishingWhereTheMarchReadsItEndsTheRun) {
+  clay_pile(2.0, 1.0e10);
+  // Two sections, the first ending at the middle of the top increment with
+  // a bottom GJ of zero.
+  pile_types(1).nsect = 2;
+  section_table(1, 2) = section_table(1, 1);
+  section_table(1, 1).to = 5.0;
+  section_table(1, 1).gj_bot = 0.0;
+  section_eiset(1, 2).e = 4.0e6;
+  int status = 0;
+  torque_rotation_curve(1, 2, status);
+  EXPECT_EQ(status, STATUS_ZERO_TORSIONAL_RIGIDITY);
+  EXPECT_NE(text("report.txt").find("GJ IS ZERO AT   5.0000E+00 BELOW THE HEAD"),
+            std::string::npos);
+}
+
+TEST_F(TorqueRotation, CohesiveTipChecksOfADrivenPile) {
+  struct Case {
+    int code;
+    int pile_type;
+    double strength;
+    double e50;
+    int status;
+  };
+  const Case cases[] = {
+      {3, 1, 0.0, 0.005, STATUS_TORQUE_CURVE_ZERO_COHESION},
+      {1, 1, 5.0, 0.0, STATUS_TORQUE_CURVE_ZERO_E50},
+      {10, 1, 0.0, 0.005, 0},   // code 10 takes no check
+      {3, 2, 0.0, 0.005, 0},    // nor does a drilled shaft
+  };
+  for (const Case& k : cases) {
+    SetUp();
+    LayerValues v;
+    v.unit_weight = 0.04;
+    v.strength = k.strength;
+    v.e50 = k.e50;
+    v.side_friction = 2.0;
+    add_layer(k.code, 0.0, 1000.0, v);
+    set_property(1, 500.0, N, k.pile_type, D, 400.0, 4.0e6, 1.0e12);
+    set_group(1, 1, 0.0);
+    int status = 0;
+    torque_rotation_curve(1, 2, status);
+    EXPECT_EQ(status, k.status) << k.code << " " << k.pile_type;
+    const std::string report = text("report.txt");
+    if (k.status == STATUS_TORQUE_CURVE_ZERO_COHESION) {
+      EXPECT_NE(report.find("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"),
+                std::string::npos);
+    }
+    if (k.status == STATUS_TORQUE_CURVE_ZERO_E50) {
+      EXPECT_NE(report.find("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"),
+                std::string::npos);
+    }
+  }
+}
+
+// A profile starting 60 in below the head: the increments above the first
+// curve take its 1.0E-6 friction.
+TEST_F(TorqueRotation, ShaftAboveTheFirstLayerTransfersPracticallyNothing) {
+  const double f = 2.0;
+  clay_pile(f, 1.0e30);
+  soil_layers.layer_top(1) = 0.0;
+  soil_curve_table.points(1, SOIL_CURVE_DEPTH) = 0.0;
+  soil_curve_table.points(1, SOIL_CURVE_WEIGHT_DEPTH) = 0.0;
+  pile_table(1).vert = -60.0;
+  int status = 0;
+  torque_rotation_curve(1, 2, status);
+  ASSERT_EQ(status, 0);
+  // Six increments above the soil, 44 in it; curve 2 lies at 500 - 60 below
+  // the head, and between curves 1 and 2 the friction grows linearly.
+  const double q0 = ls_scratch.ls_top_movement(9);
+  const double per = clay_driven_ratio(R * q0) * D * 3.1416 * H * R;
+  double expected = 6 * per * 1.0e-6;
+  for (int m = 6; m < N; ++m) {
+    const double x = 10.0 * m + 5.0;  // below the head
+    const double d1 = 60.0, d2 = 560.0;
+    expected += per * (x < d2 ? 1.0e-6 + (x - d1) * (f - 1.0e-6) / (d2 - d1) : f);
+  }
+  EXPECT_NEAR(ls_scratch.ls_top_load(9), expected, 1e-6 * expected);
+}
+
+}  // namespace
+}  // namespace orven
