@@ -202,7 +202,8 @@ TEST_F(Sand, SoilIsLookedUpAboveTheGroundToo) {
 TEST_F(Sand, DegenerateSoilGivesFiniteSprings) {
   // A zero unit weight makes ps = 0 and the curve constants 0/0; a zero or
   // negative friction angle makes ps zero or negative: no NaN may reach the
-  // solver. A zero unit weight gives no resistance at all.
+  // solver. A zero unit weight gives no resistance at all; a negative
+  // friction angle keeps the formula's negative resistance.
   struct Case {
     double gamma, phi;
   } cases[] = {{0.0, 0.6}, {0.06, 0.0}, {0.06, -0.2}};
@@ -220,6 +221,9 @@ TEST_F(Sand, DegenerateSoilGivesFiniteSprings) {
       }
       if (c.phi == 0.0) {
         EXPECT_LT(std::fabs(p_at(2)), 1e-12) << y;
+      }
+      if (c.phi < 0.0 && y > 0.0) {
+        EXPECT_LT(p_at(2), 0.0) << y;  // the formula's negative value is kept
       }
     }
   }
