@@ -210,7 +210,7 @@ NodeEnd run_node(PyCriterion& c, PyNode& n, int& status) {
   n.xt = n.X - pg.ground - pg.vert;
   n.x = n.xt;
   n.xe = 0.0;
-  if (kpyop == 0 || c.opt.node_outputs_in_curves) node_springs.es(j) = 0.0;
+  if (kpyop == 0 || c.opt.node_outputs_in_curves || c.opt.zero_modulus_in_curves) node_springs.es(j) = 0.0;
   // 8. Export words.
   if (n.stored) {
     export_depth = n.xt;
