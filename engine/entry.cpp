@@ -278,7 +278,11 @@ bool copy_summary_scratch(std::string_view scratch_name) {
   // write fault, and a file that refused writes (a device) need not read
   // back as records at all.
   if (!scratch_ok) return false;
-  // Opened for reading: what the run wrote, from its first record.
+  // Opened for reading: what the run wrote, from its first record. A device
+  // or a pipe in its place gives no rows back (a pipe's open would wait for
+  // ever, /dev/zero holds a record that never ends): the copy stops as on a
+  // read error.
+  if (file_kind(scratch_name) != FileKind::regular_or_missing) return true;
   if (!rec::open(CAP_SUMMARY_SCRATCH, scratch_name, rec::Access::read)) return true;
   Text<120> summary_line;
   // The end of the file and a read error alike end the copy.

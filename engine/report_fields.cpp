@@ -93,9 +93,11 @@ void put_real(int unit, int w, int nd, double x) {
   int e = static_cast<int>(std::log10(ax));
   if (e < 0) e = e - 1;
   const int d = nd - e;
-  // Only nd of 98 or 99 can ask for more than 99 decimals, which a layout
-  // cannot hold: those take the exponent form.
-  if (d <= nd + 2 && d <= MAX_FIELD_NUMBER)
+  // Only nd of 98 or 99 can ask for more than 99 decimals, and only nd of 39
+  // and more (where 10^nd overflows single precision, so hi is infinite) for
+  // fewer than 0: a layout cannot hold either, so those take the exponent
+  // form.
+  if (d <= nd + 2 && d >= 0 && d <= MAX_FIELD_NUMBER)
     put_fixed_form(unit, w, d, x);
   else
     put_exponent_form(unit, w, nd, x);

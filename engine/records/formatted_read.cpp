@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <string>
 
 #include "engine/records/layout.h"
@@ -172,7 +173,9 @@ bool parse_real(std::string_view f, int d, int k, double& out) {
     buf.push_back('e');
     buf.append(std::to_string(exponent));
   }
-  out = std::strtod(buf.c_str(), nullptr);
+  // The "C" locale: a decimal point whatever locale the host program has set.
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  out = strtod_l(buf.c_str(), nullptr, c_locale);
   return true;
 }
 
@@ -330,6 +333,7 @@ class Reader {
 ReadStatus read_formatted(int unit, std::string_view layout, const RefList& l) {
   core::Unit* u = core::find(unit);
   if (!u || u->is_stderr) return ReadStatus::error;
+  core::end_open_record(*u);
   Reader r(*u, layout::cached(layout), l);
   return r.run();
 }

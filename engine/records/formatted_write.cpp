@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <string>
 
 #include "engine/records/layout.h"
@@ -45,14 +46,21 @@ void blanks(std::string& o, int n) {
   if (n > 0) o.append(static_cast<std::size_t>(n), ' ');
 }
 
-// snprintf into a reusable buffer; returns the text.
+// snprintf into a reusable buffer; returns the text. It runs under the "C"
+// locale whatever locale the host program has set, so that the decimal
+// point is always a point.
 std::string_view print(const char* fmt, int precision, double a) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   static std::string buf(512, '\0');
+  const locale_t host = uselocale(c_locale);
+  int n;
   for (;;) {
-    int n = std::snprintf(buf.data(), buf.size(), fmt, precision, a);
-    if (n >= 0 && static_cast<std::size_t>(n) < buf.size()) return std::string_view(buf.data(), n);
+    n = std::snprintf(buf.data(), buf.size(), fmt, precision, a);
+    if (n >= 0 && static_cast<std::size_t>(n) < buf.size()) break;
     buf.resize(n < 0 ? buf.size() * 2 : static_cast<std::size_t>(n) + 1);
   }
+  uselocale(host);
+  return std::string_view(buf.data(), static_cast<std::size_t>(n));
 }
 
 // ---------------------------------------------------------------------------

@@ -46,6 +46,10 @@ std::string unit_name(int unit);
 // True when a write on this unit has failed since it was opened.
 bool write_failed(int unit);
 
+// Rewind and backspace follow the sequential file model: a write after
+// either leaves the record it writes the last of the file (what followed is
+// cut off), and after a read has met the end of the file the first
+// backspace steps back over that end only (the next read meets it again).
 void rewind(int unit);
 // Moves back to the start of the record before the current position
 // (formatted or unformatted).

@@ -79,9 +79,11 @@ ReadStatus read_unformatted(int unit, const RefList& l) {
   if (!core::read_bytes(*u, &len, 4)) {
     // Nothing left (or a few stray bytes): the end of the file.
     core::seek(*u, start);
+    u->at_end = true;
     return ReadStatus::end;
   }
   ++u->records;
+  u->at_end = false;
   // A negative length marks a gfortran subrecord, which we never write.
   if (len < 0) return ReadStatus::error;
 

@@ -26,6 +26,14 @@ struct Unit {
   bool last_was_write = false;
   bool failed = false;       // a write or flush failed since the open
   long records = 0;          // records read since the open or rewind
+  // A read met the end of the file: the unit sits after its last record, as
+  // after a Fortran endfile record (a backspace then only steps back over
+  // that end).
+  bool at_end = false;
+  // Rewound or backspaced since the last write: records may follow the
+  // position, and the next write cuts them off (a sequential write leaves the
+  // record it writes the last of the file).
+  bool may_have_tail = false;
   bool finite_only = false;  // free-format reads reject Inf and NaN
 };
 

@@ -37,6 +37,15 @@ void raw_write(Unit& u, const void* data, std::size_t n) {
   if (n == 0) return;
   prepare(u, true);
   if (std::fwrite(data, 1, n, u.f) != n) u.failed = true;
+  u.at_end = false;
+  if (u.may_have_tail && !u.is_stderr) {
+    // Records after the one just written are gone, as in a Fortran
+    // sequential file: a scratch file rewritten from its start holds no
+    // stale records of the earlier pass.
+    u.may_have_tail = false;
+    long pos = std::ftell(u.f);
+    if (std::fflush(u.f) != 0 || pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0) u.failed = true;
+  }
 }
 
 }  // namespace
@@ -76,9 +85,13 @@ bool next_record(Unit& u, std::string& line) {
     if (c == '\n') break;
     line.push_back(static_cast<char>(c));
   }
-  if (!any) return false;
+  if (!any) {
+    u.at_end = true;
+    return false;
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++u.records;
+  u.at_end = false;
   return true;
 }
 
@@ -181,6 +194,8 @@ void rewind(int unit) {
   if (std::fflush(u->f) != 0) u->failed = true;
   core::seek(*u, 0);
   u->records = 0;
+  u->at_end = false;
+  u->may_have_tail = true;
 }
 
 void backspace(int unit) {
@@ -188,8 +203,15 @@ void backspace(int unit) {
   if (!u) return;
   core::end_open_record(*u);
   if (std::fflush(u->f) != 0) u->failed = true;
+  if (u->at_end) {
+    // After the end of the file was read, the first backspace steps back
+    // over that end only: the next read meets the end again.
+    u->at_end = false;
+    return;
+  }
   long pos = core::tell(*u);
   if (pos <= 0) return;
+  u->may_have_tail = true;
   if (u->form == Form::unformatted) {
     // The 4-byte length that ends the record before the position.
     core::seek(*u, pos - 4);
@@ -238,6 +260,7 @@ void set_finite_reals_only(int unit, bool on) {
 ReadStatus read_record(int unit, std::string& line) {
   Unit* u = core::find(unit);
   if (!u || u->is_stderr) return ReadStatus::error;
+  core::end_open_record(*u);
   return core::next_record(*u, line) ? ReadStatus::ok : ReadStatus::end;
 }
 

@@ -11,7 +11,9 @@ namespace orven {
 
 // The unit pieces that headings compose unit texts from. The SI and generic
 // length and force pieces carry leading blanks ("  M", " KN"): headings use
-// them as they stand.
+// them as they stand. The result and envelope tables call three of them
+// UNIT_LEN, UNIT_FORCE and UNIT_DASH: they are unit_len2, unit_force3 and
+// unit_minus.
 struct ReportUnits {
   Text<3> unit_len3;    // " IN", "  M", "  L"
   Text<4> unit_force4;  // " LBS", "  KN", "   F"

@@ -117,6 +117,19 @@ TEST_F(ReportFields, RealFormRuleByHand) {
   }
 }
 
+// From nd = 39 up, 10^nd overflows single precision: every large value lies
+// below hi and would need fewer than 0 decimals. It takes the exponent form
+// instead of a layout that cannot be formed.
+TEST_F(ReportFields, DecimalsBeyondTheSinglePrecisionRangeStillWrite) {
+  std::string field;
+  ASSERT_NO_THROW(field = real_field(60, 40, 1.0E300));
+  // 1P,E60.40: 14 blanks, 1., the 40 decimals of the exact binary value,
+  // the exponent without its letter.
+  EXPECT_EQ(field, std::string(14, ' ') + "1.0000000000000000525047602552044202487045+300");
+  ASSERT_NO_THROW(field = real_field(60, 99, -2.5E100));
+  EXPECT_EQ(field, std::string(60, '*'));
+}
+
 TEST_F(ReportFields, WidthsAndDecimalsOutsideTwoDigitsAreFaults) {
   EXPECT_THROW(put_real(UNIT, 100, 4, 1.0), IndexFault);
   EXPECT_THROW(put_real(UNIT, -1, 4, 1.0), IndexFault);

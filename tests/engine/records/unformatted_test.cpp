@@ -104,7 +104,11 @@ TEST_F(Unformatted, RoundTripShortListsPastTheEndAndBackspace) {
   EXPECT_EQ(x, -1.0);
   EXPECT_EQ(records_read(UNIT), 3);
   EXPECT_EQ(in_unformatted(UNIT, i), ReadStatus::end);
-  // Backspace steps back over one whole record.
+  // After the end, the first backspace steps back over the end only; each
+  // further one over one whole record.
+  backspace(UNIT);
+  EXPECT_EQ(in_unformatted(UNIT, i), ReadStatus::end);
+  backspace(UNIT);
   backspace(UNIT);
   backspace(UNIT);
   ASSERT_EQ(in_unformatted(UNIT, i, x), ReadStatus::ok);
@@ -116,6 +120,28 @@ TEST_F(Unformatted, RoundTripShortListsPastTheEndAndBackspace) {
   ASSERT_EQ(in_unformatted(UNIT, i3, rest), ReadStatus::ok);
   EXPECT_EQ(rest, raw(-0.0) + raw(1e-300) + "text");
   close(UNIT);
+}
+
+// A write after a rewind ends the file there, as gfortran's does: the
+// records after it are gone.
+TEST_F(Unformatted, WriteAfterRewindEndsTheFile) {
+  ASSERT_TRUE(open(UNIT, path("t.bin"), Access::write, Form::unformatted));
+  out_unformatted(UNIT, 1, 2);
+  out_unformatted(UNIT, 3);
+  out_unformatted(UNIT, 4);
+  rewind(UNIT);
+  int i = 0, j = 0;
+  ASSERT_EQ(in_unformatted(UNIT, i), ReadStatus::ok);
+  out_unformatted(UNIT, 30);
+  rewind(UNIT);
+  ASSERT_EQ(in_unformatted(UNIT, i, j), ReadStatus::ok);
+  EXPECT_EQ(i, 1);
+  EXPECT_EQ(j, 2);
+  ASSERT_EQ(in_unformatted(UNIT, i), ReadStatus::ok);
+  EXPECT_EQ(i, 30);
+  EXPECT_EQ(in_unformatted(UNIT, i), ReadStatus::end);
+  ASSERT_TRUE(close(UNIT));
+  EXPECT_EQ(fs::file_size(path("t.bin")), 16u + 12u);  // the records (1, 2) and (30)
 }
 
 TEST_F(Unformatted, DamagedFilesAndWrongUse) {

@@ -108,6 +108,75 @@ TEST_F(Units, ReopeningAnOpenUnitClosesItFirst) {
   EXPECT_EQ(unit_name(16), path("c2.txt"));
 }
 
+// The sequential file model, as a gfortran program shows it on the same
+// steps: a write after a rewind or a backspace leaves the record it writes
+// the last of the file, and after a read has met the end of the file the
+// first backspace only steps back over that end.
+TEST_F(Units, WriteAfterRewindOrBackspaceEndsTheFile) {
+  ASSERT_TRUE(open(13, path("w.txt"), Access::write));
+  for (const char* r : {"one", "two", "three"}) write_record(13, r);
+  rewind(13);
+  std::string line;
+  ASSERT_EQ(read_record(13, line), ReadStatus::ok);
+  write_record(13, "TWO");
+  backspace(13);
+  ASSERT_EQ(read_record(13, line), ReadStatus::ok);
+  EXPECT_EQ(line, "TWO");
+  EXPECT_EQ(read_record(13, line), ReadStatus::end);  // "three" is gone
+  rewind(13);
+  write_record(13, "new");
+  EXPECT_TRUE(close(13));
+  EXPECT_EQ(slurp(path("w.txt")), "new\n");
+}
+
+TEST_F(Units, BackspaceAfterTheEndStepsBackOverTheEndFirst) {
+  { std::ofstream(path("e.txt"), std::ios::binary) << "one\ntwo\n"; }
+  ASSERT_TRUE(open(15, path("e.txt"), Access::read));
+  std::string line;
+  ASSERT_EQ(read_record(15, line), ReadStatus::ok);
+  ASSERT_EQ(read_record(15, line), ReadStatus::ok);
+  ASSERT_EQ(read_record(15, line), ReadStatus::end);
+  backspace(15);
+  EXPECT_EQ(read_record(15, line), ReadStatus::end);
+  backspace(15);
+  backspace(15);
+  ASSERT_EQ(read_record(15, line), ReadStatus::ok);
+  EXPECT_EQ(line, "two");
+}
+
+// A read on a unit whose output record was left open ends that record
+// first, as every other read does; the open text is not carried into the
+// next write.
+TEST_F(Units, ReadEndsARecordLeftOpen) {
+  ASSERT_TRUE(open(13, path("o.txt"), Access::write));
+  out(13, "(A,$)", "abc");
+  std::string line;
+  EXPECT_EQ(read_record(13, line), ReadStatus::end);
+  out(13, "(A,$)", "def");
+  int i = 0;
+  EXPECT_EQ(in(13, "(I5)", i), ReadStatus::end);
+  out(13, "(A)", "x");
+  EXPECT_TRUE(close(13));
+  EXPECT_EQ(slurp(path("o.txt")), "abc\ndef\nx\n");
+}
+
+// What a flush has written is in the file for another reader (the front end
+// watches the progress file and the run log while the engine runs); a
+// record still open is not.
+TEST_F(Units, FlushedRecordsAreVisibleToOtherReaders) {
+  ASSERT_TRUE(open(21, path("p.txt"), Access::write));
+  ASSERT_TRUE(open(10, path("l.txt"), Access::write));
+  out(21, "(A)", "- ANALYSIS STARTED");
+  out(10, "(A)", "line");
+  out(10, "(A,$)", "open");
+  flush(21);
+  flush_to_disk(10);
+  EXPECT_EQ(slurp(path("p.txt")), "- ANALYSIS STARTED\n");
+  EXPECT_EQ(slurp(path("l.txt")), "line\n");
+  EXPECT_TRUE(close(10));
+  EXPECT_EQ(slurp(path("l.txt")), "line\nopen\n");
+}
+
 TEST_F(Units, FailedWriteIsReportedAtClose) {
   if (!fs::exists("/dev/full")) GTEST_SKIP();
   ASSERT_TRUE(open(16, "/dev/full", Access::write));

@@ -1,0 +1,90 @@
+// Five-band finite-difference kernel of the laterally loaded pile.
+
+#include "spatial/lateral_kernel.h"
+
+namespace orven {
+
+void lateral_head_row_3d(int code, double ut, double theta, double kr, double r4, double h,
+                         double h2, double& a3, double& c3) {
+  if (code == 1) {  // pinned: u3 - 2 u4 + u5 = 0
+    a3 = 2.0 * ut;
+    c3 = -1.0;
+  } else if (code == 2) {  // fixed: u3 - u5 = 2 h theta
+    a3 = 2.0 * h * theta;
+    c3 = 1.0;
+  } else {  // rotational spring
+    const double d = h * kr + 2.0 * r4;
+    a3 = (2.0 * kr * h2 * theta + 4.0 * r4 * ut) / d;
+    c3 = (h * kr - 2.0 * r4) / d;
+  }
+}
+
+void lateral_band_solve(const NodeArray& r, const NodeArray& q, const NodeArray& es,
+                        const NodeArray& w, double h2, double h4, int tip, double ut, double a3,
+                        double c3, LateralBand& band, NodeArray& u) {
+  NodeArray& a = band.a;
+  NodeArray& b = band.b;
+  NodeArray& c = band.c;
+  a(1) = a(2) = b(1) = b(2) = c(1) = c(2) = 0.0;
+  a(3) = a3;
+  b(3) = 0.0;
+  c(3) = c3;
+  a(4) = ut;
+  b(4) = 0.0;
+  c(4) = 0.0;
+  for (int m = 5; m <= tip; ++m) {
+    const double bm = r(m - 1) * b(m - 2) - 2.0 * r(m - 1) - 2.0 * r(m) + q(m) * h2;
+    const double den = r(m - 1) * c(m - 2) + bm * b(m - 1) + es(m) * h4 + r(m + 1) +
+                       4.0 * r(m) + r(m - 1) - 2.0 * h2 * q(m);
+    const double f = den == 0.0 ? 0.0 : -1.0 / den;
+    c(m) = f * r(m + 1);
+    b(m) = f * (bm * c(m - 1) - 2.0 * r(m) - 2.0 * r(m + 1) + q(m) * h2);
+    a(m) = f * (r(m - 1) * a(m - 2) + bm * a(m - 1) - h4 * w(m));
+  }
+  u(tip + 1) = 0.0;
+  u(tip + 2) = 0.0;
+  u(tip + 3) = 0.0;
+
+  // Tip: zero moment u(T-1) - 2u(T) + u(T+1) = 0 and zero shear
+  // u(T+2) - 2u(T+1) + 2u(T-1) - u(T-2) + (Q h^2 / R)(u(T+1) - u(T-1)) = 0,
+  // with the recursion substituted for u(T), u(T-1), u(T-2).
+  const int t = tip;
+  const double g = (q(t) * h2 - 2.0 * r(t)) / r(t);
+  const double rr = b(t - 2) + g;
+  const double tt = b(t - 1) - 2.0;
+  const double a1 = tt * a(t) + a(t - 1);
+  const double b1 = tt * b(t) + c(t - 1) + 1.0;
+  const double c1 = tt * c(t);
+  const double a2 = c(t - 2) * a(t) + (b(t - 1) * a(t) + a(t - 1)) * rr + a(t - 2);
+  const double b2 = c(t - 2) * b(t) + (b(t - 1) * b(t) + c(t - 1)) * rr - g;
+  const double c2 = c(t - 2) * c(t) + b(t - 1) * c(t) * rr - 1.0;
+  const double det = c2 * b1 - b2 * c1;
+  if (det != 0.0) {
+    u(t + 1) = (a2 * c1 - c2 * a1) / det;
+    u(t + 2) = (a1 * b2 - a2 * b1) / det;
+  }
+  for (int k = t; k >= 1; --k) u(k) = a(k) + b(k) * u(k + 1) + c(k) * u(k + 2);
+}
+
+void lateral_band_results(const NodeArray& r, const NodeArray& q, const NodeArray& es,
+                          const NodeArray& w, const NodeArray& u, double h, double h2, int tip,
+                          NodeArray& s, NodeArray& m, NodeArray& v, NodeArray& p,
+                          double& head_force) {
+  for (int k = 4; k <= tip + 1; ++k) {
+    s(k) = (u(k + 1) - u(k - 1)) / (2.0 * h);
+    m(k) = -r(k) * (u(k - 1) - 2.0 * u(k) + u(k + 1)) / h2;
+  }
+  m(2) = 0.0;
+  m(tip + 2) = 0.0;
+  v(4) = -(m(5) - m(4)) / h + q(4) * s(4);
+  for (int k = 5; k <= tip; ++k) v(k) = -(m(k + 1) - m(k - 1)) / (2.0 * h) + q(k) * s(k);
+  for (int k = 4; k <= tip; ++k) p(k) = es(k) * u(k);
+  double sum = 0.0;
+  for (int k = 4; k <= tip; ++k) {
+    const double f = (k == 4 || k == tip) ? 0.5 : 1.0;
+    sum = sum + (f * h * p(k) - h * w(k));
+  }
+  head_force = sum;
+}
+
+}  // namespace orven

@@ -1,0 +1,250 @@
+// Spatial laterally loaded pile: a beam-column bent in its two lateral
+// directions on one secant soil spring per node, solved again with new
+// springs until the deflections stop changing.
+
+#include "spatial/lateral_pile.h"
+
+#include <cmath>
+
+#include "engine/loads.h"
+#include "engine/numbers.h"
+#include "engine/records/records.h"
+#include "engine/records/unit_numbers.h"
+#include "engine/tables/tables.h"
+#include "soil/lookups.h"
+#include "soil/node_values.h"
+#include "soil/nonlinear_ei.h"
+#include "soil/py_dispatch.h"
+#include "soil/user_py.h"
+#include "spatial/lateral_kernel.h"
+#include "spatial/lateral_pile_seam.h"
+#include "spatial/lateral_pile_work.h"
+#include "spatial/pile_head.h"
+
+namespace orven {
+
+namespace {
+
+void user_springs(int pile) {
+  if (user_springs_seam != nullptr)
+    user_springs_seam(pile);
+  else
+    input_py_springs(pile);
+}
+
+// Stresses and demand/capacity ratios of the closed solve, for the passes.
+void stresses_and_ratios(int pile, int prop, int tip) {
+  LateralWork3d& w = lateral_work_3d;
+  const double guard = sp(1.0E-14f);
+  for (int k = 4; k <= tip; ++k) {
+    const double x = node_coords(pile, k - 3);
+    const double m1 = llp_state.m1(k), m2 = w.m2(k);
+    const int kind = section_kind_at(prop, x);
+    double sigma_b;
+    if (kind < 2) {
+      const double d = section_diameter_at(prop, x);
+      const double s1 = m1 * d / (2.0 * section_iz_at(prop, x));
+      const double s2 = d * m2 / (2.0 * section_iy_at(prop, x));
+      sigma_b = std::sqrt(s1 * s1 + s2 * s2);
+    } else {
+      const double s1 = m1 * section_height_at(prop, x) / (2.0 * section_iz_at(prop, x));
+      const double s2 = section_width_at(prop, x) * m2 / (2.0 * section_iy_at(prop, x));
+      sigma_b = std::fabs(s1) + std::fabs(s2);
+    }
+    w.stress(k) = std::fabs(w.q(k)) / section_area_at(prop, x) + sigma_b;
+    const double mn = section_mn_at(prop, x);
+    w.dm(k) = mn > guard ? std::sqrt(m1 * m1 + m2 * m2) / mn / profile_output.bending_rf : 0.0;
+    const double vn = section_vn_at(prop, x);
+    w.dv(k) = vn > guard
+                  ? std::sqrt(w.vy(k) * w.vy(k) + w.vz(k) * w.vz(k)) / vn / profile_output.shear_rf
+                  : 0.0;
+  }
+}
+
+// Rigidity of one bending plane; y_plane selects the x-y plane values.
+double elastic_ei_at(int pile, int prop, double x, bool y_plane) {
+  const double s = x - pile_table(pile).vert;
+  const PileType& t = pile_types(prop);
+  const int ns = t.nsect;
+  if (ns < 1) return 0.0;  // a property without sections has no rigidity
+  auto top = [y_plane](const Section& c) -> double { return y_plane ? c.ei_z_top : c.ei_y_top; };
+  auto bot = [y_plane](const Section& c) -> double { return y_plane ? c.ei_z_bot : c.ei_y_bot; };
+  Section& sentinel = section_table(prop, ns + 1);
+  sentinel.from = sp(1.2f) * t.length;
+  (y_plane ? sentinel.ei_z_top : sentinel.ei_y_top) = top(section_table(prop, ns));
+  const Section& first = section_table(prop, 1);
+  if (s < first.from) return top(first);
+  const Section& last = section_table(prop, ns);
+  if (s > last.to) return bot(last);
+  for (int f = 1; f <= ns; ++f) {
+    const Section& c = section_table(prop, f);
+    if (c.to >= s) return top(c) + (bot(c) - top(c)) * (s - c.from) / (c.to - c.from);
+  }
+  return bot(last);  // only a NaN depth comes here
+}
+
+}  // namespace
+
+double elastic_ei_y_at(int pile, int prop, double x) { return elastic_ei_at(pile, prop, x, true); }
+
+double elastic_ei_z_at(int pile, int prop, double x) { return elastic_ei_at(pile, prop, x, false); }
+
+void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double theta_z, double fa,
+                     double t, double& vy, double& vz, double& m1, double& m2, int& status) {
+  LateralWork3d& w = lateral_work_3d;
+  LlpState& s = llp_state;
+  const PileGroup& g = pile_table(pile);
+
+  // 1. Set-up. The axial profile is the one the axial head force built for
+  // this group in this evaluation; when it built none, the head force acts
+  // at every node.
+  if (axial_profile_group == pile) {
+    for (int k = 1; k <= MAX_NODE_SLOTS; ++k) {
+      w.qm(k) = axial_profile.movement(k);
+      w.qa(k) = axial_profile.load(k);
+    }
+  } else {
+    w.qm.fill(0.0);
+    w.qa.fill(fa);
+  }
+  run_options_state.current_pile = pile;
+  const int prop = g.pile_prop;
+  const double h = pile_types(prop).increment_length;
+  const int n = pile_types(prop).increments;
+  const int tip = n + 4;
+  const double h2 = h * h;
+  const double h4 = h2 * h2;
+  llp_geometry.h = h;
+  llp_geometry.h2 = h2;
+  llp_geometry.n = n;
+  llp_geometry.tip = tip;
+  llp_geometry.prop = prop;
+  llp_iter = 1;
+  input_control_state.py_group = pile;
+  for (int k = 1; k <= n + 7; ++k) {
+    s.ei_y(k) = s.ei_z(k) = s.y(k) = s.z(k) = 0.0;
+    w.es(k) = w.wy(k) = w.wz(k) = w.dy(k) = w.dz(k) = w.q(k) = 0.0;
+  }
+  const bool moving_soil = soil_move_count > 0;
+  if (moving_soil) {
+    soil_move_pile_axes(pile);
+    soil_move_at_nodes_y(pile);
+    soil_move_at_nodes_z(pile);
+  }
+  if (pile_dist_loads.dist_points(pile) != 0) {
+    for (int j = 1; j <= n + 1; ++j) pile_dist_loads.dist_node_load(j) = 0.0;
+    dist_load_at_nodes_y(prop, pile);
+    for (int j = 1; j <= n + 1; ++j) w.wy(j + 3) = w.dy(j + 3) = pile_dist_loads.dist_node_load(j);
+    for (int j = 1; j <= n + 1; ++j) pile_dist_loads.dist_node_load(j) = 0.0;
+    dist_load_at_nodes_z(prop, pile);
+    for (int j = 1; j <= n + 1; ++j) w.wz(j + 3) = w.dz(j + 3) = pile_dist_loads.dist_node_load(j);
+  }
+
+  // 2. Moduli of the first solve.
+  const bool user_py = user_py_flag == 1 && g.py_curve > 0;
+  if (user_py) {
+    for (int k = 4; k <= tip; ++k) node_springs.defl(k) = 0.0;
+    user_springs(pile);
+    for (int k = 4; k <= tip; ++k) w.es(k) = node_springs.es(k);
+  } else {
+    // Growing with depth below the ground from the top of the first layer.
+    int layer = 1;
+    for (int j = 1; j <= n + 1; ++j) {
+      const double x = node_coords(pile, j);
+      if (layer <= soil_layers.nlayers && x >= soil_layers.layer_top(layer)) layer += 1;
+      w.es(j + 3) = layer > 1 ? (x - g.ground) * soil_k_default_at(x) : 0.0;
+    }
+  }
+
+  // 3. Axial force along the pile.
+  for (int k = 1; k <= n + 7; ++k) w.q(k) = fa;
+  if (control_params.axial_variation == 1 && g.ls_curve < 1) {
+    w.q(3) = w.qa(4);
+    for (int k = 4; k <= tip; ++k) w.q(k) = w.qa(k);
+  }
+
+  // 4. Flexural rigidity; the fictitious nodes take that of the nearest real node.
+  for (int k = 3; k <= n + 6; ++k) {
+    int j = k - 3;
+    if (j < 1) j = 1;
+    if (j > n + 1) j = n + 1;
+    const double x = node_coords(pile, j);
+    s.ei_y(k) = elastic_ei_y_at(pile, prop, x);
+    s.ei_z(k) = elastic_ei_z_at(pile, prop, x);
+  }
+
+  // 5. Head rows, once per call.
+  double a3y, c3y, a3z, c3z;
+  lateral_head_row_3d(head_fixity(pile, 1), yt, theta_y, g.spring, s.ei_y(4), h, h2, a3y, c3y);
+  lateral_head_row_3d(head_fixity(pile, 2), zt, theta_z, g.sp_z, s.ei_z(4), h, h2, a3z, c3z);
+
+  const double tol = control_params.llp_tolerance;
+  for (;;) {
+    // 6 to 8. Solve y, then z.
+    for (int j = 1; j <= n + 1; ++j) w.yp(j) = s.y(j + 3);
+    lateral_band_solve(s.ei_y, w.q, w.es, w.wy, h2, h4, tip, yt, a3y, c3y, w.band_y, s.y);
+    for (int j = 1; j <= n + 1; ++j) w.zp(j) = s.z(j + 3);
+    lateral_band_solve(s.ei_z, w.q, w.es, w.wz, h2, h4, tip, zt, a3z, c3z, w.band_z, s.z);
+
+    // 9. Rigidities from the new curvatures, then the closure test; the
+    // first solve is never accepted.
+    if (nonlinear_ei_switch == 1) {
+      nonlinear_ei_y(pile, fa);
+      nonlinear_ei_z(pile, fa);
+    }
+    bool closed = llp_iter != 1;
+    for (int j = 1; closed && j <= n + 1; ++j)
+      closed = std::fabs(w.yp(j) - s.y(j + 3)) < tol && std::fabs(w.zp(j) - s.z(j + 3)) < tol;
+    if (closed) break;
+    llp_iter += 1;
+    if (llp_iter > control_params.llp_max_iter) {
+      constexpr const char* layout =
+          "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
+          "'PILE GROUP',I5)";
+      rec::out(REPORT_FILE, layout, control_params.llp_max_iter, pile);
+      rec::out(RUN_LOG, layout, control_params.llp_max_iter, pile);
+      solution_status = 1;
+      return;
+    }
+    // New moduli at the resultant deflections.
+    if (user_py) {
+      for (int k = 4; k <= tip; ++k) node_springs.defl(k) = std::sqrt(s.y(k) * s.y(k) + s.z(k) * s.z(k));
+      user_springs(pile);
+      for (int k = 4; k <= tip; ++k) w.es(k) = node_springs.es(k);
+    } else {
+      for (int j = 1; j <= n + 1; ++j) {
+        const int k = j + 3;
+        node_springs.defl(j) = std::sqrt(s.y(k) * s.y(k) + s.z(k) * s.z(k));
+      }
+      int p = prop;
+      py_dispatch(p, status);
+      if (status != 0) return;
+      for (int j = 1; j <= n + 1; ++j) {
+        const int k = j + 3;
+        w.es(k) = node_springs.es(j);
+        if (moving_soil) {
+          w.wy(k) = w.es(k) * node_move_y(j) + w.dy(k);
+          w.wz(k) = w.es(k) * node_move_z(j) + w.dz(k);
+        }
+      }
+    }
+  }
+
+  // 10. Results of the closed solve.
+  double head_vy = 0.0, head_vz = 0.0;
+  lateral_band_results(s.ei_y, w.q, w.es, w.wy, s.y, h, h2, tip, w.sy, s.m1, w.vy, w.py, head_vy);
+  lateral_band_results(s.ei_z, w.q, w.es, w.wz, s.z, h, h2, tip, w.sz, w.m2, w.vz, w.pz, head_vz);
+  vy = head_vy;
+  vz = head_vz;
+  m1 = s.m1(4);
+  m2 = w.m2(4);
+  if (kflag == 0) return;
+  // The stresses and ratios are shown only by the result passes.
+  stresses_and_ratios(pile, prop, tip);
+  if (kflag == 2)
+    lateral_pile_eqv_pass_3d(pile, fa, t);
+  else
+    lateral_pile_results_pass_3d(pile, fa, t);
+}
+
+}  // namespace orven

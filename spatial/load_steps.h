@@ -1,0 +1,85 @@
+#pragma once
+// Load-step control shared by the spatial and the planar cap solvers.
+//
+// A solution applies its load in fractions TCUR that grow from DT to 1.0 by
+// repeated addition of the increment DTCUR; a step that does not converge is
+// tried again from the last converged displacement with half the increment,
+// until the increment falls below the smallest increment DTMIN. The two
+// solvers differ in the size of their displacement vectors (6 and 3) and in
+// the absolute guards of the convergence test, which are parameters here.
+//
+// The step loop always ends:
+// - DT above 1.0 starts at the full load (TCUR = DTCUR = 1.0) instead of
+//   making no step at all;
+// - DT of 0 or less cannot add any load: the first step is abandoned at once
+//   through the failure path (the non-convergence warning, no converged step);
+// - DTMIN of 0 or less would halve for ever: the increment is then halved at
+//   most MAX_HALVINGS_WITHOUT_MINIMUM times below the first increment before
+//   the failure path is taken.
+
+namespace orven {
+
+constexpr int MAX_HALVINGS_WITHOUT_MINIMUM = 10;
+
+struct LoadSteps {
+  double tcur;       // TCUR: the target fraction of the step in hand
+  double dtcur;      // DTCUR: the current increment
+  double dtmin;      // the smallest increment that is still tried
+  double last_conv;  // fraction of the last converged step (0.0 before any)
+  int step;          // STEP: number of the step in hand
+  int step_flag;     // 0 iterating, 1 converged, -1 abandoned
+};
+
+// Start of a solution: TCUR := DTCUR := DT (at most 1.0), STEP := 0, the last
+// converged fraction := 0.0, and the effective smallest increment.
+void load_steps_start(LoadSteps& s, double dt, double dtmin);
+
+// The load-step test: another step follows while TCUR <= 1.0.
+inline bool load_steps_go_on(const LoadSteps& s) { return s.tcur <= 1.0; }
+
+// Next step: STEP := STEP + 1, step flag := 0, and the run-log line
+// (5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4), flushed to disk. Returns
+// false when the increment cannot add load (DT <= 0): the step is then
+// abandoned with the non-convergence warning (max_iter in its text) and the
+// load steps end.
+bool load_step_begin(LoadSteps& s, int max_iter);
+
+// The convergence test of one group of components (translations or
+// rotations) from iteration 2 on: err <= tolerance, or inc or tot at most the
+// absolute guard; failing that, after late_after iterations, inc or tot at
+// most the late guard; and, independently, maxabs <= alt_tol when the
+// alternate tolerances are switched on.
+struct ConvergenceGuards {
+  double guard;       // absolute guard on the increment and the step displacement
+  double late_guard;  // relaxed guard after late_after iterations
+  int late_after;     // iteration count after which the relaxed guard applies
+};
+bool measures_pass(double err, double inc, double tot, double maxabs, double tolerance,
+                   int alt_tol_switch, double alt_tol, int iter, const ConvergenceGuards& g);
+
+// Relative measure: inc / tot, or inc when tot is 0.
+inline double relative_measure(double inc, double tot) { return tot == 0.0 ? inc : inc / tot; }
+
+// The step has converged: step flag := 1; conv += step_disp; disp := conv
+// (n components); the last converged fraction := TCUR; TCUR := TCUR + DTCUR,
+// clamped to 1.0 once when it passes 1.0 before the full load has converged.
+void load_step_converged(LoadSteps& s, double* disp, double* conv, const double* step_disp, int n);
+
+// The step has failed: DTCUR := 0.5 DTCUR; disp := conv (n components). Below
+// the smallest increment: the non-convergence warning to REPORT_FILE and
+// RUN_LOG (unless the last iteration was singular), step flag := -1 and the
+// load steps end. Otherwise the same step number is tried again at
+// TCUR - DTCUR (step flag := -1).
+void load_step_halve(LoadSteps& s, double* disp, const double* conv, int n, int max_iter,
+                     bool singular);
+
+// The run-log lines of one iteration's measures; the ITERATION line is
+// flushed to disk.
+void write_iteration_measures(int iter, double err_dsp, double inc_dsp, double tot_dsp,
+                              double err_rot, double inc_rot, double tot_rot, double max_dsp,
+                              double max_rot, int alt_tol_switch);
+
+// The warning of a singular cap stiffness to REPORT_FILE and RUN_LOG (flushed).
+void write_singular_stiffness_warning();
+
+}  // namespace orven
