@@ -76,7 +76,6 @@ void cap_tangent(CapForce force, double translation_step, double k_out[36]) {
 // Springs of the cap element's real nodes 1 .. N + 1 into node_springs.es,
 // with the cap width taken as the pile width.
 void cap_springs(int cap, int& status) {
-  cap_pile_mode = 1;
   cap_element_flag = 1;
   if (linear_mode != 0) {
     get_pile_springs(cap);
@@ -84,7 +83,6 @@ void cap_springs(int cap, int& status) {
     int prop = llp_geometry.prop;
     py_dispatch(prop, status);
   }
-  cap_pile_mode = 0;
   cap_element_flag = 0;
 }
 

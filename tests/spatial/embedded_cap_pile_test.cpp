@@ -153,11 +153,9 @@ TEST_F(CapPile, SpringsAreEvaluatedAsTheCapWithTheLastPileProperty) {
   EXPECT_EQ(o.fz, 0.0);
   EXPECT_EQ(o.mz, 0.0);
   EXPECT_EQ(o.my, 0.0);
-  EXPECT_EQ(test::linear_soil.mode_seen, 1);
   EXPECT_EQ(test::linear_soil.flag_seen, 1);
   EXPECT_EQ(test::linear_soil.prop_seen, 1);
   EXPECT_EQ(test::linear_soil.py_group_seen, c);
-  EXPECT_EQ(cap_pile_mode, 0);
   EXPECT_EQ(cap_element_flag, 0);
   EXPECT_EQ(run_options_state.current_pile, c);
   EXPECT_EQ(llp_iter, 1);
@@ -237,7 +235,6 @@ TEST_F(CapPile, FaultOfTheSpringsEndsTheCallWithoutOutputsOrTrace) {
   EXPECT_EQ(o.mz, -1.0);
   EXPECT_EQ(o.my, -1.0);
   EXPECT_EQ(report(), "");
-  EXPECT_EQ(cap_pile_mode, 0);
   EXPECT_EQ(cap_element_flag, 0);
   // The origin reaction then is zero, with cap_disp at the cap's head.
   cap_disp.fill(0.0);
@@ -287,7 +284,6 @@ TEST_F(CapPile, LinearModelTakesTheEquivalentSprings) {
   double sum = 0.0;
   for (int j = 1; j <= 9; ++j) sum += (j == 1 || j == 9 ? 0.5 : 1.0) * 100.0 * j;
   EXPECT_NEAR(o.fy, -0.1 * 3.0 * sum, 1e-9);
-  EXPECT_EQ(cap_pile_mode, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -436,7 +432,6 @@ TEST_F(CapPileOnPiles, LoadIsCarriedByThePileHeadsAndTheCap) {
   EXPECT_GT(std::fabs(cap[1]), 0.05 * std::fabs(load[1]));
   EXPECT_GT(std::fabs(cap[2]), 0.05 * std::fabs(load[2]));
   EXPECT_EQ(cap_element_flag, 0);
-  EXPECT_EQ(cap_pile_mode, 0);
 }
 
 TEST_F(CapPileOnPiles, FaultOfTheCapSpringsEndsTheSolution) {

@@ -22,7 +22,6 @@ struct LinearSoil {
   double k = 0.0;            // modulus given to every node of the layer
   int calls = 0;             // calls of any group
   int cap_calls = 0;         // calls while the cap element was evaluated
-  int mode_seen = -1;        // cap_pile_mode at the last cap call
   int flag_seen = -1;        // cap_element_flag at the last cap call
   int prop_seen = -1;        // property handed over at the last cap call
   int py_group_seen = -1;    // py_group at the last cap call
@@ -40,7 +39,6 @@ inline void linear_generator(int& prop, int& layer, int& status) {
   const bool cap = g == npiles + 1;
   if (cap) {
     ++s.cap_calls;
-    s.mode_seen = cap_pile_mode;
     s.flag_seen = cap_element_flag;
     s.prop_seen = prop;
     s.py_group_seen = input_control_state.py_group;
