@@ -11,7 +11,6 @@
 #include "planar/cap_solver_2d.h"
 #include "planar/envelopes.h"
 #include "spatial/cap_solver_3d.h"
-#include "spatial/envelopes.h"
 
 namespace orven {
 
@@ -22,8 +21,6 @@ __attribute__((weak)) void solve_cap_2d(int&, int&, int&, double*, double*) {
   throw std::logic_error("solve_cap_2d is not built yet");
 }
 
-__attribute__((weak)) void envelope_reset_3d() {}
-__attribute__((weak)) void print_envelopes_3d(int, int) {}
 __attribute__((weak)) void envelope_reset_2d() {}
 __attribute__((weak)) void print_envelopes_2d(int, int) {}
 

@@ -5,9 +5,7 @@
 #include <stdexcept>
 
 #include "plate/flexible_cap.h"
-#include "spatial/cap_solver_3d.h"
 #include "spatial/embedded_cap.h"
-#include "spatial/lateral_pile.h"
 
 #define ORVEN_PENDING(name) throw std::logic_error(name " is not built yet")
 
@@ -21,11 +19,5 @@ __attribute__((weak)) void cap_side_resistance(double*, int&) { ORVEN_PENDING("c
 __attribute__((weak)) void group_stiffness_capside(double*) { ORVEN_PENDING("group_stiffness_capside"); }
 __attribute__((weak)) void cap_pile_reaction(double*, int&) { ORVEN_PENDING("cap_pile_reaction"); }
 __attribute__((weak)) void group_stiffness_cappile(double*) { ORVEN_PENDING("group_stiffness_cappile"); }
-
-// What follows the load steps, and the result passes of the pile solver:
-// the solution goes on without them.
-__attribute__((weak)) void solve_cap_3d_outcome(int&, double*, double*) {}
-__attribute__((weak)) void lateral_pile_results_pass_3d(int, double, double) {}
-__attribute__((weak)) void lateral_pile_eqv_pass_3d(int, double, double) {}
 
 }  // namespace orven
