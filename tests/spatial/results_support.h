@@ -78,6 +78,7 @@ class ResultsWorld : public ::testing::Test {
   void TearDown() override {
     rec::reset_for_tests();
     fs::remove_all(dir);
+    user_springs_seam = nullptr;  // later runs use the engine's own curves
   }
 
   // The world of `groups` fixed-head vertical piles in a row along Y, every
