@@ -235,8 +235,7 @@ TEST_F(Outcome, FailureWarningsOfTheLastPassOverrideItsSingularTangent) {
   // The last iteration meets piles beyond their curves: its tangent is
   // singular and its reaction pass warns. The warnings make the status 3,
   // so the solution is reported by the tables of its last converged step
-  // (outcome 2), not by outcome 7: the order of the steps says so, and the
-  // planar solver states it.
+  // (outcome 2), not by outcome 7, as in the planar solver.
   for (int m = 1; m <= 5; ++m) {
     axial_curves.user_movement(m, 1) *= 1.0e-3;
     axial_curves.user_load(m, 1) *= 1.0e-3;
@@ -312,8 +311,9 @@ TEST_F(Outcome, DegreeOfFreedomPointRecords) {
 
 TEST_F(Outcome, FailedDegreeOfFreedomPointsKeepTheBlocksAligned) {
   // No converged step (the cap), and piles that never close: both leave the
-  // level's records, the negative level marking the failure. The Part
-  // leaves none after a pile failure, which would shift every later level.
+  // level's records, the negative level marking the failure. Without them
+  // after a pile failure every later level of the scratch files would be
+  // read as the one before it.
   struct Case {
     const char* what;
     const char* line;
