@@ -50,8 +50,31 @@ bool read_control_file() {
   return true;
 }
 
+FileKind file_kind(std::string_view name) {
+  std::size_t n = name.size();
+  while (n > 0 && name[n - 1] == ' ') --n;
+  if (n == 0) return FileKind::regular_or_missing;  // the open itself refuses it
+  std::error_code ec;
+  switch (std::filesystem::status(std::string(name.substr(0, n)), ec).type()) {
+    case std::filesystem::file_type::regular:
+    case std::filesystem::file_type::not_found:
+      return FileKind::regular_or_missing;
+    case std::filesystem::file_type::fifo:
+      return FileKind::pipe;
+    default:
+      return FileKind::other;
+  }
+}
+
 bool open_run_file(const RunFile& f) {
-  return rec::open(f.unit, control_file_lines(f.line).view(), f.access);
+  std::string_view name = control_file_lines(f.line).view();
+  // The input may come through a pipe that the caller feeds, but a device
+  // would give one record that never ends. The summary scratch is read
+  // back at the end: a pipe would block the writes once full, lose the
+  // rows and hold the reopen.
+  if (f.access == rec::Access::read && file_kind(name) == FileKind::other) return false;
+  if (f.unit == CAP_SUMMARY_SCRATCH && file_kind(name) == FileKind::pipe) return false;
+  return rec::open(f.unit, name, f.access);
 }
 
 }  // namespace orven

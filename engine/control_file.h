@@ -40,7 +40,15 @@ extern const RunFile START_FILES[8];
 extern const RunFile TRACE_FILES[4];
 
 // Opens the unit on the name of its control-file line. False when the file
-// cannot be opened (the unit is then not open).
+// cannot be opened (the unit is then not open), when the input data file is
+// a device, a folder or a socket, or when the summary scratch is a pipe.
 bool open_run_file(const RunFile& f);
+
+// What a name stands for, for the files the engine reads: a regular file or
+// none (an open for reading creates it empty), a pipe (its open waits for a
+// writer) or anything else (a device such as /dev/zero, one record that
+// never ends; a folder; a socket). Trailing blanks are not part of the name.
+enum class FileKind { regular_or_missing, pipe, other };
+FileKind file_kind(std::string_view name);
 
 }  // namespace orven

@@ -20,6 +20,7 @@
 #include "engine/tables/piles.h"
 #include "engine/tables/run_files.h"
 #include "engine/tables/run_state.h"
+#include "soil/equivalent_depth.h"
 
 namespace orven {
 
@@ -117,6 +118,9 @@ void set_run_constants() {
   group_rf.ymz.fill(1.0);
   group_rf.pmy.fill(1.0);
   group_rf.ymy.fill(1.0);
+  // Equivalent depths belong to one run's soil: an earlier run's would be
+  // wrong here.
+  clear_eq_depth_table();
 }
 
 // The ordinary end of a run (every end past the first stop check).
@@ -278,7 +282,11 @@ bool copy_summary_scratch(std::string_view scratch_name) {
   // write fault, and a file that refused writes (a device) need not read
   // back as records at all.
   if (!scratch_ok) return false;
-  // Opened for reading: what the run wrote, from its first record.
+  // Opened for reading: what the run wrote, from its first record. A device
+  // or a pipe in its place gives no rows back (a pipe's open would wait for
+  // ever, /dev/zero holds a record that never ends): the copy stops as on a
+  // read error.
+  if (file_kind(scratch_name) != FileKind::regular_or_missing) return true;
   if (!rec::open(CAP_SUMMARY_SCRATCH, scratch_name, rec::Access::read)) return true;
   Text<120> summary_line;
   // The end of the file and a read error alike end the copy.

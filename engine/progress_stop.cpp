@@ -1,5 +1,6 @@
 #include "engine/progress_stop.h"
 
+#include "engine/control_file.h"
 #include "engine/tables/run_files.h"
 
 namespace orven {
@@ -32,9 +33,10 @@ void progress_message(std::initializer_list<std::string_view> records) {
 
 bool stop_check() {
   int stop_value = 0;
-  if (!rec::open(STOP_REQUEST_FILE, run_file_names(SLOT_STOP_REQUEST_FILE).view(),
-                 rec::Access::read))
-    return false;
+  std::string_view name = run_file_names(SLOT_STOP_REQUEST_FILE).view();
+  // A device or a pipe would hold the run at this check: go on.
+  if (file_kind(name) != FileKind::regular_or_missing) return false;
+  if (!rec::open(STOP_REQUEST_FILE, name, rec::Access::read)) return false;
   if (rec::in_list(STOP_REQUEST_FILE, stop_value) != rec::ReadStatus::ok) stop_value = 0;
   rec::close(STOP_REQUEST_FILE);
   return stop_value == 1;

@@ -87,7 +87,18 @@ void block_sigint_in_this_thread(bool block) {
 
 // --- files ---------------------------------------------------------------
 
+// Only regular files are read or written here: a name in Names.dat may
+// stand for a pipe (whose open waits for the other end) or a device such as
+// /dev/zero (which never ends), and the runner must not hang on either.
+bool regular_or_missing(const fs::path& p) {
+  std::error_code ec;
+  fs::file_status st = fs::status(p, ec);
+  return st.type() == fs::file_type::regular || st.type() == fs::file_type::not_found;
+}
+
 std::string read_file(const fs::path& p) {
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) return {};
   std::ifstream f(p, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
@@ -118,6 +129,7 @@ std::string trim(std::string s) {
 }
 
 bool write_text_file(const fs::path& p, const std::string& text) {
+  if (!regular_or_missing(p)) return false;
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f << text;
   f.flush();

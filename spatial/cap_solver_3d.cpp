@@ -232,7 +232,7 @@ bool run_load_steps(int comb, int& status) {
 
 void solve_cap_3d(int& comb, int& py_flag, int& status, double load_out[6], double disp_out[6]) {
   CapSolverWork3d& w = cap_solver_work_3d;
-  cap_pile_mode = 0;
+  cap_element_flag = 0;
   curve_mode = 0;
   solution_status = 0;
   // Every solution runs its p-y evaluations in solution mode.

@@ -335,7 +335,8 @@ ReadStatus read_formatted(int unit, std::string_view layout, const RefList& l) {
   if (!u || u->is_stderr) return ReadStatus::error;
   core::end_open_record(*u);
   Reader r(*u, layout::cached(layout), l);
-  return r.run();
+  ReadStatus st = r.run();
+  return st == ReadStatus::end ? core::end_or_error(*u) : st;
 }
 
 }  // namespace orven::rec::detail

@@ -640,11 +640,12 @@ ReadStatus read_list(int unit, const RefList& l) {
   if (l.v.empty()) {
     // An empty read list passes over one record.
     std::string line;
-    return core::next_record(*u, line) ? ReadStatus::ok : ReadStatus::end;
+    return core::next_record(*u, line) ? ReadStatus::ok : core::end_or_error(*u);
   }
   Reader r(*u);
   for (std::size_t k = 0; k < l.v.size(); ++k) {
     ReadStatus st = r.item(l.v[k], k == 0);
+    if (st == ReadStatus::end) return core::end_or_error(*u);
     if (st != ReadStatus::ok) return st;
   }
   return ReadStatus::ok;

@@ -30,6 +30,7 @@ struct Unit {
   // after a Fortran endfile record (a backspace then only steps back over
   // that end).
   bool at_end = false;
+  bool overlong = false;     // the last record read ran past MAX_RECORD_BYTES
   // Rewound or backspaced since the last write: records may follow the
   // position, and the next write cuts them off (a sequential write leaves the
   // record it writes the last of the file).
@@ -53,10 +54,21 @@ void end_record(Unit& u);
 // Ends the record under construction only if one is open.
 void end_open_record(Unit& u);
 
+// The longest record a read takes. A longer one (a file without line ends,
+// a device that never ends a record) is a read error, so a read can never
+// exhaust memory.
+constexpr std::size_t MAX_RECORD_BYTES = std::size_t{1} << 20;
+
 // Reads the next record without its LF (a CR before the LF is dropped).
 // Returns false at the end of the file (a last record without LF is still a
-// record). Counts the record.
+// record). Counts the record. A record longer than MAX_RECORD_BYTES sets
+// u.overlong and returns false; the caller reports a read error.
 bool next_record(Unit& u, std::string& line);
+// The status of a read that met the end of its input: an error when the end
+// came from an over-long record.
+inline ReadStatus end_or_error(const Unit& u) {
+  return u.overlong ? ReadStatus::error : ReadStatus::end;
+}
 
 // Raw bytes, for unformatted records.
 void write_bytes(Unit& u, const void* data, std::size_t n);

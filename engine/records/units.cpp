@@ -80,9 +80,15 @@ bool next_record(Unit& u, std::string& line) {
   prepare(u, false);
   int c;
   bool any = false;
+  u.overlong = false;
   while ((c = std::fgetc(u.f)) != EOF) {
     any = true;
     if (c == '\n') break;
+    if (line.size() >= MAX_RECORD_BYTES) {
+      u.overlong = true;
+      line.clear();
+      return false;
+    }
     line.push_back(static_cast<char>(c));
   }
   if (!any) {
@@ -261,7 +267,7 @@ ReadStatus read_record(int unit, std::string& line) {
   Unit* u = core::find(unit);
   if (!u || u->is_stderr) return ReadStatus::error;
   core::end_open_record(*u);
-  return core::next_record(*u, line) ? ReadStatus::ok : ReadStatus::end;
+  return core::next_record(*u, line) ? ReadStatus::ok : core::end_or_error(*u);
 }
 
 void reset_for_tests() { close_all(); }

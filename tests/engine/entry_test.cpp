@@ -3,6 +3,9 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <new>
@@ -338,6 +341,55 @@ TEST_F(Entry, FailedWritesOnProgressOrStopFilesDoNotChangeTheStatus) {
   expect_no_unit_open();
 }
 
+// Names that would make the run wait for ever or read a record that never
+// ends: /dev/zero as the input, the summary scratch (read back at the end)
+// or the stop request; a pipe as the summary scratch (its writes block once
+// it is full, its reopen waits for a writer) or the stop request. Each run
+// is in a child that an alarm would end.
+TEST_F(Entry, DevicesAndPipesNeverHangTheRun) {
+  struct Case {
+    int line;
+    const char* name;  // "fifo": a pipe in the run folder
+    int status;
+  };
+  const Case cases[] = {
+      {test::LINE_INPUT, "/dev/zero", STATUS_RUN_FILE_OPEN_FAULT},
+      {test::LINE_SUMMARY_SCRATCH, "/dev/zero", STATUS_OK},  // no rows to copy
+      {test::LINE_SUMMARY_SCRATCH, "fifo", STATUS_RUN_FILE_OPEN_FAULT},
+      {test::LINE_STOP_REQUEST, "/dev/zero", STATUS_OK},
+      {test::LINE_STOP_REQUEST, "fifo", STATUS_OK},
+  };
+  for (const Case& c : cases) {
+    RunFixture f("device");
+    std::string name = c.name;
+    if (name == "fifo") {
+      name = (f.dir() / "run.fifo").string();
+      ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+    }
+    f.name(c.line) = name;
+    f.write_names();
+    if (c.line != test::LINE_INPUT) f.write_input(test::minimal_input());
+    pid_t pid = fork();
+    if (pid == 0) {
+      alarm(5);
+      _exit(f.run());
+    }
+    int ws = 0;
+    ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+    ASSERT_TRUE(WIFEXITED(ws)) << c.line << " " << name << ": signal " << WTERMSIG(ws);
+    EXPECT_EQ(WEXITSTATUS(ws), c.status) << c.line << " " << name;
+    std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    if (c.status == STATUS_RUN_FILE_OPEN_FAULT) {
+      EXPECT_NE(log.find("THIS FILE CANNOT BE OPENED: " + name), std::string::npos) << log;
+      EXPECT_TRUE(ends_with(log, status_text_oracle({"    * ERROR IN ANALYSIS *",
+                                                     "    A FILE OF THE RUN CANNOT BE OPENED"})))
+          << log;
+    } else {
+      EXPECT_TRUE(ends_with(log, status_text_oracle({"    ANALYSIS COMPLETED"}))) << log;
+    }
+  }
+}
+
 // The tables live for the whole library load: a second run in the same
 // process sets what it uses and shows only its own names.
 TEST_F(Entry, TwoRunsInOneProcess) {
@@ -363,6 +415,30 @@ TEST_F(Entry, TwoRunsInOneProcess) {
   EXPECT_EQ(shared_consts.pi, 2.0 * std::asin(1.0));  // stored again by the spatial echo
   EXPECT_EQ(group_rf.pm(2001), 1.0);
   expect_no_unit_open();
+}
+
+// A name line is read as 256 characters: a name of exactly 256 is used
+// whole, a longer line is cut to its first 256 (a path of a folder and one
+// file name, since a file name alone may not exceed 255 bytes).
+TEST_F(Entry, NameLinesAreReadAs256Characters) {
+  RunFixture f("longnames");
+  std::filesystem::create_directories(f.dir() / "sub");
+  std::string report = "sub/" + std::string(248, 'r') + ".out";   // 256
+  std::string summary = "sub/" + std::string(248, 's') + ".sumXYZ";  // 259
+  ASSERT_EQ(report.size(), 256u);
+  f.name(test::LINE_REPORT) = report;
+  f.name(test::LINE_SUMMARY) = summary;
+  f.write_names();
+  f.write_input(test::minimal_input());
+  ASSERT_EQ(f.run(), STATUS_OK);
+  EXPECT_TRUE(f.exists(report));
+  EXPECT_TRUE(f.exists(summary.substr(0, 256)));
+  EXPECT_FALSE(f.exists(summary));
+  std::string block = f.read_file(report);
+  EXPECT_NE(block.find("Name of output file         : " + std::string(248, 'r') + ".out\n"),
+            std::string::npos);
+  EXPECT_NE(block.find("Name of output summary file : " + std::string(248, 's') + ".sum\n"),
+            std::string::npos);
 }
 
 TEST_F(Entry, ControlLinesTwoToFourAreIgnored) {

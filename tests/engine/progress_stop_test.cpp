@@ -2,6 +2,9 @@
 // never written; failures of either file never stop or break a run.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/progress_stop.h"
 #include "engine/records/records.h"
@@ -86,6 +89,29 @@ TEST_F(ProgressStop, MissingOrUnopenableStopFileGoesOn) {
   run_file_names(SLOT_STOP_REQUEST_FILE).set(f_.dir().string());
   EXPECT_FALSE(stop_check());
   EXPECT_FALSE(rec::is_open(STOP_REQUEST_FILE));
+}
+
+// A device or a pipe in place of the request: the check goes on at once.
+// /dev/zero holds one record that never ends, and the open of a pipe waits
+// for a writer; each check runs in a child that an alarm would end.
+TEST_F(ProgressStop, DeviceOrPipeGoesOnWithoutWaiting) {
+  std::string fifo = (f_.dir() / "run.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {std::string("/dev/zero"), fifo}) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      alarm(3);
+      run_file_names(SLOT_STOP_REQUEST_FILE).set(name);
+      bool stop = stop_check();
+      _exit(stop ? 1 : rec::is_open(STOP_REQUEST_FILE) ? 2 : 0);
+    }
+    int ws = 0;
+    ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+    EXPECT_TRUE(WIFEXITED(ws)) << name << " ended by signal " << WTERMSIG(ws);
+    if (WIFEXITED(ws)) {
+      EXPECT_EQ(WEXITSTATUS(ws), 0) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -147,6 +147,51 @@ TEST(Runner, RunsAnInputEndToEndAndAgainFromItsFolder) {
   EXPECT_EQ(f.read_file("runner.stdout"), "     ANALYSIS COMPLETED\n");
 }
 
+// An input without an extension cannot share its name with its folder: the
+// folder gets "-run" added, and the names keep the input's whole name.
+TEST(Runner, InputWithoutExtensionRunsBesideItInAFolderOfItsOwn) {
+  RunFixture f("runner-noext");
+  fs::path input = f.dir() / "plain";
+  f.write_file(input.string(), test::minimal_input());
+  Child c = start_runner(f.dir(), {"run", input.string()});
+  EXPECT_EQ(wait_runner(c), 0) << f.read_file("runner.stderr");
+  std::vector<std::string> names = records(f.read_file((f.dir() / "plain-run/Names.dat").string()));
+  ASSERT_EQ(names.size(), 25u);
+  EXPECT_EQ(names[4], input.string());
+  EXPECT_EQ(names[5], "plain.out");
+  EXPECT_EQ(f.read_file(input.string()), test::minimal_input());
+}
+
+// A Names.dat of one's own may name pipes or devices: the runner reads and
+// writes only regular files, so it never waits on a pipe's other end or
+// reads /dev/zero for ever. With the run log and the progress file as pipes
+// the run goes through without a status text to print; a stop-request file
+// it cannot clear ends the runner before the run.
+TEST(Runner, PipesInNamesDatNeverHangTheRunner) {
+  RunFixture f("runner-pipes");
+  for (int line : {test::LINE_RUN_LOG, test::LINE_PROGRESS}) {
+    f.name(line) = (f.dir() / ("pipe" + std::to_string(line))).string();
+    ASSERT_EQ(mkfifo(f.name(line).c_str(), 0600), 0);
+  }
+  f.write_names();
+  f.write_input(test::minimal_input());
+  fs::path logs = f.dir() / "logs";
+  fs::create_directories(logs);
+  Child c = start_runner(logs, {f.dir().string()});
+  EXPECT_EQ(wait_runner(c, 20s), 0) << f.read_file((logs / "runner.stderr").string());
+  EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
+            "orven: the run log holds no status text\n");
+
+  fs::path stop = f.dir() / "stop-pipe";
+  ASSERT_EQ(mkfifo(stop.c_str(), 0600), 0);
+  f.name(test::LINE_STOP_REQUEST) = stop.string();
+  f.write_names();
+  Child d = start_runner(logs, {f.dir().string()});
+  EXPECT_EQ(wait_runner(d, 20s), 1);
+  EXPECT_NE(f.read_file((logs / "runner.stderr").string()).find("cannot clear the stop request"),
+            std::string::npos);
+}
+
 // Ctrl-C while the engine runs: the runner writes the stop request and the
 // engine stops in order with status 4. The input is a FIFO, so the engine
 // waits at its first file until the test has seen the request written: the

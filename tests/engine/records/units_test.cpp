@@ -186,3 +186,41 @@ TEST_F(Units, FailedWriteIsReportedAtClose) {
 
 }  // namespace
 }  // namespace orven::rec
+
+namespace orven::rec {
+namespace {
+
+// A record without end (a device like /dev/zero, or a huge file without line
+// ends) is a read error for every kind of read, never an endless read.
+TEST(UnitsLongRecords, RecordPastTheLimitIsAReadError) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("orven-long-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "long.txt").string();
+  {
+    std::ofstream f(path, std::ios::binary);
+    f << "12 34\n" << std::string(core::MAX_RECORD_BYTES + 10, '7') << "\n";
+  }
+  ASSERT_TRUE(open(15, path, Access::read));
+  int a = 0, b = 0;
+  EXPECT_EQ(in_list(15, a, b), ReadStatus::ok);
+  EXPECT_EQ(in_list(15, a), ReadStatus::error);
+  rewind(15);
+  std::string line;
+  EXPECT_EQ(read_record(15, line), ReadStatus::ok);
+  EXPECT_EQ(read_record(15, line), ReadStatus::error);
+  rewind(15);
+  EXPECT_EQ(in(15, "(I3)", a), ReadStatus::ok);
+  EXPECT_EQ(in(15, "(I3)", a), ReadStatus::error);
+  close(15);
+  if (std::filesystem::exists("/dev/zero")) {
+    ASSERT_TRUE(open(22, "/dev/zero", Access::read));
+    EXPECT_EQ(read_record(22, line), ReadStatus::error);
+    EXPECT_EQ(in_list(22, a), ReadStatus::error);
+    close(22);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orven::rec
