@@ -70,7 +70,8 @@ std::vector<Solution> compact_solutions(const std::string& text) {
     const std::string& l = lines[i];
     if (starts(l, "LOAD CASE :") || starts(l, "LOAD COMB. :") || starts(l, "LOAD CASE ENV :") ||
         starts(l, "LOAD COMB. ENV :")) {
-      out.push_back({l, {}, {}, {}});
+      out.emplace_back();
+      out.back().name = l;
     } else if (l == "* EQUIVALENT CONC. LOAD AT ORIGIN *") {
       out.back().load = numbers_of(lines[++i]);
     } else if (l == "* DISPLACEMENT OF PILE CAP AT ORIGIN *") {
@@ -107,7 +108,8 @@ std::vector<SummaryExtremes> summary_extremes(const std::string& text) {
     const std::string& l = lines[i];
     if (starts(l, "     LOAD CASE :") || starts(l, "     LOAD COMB. :") ||
         starts(l, "     LOAD CASE ENV :") || starts(l, "     LOAD COMB. ENV :")) {
-      out.push_back({l.substr(5)});
+      out.emplace_back();
+      out.back().name = l.substr(5);
       table = -1;
       continue;
     }
