@@ -10,7 +10,6 @@
 #include "engine/driver.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/envelopes.h"
-#include "spatial/envelopes.h"
 
 namespace orven {
 
@@ -18,8 +17,6 @@ __attribute__((weak)) void solve_cap_2d(int&, int&, int&, double*, double*) {
   throw std::logic_error("solve_cap_2d is not built yet");
 }
 
-__attribute__((weak)) void envelope_reset_3d() {}
-__attribute__((weak)) void print_envelopes_3d(int, int) {}
 __attribute__((weak)) void envelope_reset_2d() {}
 __attribute__((weak)) void print_envelopes_2d(int, int) {}
 

@@ -279,7 +279,10 @@ TEST_F(RigidCap, SingularTangentHalvesWithoutTheNonConvergenceWarning) {
   int status = 0;
   solve(status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(solution_status, 2);
+  // The last iteration was singular; the failure warnings of its reaction
+  // pass then make the outcome's status 3 (the outcome tests cover it).
+  EXPECT_EQ(solution_status, run_flags_state.bearing_count + run_flags_state.pullout_count +
+                                         run_flags_state.torsion_count > 0 ? 3 : 2);
   const std::string text = log();
   EXPECT_EQ(test::count_of(text, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 2);
   EXPECT_EQ(test::count_of(text, "DOES NOT CONVERGE"), 0);
@@ -309,7 +312,9 @@ TEST_F(RigidCap, LastStepRetriedBelowTheLastConvergedFraction) {
   const CapSolverWork3d& w = cap_solver_work_3d;
   EXPECT_EQ(w.steps.last_conv, 1.0 - 0.5 * (0.5 * static_cast<double>(0.8f) + 0.5 * static_cast<double>(0.8f)));
   EXPECT_NEAR(cap_disp(1), w.steps.last_conv * 0.011, 1e-12);
-  EXPECT_EQ(solution_status, 2);
+  // Singular in the last iteration, whose reaction pass warned: the
+  // outcome's status is 3.
+  EXPECT_EQ(solution_status, 3);
   const std::string text = log();
   EXPECT_NE(text.find("STEP     1, TCUR     0.8000, DTCUR     0.8000"), std::string::npos);
   EXPECT_NE(text.find("STEP     2, TCUR     1.0000, DTCUR     0.8000"), std::string::npos);
