@@ -328,6 +328,7 @@ void solve_cap_2d(int& comb, int& /*py_flag*/, int& status, double load_out[6], 
   kpyop = 0;
   kflag = 0;
   curve_mode = 0;
+  cap_element_flag = 0;
   // Also the outcome of a solution that makes no iteration (DT <= 0).
   solution_status = 0;
 

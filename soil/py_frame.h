@@ -40,6 +40,9 @@
 //                                  returns (standard_soil_values)
 //     13 lower layers: soil-code word, equivalent depth xe, depth x
 //     15 criterion_values(n)       pu, es0 and the criterion's own values
+//        check_values(n, status)   default true; false ends the generator
+//                                  (a criterion whose values are undefined
+//                                  for this node has stored a data fault)
 //     16 layer_sum(n)              default: standard_layer_sum(n, n.pu)
 //     14 heading(n) and the free-format depth record on PLOT_FILE (printed
 //        curves; also stored curves with opt.heading_in_stored /
@@ -58,7 +61,7 @@
 //        small-deflection warning (opt.small_deflection_warning) or the
 //        buffer.
 //
-// A false return from early_values or soil_values ends the generator at
+// A false return from early_values, soil_values or check_values ends the generator at
 // once (a lookup has stored a status code; nodes not yet evaluated keep
 // their values). The frame returns on a non-zero status only there: a code
 // already in the word when the generator starts ends it at its first
@@ -80,7 +83,8 @@
 //   - the small-deflection rule: opt.small and small_modulus; a modulus of
 //     its own (a straight initial branch, p PM / (y YM)): secant_modulus;
 //   - the analysis deflection (divided by YM, a zero replaced): analysis_deflection;
-//   - node arrays left alone in curves: node_outputs_in_curves = false;
+//   - node arrays left alone in curves: node_outputs_in_curves = false
+//     (zero_modulus_in_curves: the step-7 zero of Es(j) is still made);
 //   - headings, rows and plot records: heading, point_row, plot_layout and
 //     the heading / depth-record options.
 // early_values sees X, dx, the depth factors and (with diameter_early) D;
@@ -127,6 +131,7 @@ struct PyFrameOptions {
   bool small_deflection_warning = false;     // warning after a printed point (i >= 2) below SMALL_DEFLECTION
   bool cap_base_resistance = true;           // CAP_BASE_RESISTANCE := p in the cap pass with option 1
   bool node_outputs_in_curves = true;        // false: Es, reaction, Es x s and CAP_BASE_RESISTANCE only when KPYOP = 0
+  bool zero_modulus_in_curves = false;       // with node_outputs_in_curves false: Es(j) := 0 at step 7 in curves all the same
   bool multipliers_in_cap_curve = false;     // the cap curve printed with the multipliers too
   const char* plot_layout = "(1P,2(1X,G15.8))";  // plot record of one point
 };
@@ -173,6 +178,9 @@ class PyCriterion {
   virtual bool early_values(PyNode&, int& /*status*/) { return true; }
   virtual bool soil_values(PyNode& n, int& status);
   virtual void criterion_values(PyNode& n) = 0;
+  // After criterion_values: false ends the generator at once, as a failed
+  // lookup does (the criterion has stored its status code and warning).
+  virtual bool check_values(PyNode&, int& /*status*/) { return true; }
   virtual void layer_sum(PyNode& n);
   virtual void heading(const PyNode&) {}
   // The 17 default deflections of a printed or stored curve, y[0] first.

@@ -47,11 +47,13 @@ bool check_search_rows(int c, int& status) {
                  at + to_string(m + 2) + " (DEGREE OF FREEDOM OF THE TARGET SEARCH) " +
                      to_string(dof) + " IS NOT " + (planar ? "1, 2, 3 OR 6" : "1 TO 6"));
   }
+  // The run driver searches for the target with any basis that truncates to
+  // a value other than 0 (not only 1), iterating L(m+10) times.
   const int basis = truncate_to_int(stiff_levels(m + 1, c));
   const int iterations = truncate_to_int(stiff_levels(m + 10, c));
   // The first pair of a point is the seed of the case; each iteration adds one.
   constexpr int MAX_SEARCH_ITERATIONS = MAX_TARGET_PAIRS - 1;
-  if (basis == 1 && iterations > MAX_SEARCH_ITERATIONS) {
+  if (basis != 0 && iterations > MAX_SEARCH_ITERATIONS) {
     return fault(status, STATUS_INPUT_BAD_VALUE,
                  at + to_string(m + 10) + " (ITERATION LIMIT OF THE TARGET SEARCH) " +
                      to_string(iterations) + " IS ABOVE THE LIMIT OF " +

@@ -321,6 +321,30 @@ const FaultRow ROWS[] = {
      "SECTION 3 (LOAD CASES), LOAD CASE 1: STIFFNESS ROW 11 (ITERATION LIMIT OF THE TARGET "
      "SEARCH) 20 IS ABOVE THE LIMIT OF 19",
      "     LOAD CASE    :     1"},
+    {"iteration limit 20 with basis 2: any basis but 0 searches for the target",
+     [] {
+       Deck d = spatial_deck();
+       d.cases = {search_case(2.0, 2.0, 20.0)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 1: STIFFNESS ROW 11 (ITERATION LIMIT OF THE TARGET "
+     "SEARCH) 20 IS ABOVE THE LIMIT OF 19",
+     "     LOAD CASE    :     1"},
+    {"iteration limit 25 with basis -1.5 (truncated to -1)",
+     [] {
+       Deck d = planar_deck();
+       d.cases = {search_case(-1.5, 1.0, 25.0)};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE, "(ITERATION LIMIT OF THE TARGET SEARCH) 25 IS ABOVE THE LIMIT OF 19",
+     "     LOAD CASE    :     1"},
+    {"iteration limit 80 with basis 0.5, which truncates to the total-load basis", [] {
+       Deck d = spatial_deck();
+       d.cases = {search_case(0.5, 2.0, 80.0)};
+       return d;
+     },
+     0, "", ""},
     {"iteration limit 19, and 50 with the total-load basis", [] {
        Deck d = spatial_deck();
        d.cases = {search_case(1.0, 4.9, 19.0), search_case(0.0, 2.0, 50.0)};

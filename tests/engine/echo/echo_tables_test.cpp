@@ -36,6 +36,17 @@ std::string echo_of(const Deck& deck, int expected_status = STATUS_OK) {
 // ---------------------------------------------------------------------------
 // TABLE B and the cap width.
 
+TEST(EchoHeading, UnitsSystemWord) {
+  // 1 and 2 name their systems; 3 is the generic one, and so is any other
+  // code (the unit texts are the generic ones too).
+  for (auto [units, word] : {std::pair{1, "ENGL"}, std::pair{2, "METR"}, std::pair{3, "OPEN"},
+                             std::pair{0, "OPEN"}, std::pair{7, "OPEN"}}) {
+    Deck d;
+    d.items = control_items(2, units);
+    EXPECT_TRUE(has_line(echo_of(d), std::string("     UNITS SYSTEM  = ") + word)) << units;
+  }
+}
+
 TEST(EchoTableB, WrittenByOptionOrDimensions) {
   struct Row {
     int type, option;
@@ -165,6 +176,52 @@ TEST(EchoTableC, TargetSearchParameters) {
   EXPECT_TRUE(has_line(echo_of(d), "       DISPLACEMENT Z =     0.0300000 IN "));
 }
 
+TEST(EchoTableC, TargetLineOfEveryDegreeOfFreedom) {
+  // Targets X, Y, Z 1.5, 2.5, 3.5 and rotations 0.25, 0.35, 0.45 after one
+  // level row and the basis and code rows. A code the table does not name
+  // (a case not analysed, so the input check leaves it) writes no target
+  // text: END_LINE alone gives a line of one blank.
+  struct Row {
+    int type, dof, not_analysed;
+    const char* line;
+  } rows[] = {
+      {3, 1, 0, "       DISPLACEMENT X =       1.50000 IN "},
+      {3, 2, 0, "       DISPLACEMENT Y =       2.50000 IN "},
+      {3, 3, 0, "       DISPLACEMENT Z =       3.50000 IN "},
+      {3, 4, 0, "       ROTATION X     =       0.25000 "},
+      {3, 5, 0, "       ROTATION Y     =       0.35000 "},
+      {3, 6, 0, "       ROTATION Z     =       0.45000 "},
+      {2, 1, 0, "       DISPLACEMENT X =       1.50000 IN "},
+      {2, 2, 0, "       DISPLACEMENT Y =       2.50000 IN "},
+      {2, 3, 0, "       ROTATION Z     =       0.45000 "},
+      {2, 6, 0, "       ROTATION Z     =       0.45000 "},
+      {3, 9, 1, nullptr},
+      {2, 0, 1, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.type) + "D, code " + std::to_string(r.dof));
+    Deck d;
+    d.items = control_items(r.type);
+    CaseSpec c;
+    c.stiff_option = 12;
+    c.not_analysed = r.not_analysed;
+    c.levels = {0.8, 1.0, double(r.dof), 1.5, 2.5, 3.5, 0.25, 0.35, 0.45, 5.0, 3.0, 0.0, 0.0};
+    d.cases = {c};
+    const auto lines = lines_of(echo_of(d));
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != "     - BASED ON TARGET DEFLECTION   ") ++i;
+    ASSERT_LT(i + 3, lines.size());
+    if (r.line) {
+      EXPECT_EQ(lines[i + 1], "");
+      EXPECT_EQ(lines[i + 2], r.line);
+      EXPECT_EQ(lines[i + 3], "       TOLERANCE (%)  =       5.0000 ");
+    } else {
+      EXPECT_EQ(lines[i + 1], " ");
+      EXPECT_EQ(lines[i + 2], "       TOLERANCE (%)  =       5.0000 ");
+    }
+  }
+}
+
 TEST(EchoTableC, ConcentratedLoadsResultantOnlyWithLoads) {
   Deck d;
   CaseSpec with, without;
@@ -207,6 +264,22 @@ TEST(EchoTableC, DistributedLoadsAxisWordsAndTheAxialNote) {
                                      "1.5000      -1        2.2500 "));
     EXPECT_EQ(has_line(report, note), r.note);
   }
+}
+
+TEST(EchoTableC, DistributedLoadSetWithoutPoints) {
+  // A set of no points prints its number only, without the column heads.
+  Deck d;
+  d.sets = "2\n0\n2\n0.0 1.0\n10.0 2.5\n";
+  const auto lines = lines_of(echo_of(d));
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "     DIST. LOAD SET :     1") ++i;
+  ASSERT_LT(i + 6, lines.size());
+  EXPECT_EQ(lines[i + 1], "");
+  EXPECT_EQ(lines[i + 2], "     DIST. LOAD SET :     2");
+  EXPECT_EQ(lines[i + 3], "       NL           DEPTH         LOAD ");
+  EXPECT_EQ(lines[i + 4], "                    (IN)          (LBS)");
+  EXPECT_EQ(lines[i + 5], "        1          0.0000        1.0000 ");
+  EXPECT_EQ(lines[i + 6], "        2          10.000        2.5000 ");
 }
 
 TEST(EchoTableC, CombinationsAndControlWords) {
@@ -424,6 +497,60 @@ TEST(EchoTableE, TaperedSectionsAndTheShearModulusLine) {
   // A planar run never prints the shear modulus.
   d.items = control_items(2, 2);
   EXPECT_FALSE(contains(echo_of(d), "SHEAR MODULUS"));
+}
+
+TEST(EchoTableE, PlanarPropertiesRowsOfTaperedSections) {
+  // The planar rows: 5 + 5 + 1 columns, then five blanks or " TOP ", and
+  // 14-column values; the BOT row of TAPER 1 starts with 11 + 1 blanks.
+  Deck d;
+  d.sections = {cross_section(2, 1.0, 0.1, 0.1, -1), cross_section(3, 0.5, 0.1, 0.2, 1),
+                cross_section(0, 0.8, 0.1, 0.1, 0)};
+  const auto lines = lines_of(echo_of(d));
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "     * PILE CROSS SECTIONS PROPERTIES *") ++i;
+  ASSERT_EQ(lines.size(), i + 7);
+  EXPECT_EQ(lines[i + 2],
+            "       SECT           DIAM,IN     AREA,IN**2      I,IN**4     Mn,LBS-IN      Vn,LBS");
+  EXPECT_EQ(lines[i + 3].substr(0, 30), "         1  TOP        1.00000");
+  EXPECT_EQ(lines[i + 4].substr(0, 30), "         2  TOP        0.50000");
+  EXPECT_EQ(lines[i + 5].substr(0, 30), "            BOT        1.00000");
+  EXPECT_EQ(lines[i + 6].substr(0, 30), "         3             0.80000");
+  for (int k = 3; k <= 6; ++k) EXPECT_EQ(lines[i + k].size(), 16u + 5 * 14 + 1) << k;
+}
+
+TEST(EchoTableE, HSectionForShapeFourAndAnyOther) {
+  // Shapes other than 0 to 3 are H sections with the value lines of an I
+  // section: diameter, external width and depth, flange and web.
+  for (int shape : {4, -1}) {
+    Deck d;
+    d.sections = {cross_section(shape, 0.6, 0.0015, 0.0015)};
+    const auto lines = lines_of(echo_of(d));
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != "      CROSS SECTION       :     1") ++i;
+    ASSERT_LT(i + 7, lines.size()) << shape;
+    EXPECT_EQ(lines[i + 2], "      CROSS SECTION TYPE  : H SECTION        ");
+    EXPECT_EQ(lines[i + 3], "      EQUIVALENT DIAMETER :       0.60000 IN");
+    EXPECT_EQ(lines[i + 4], "      EXTERNAL WIDTH      :       0.30000 IN");
+    EXPECT_EQ(lines[i + 5], "      EXTERNAL DEPTH      :       0.40000 IN");
+    EXPECT_EQ(lines[i + 6], "      FLANGE THICKNESS    :     0.0200000 IN");
+    // 0.01 counts one decade lower: more than nd + 2 decimals, exponent form.
+    EXPECT_EQ(lines[i + 7], "      WEB THICKNESS       :   1.00000E-02 IN");
+  }
+}
+
+TEST(EchoTableE, DefaultInertiaTakesTheFourthPowerAsTwoSquares) {
+  // 0.0491 D**4 as gfortran evaluates it, (D*D)*(D*D): for these diameters
+  // D*D*D*D differs in the last digit.
+  struct Row {
+    double diam, inertia;
+  } rows[] = {{0.55, 4.49295691263396427E-03}, {1.3, 1.40234511174634119E-01}};
+  for (const Row& r : rows) {
+    Deck d;
+    d.sections = {cross_section(0, r.diam, 0.0, 0.0)};
+    echo_of(d);
+    EXPECT_EQ(section_table(1, 1).iz_top, r.inertia) << r.diam;
+    EXPECT_EQ(section_table(1, 1).iy_bot, r.inertia) << r.diam;
+  }
 }
 
 TEST(EchoTableE, SectionsTableWithMomentCurvatureSets) {

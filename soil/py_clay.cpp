@@ -1,0 +1,426 @@
+#include "soil/py_clay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/numbers.h"
+#include "engine/records/records.h"
+#include "engine/records/unit_numbers.h"
+#include "engine/status_codes.h"
+#include "engine/tables/tables.h"
+#include "soil/lookups.h"
+#include "soil/py_dispatch.h"
+#include "soil/py_frame.h"
+
+namespace orven {
+namespace {
+
+const ReportUnits& units() { return report_units; }
+
+bool is_static_one() { return run_options_state.static_switch == 1; }
+
+// The clay curves scale every deflection by y50. Without a positive y50 the
+// power laws, the initial moduli and the cyclic branches divide zero by
+// zero; a curve with a non-zero ultimate resistance is then undefined and
+// the layer is refused, a curve with a zero ultimate resistance is zero.
+bool y50_usable(const PyNode& n, std::string_view model, double e50, double y50, double pu,
+                int& status) {
+  if (y50 > 0.0 || pu == 0.0) return true;
+  if (status == 0)
+    report_data_fault(
+        status, STATUS_INPUT_BAD_VALUE,
+        rec::format("('SOIL LAYER ',I3,', ',A,', DEPTH',F10.2,' BELOW THE GROUND: E50 =',1P,E11.3,"
+                    "', DIAMETER =',E11.3,'; THE P-Y CURVE NEEDS BOTH ABOVE 0')",
+                    n.layer, model, n.xt, e50, n.D));
+  return false;
+}
+
+// Running strength average over a lower layer, shared by the stiff clays:
+// the trapezoid integral of c from the layer's first node divided by the
+// distance from it; a printed or stored curve takes the mean of the layer
+// top's strength and the node's.
+struct LayerAverage {
+  double c_prev = 0.0;
+  double integral = 0.0;
+
+  // Returns false when the lookup of the layer top's strength stores a status.
+  bool update(const PyNode& n, double c, double& average, int& status) {
+    if (n.j == n.first) {
+      integral = 0.0;
+      average = c;
+    } else {
+      integral = integral + (n.X - node_coords(n.g, n.j - 1)) * (c_prev + c) / 2.0;
+      average = integral / (n.X - node_coords(n.g, n.first));
+    }
+    c_prev = c;
+    if (!n.analysis) {
+      const double top = soil_strength_at(soil_layers.layer_top(n.layer), status);
+      if (status != 0) return false;
+      average = (top + c) / 2.0;
+    }
+    return true;
+  }
+};
+
+// ---- Soft clay ---------------------------------------------------------------
+
+constexpr PyFrameOptions SOFT_CLAY_OPTIONS{
+    .soil_code = 1,
+    .small_deflection_warning = true,
+};
+
+class SoftClay final : public PyCriterion {
+ public:
+  SoftClay() : PyCriterion(SOFT_CLAY_OPTIONS) {}
+
+  bool soil_values(PyNode& n, int& status) override {
+    if (!standard_soil_values(n, status)) return false;
+    e50_ = soil_e50_at(n.X);
+    return true;
+  }
+
+  void criterion_values(PyNode& n) override {
+    const double c = n.c, g = n.gamma, x = n.x, D = n.D;
+    const double np = c > 0.0 ? 3.0 + g * x / c + sp(0.5f) * x / D : 0.0;
+    pu_ = np <= 9.0 ? c * D * np : 9.0 * c * D;
+    y50_ = sp(2.5f) * e50_ * D;
+    step_ = sp(0.25f) * y50_;
+    xr_ = 6.0 * c * D / (sp(0.5f) * c + g * D);
+    // Also when c and gamma D are both zero (0/0).
+    if (!(xr_ >= shared_consts.small_depth_tol)) xr_ = D;
+    pc_ = sp(0.72f) * pu_;
+    pcx_ = sp(0.72f) * pu_ * x / xr_;
+    zero_ = pu_ == 0.0 && !(y50_ > 0.0);
+    const double y0 = shared_consts.small_deflection;
+    es0_ = zero_ ? 0.0 : sp(0.5f) * pu_ * std::pow(y50_ / y0, sp(0.6666667f)) / y50_;
+    n.pu = pu_;
+    n.es0 = es0_;
+  }
+
+  bool check_values(PyNode& n, int& status) override {
+    return y50_usable(n, "SOFT CLAY", e50_, y50_, pu_, status);
+  }
+
+  void layer_sum(PyNode& n) override {
+    if (layer_sum_skipped(n)) return;
+    layer_sum_surface_triangle(n, pu_);
+    if (is_static_one()) {
+      layer_sum_add(n, n.dx * pu_);
+    } else {
+      layer_sum_add(n, n.dx * pc_);
+      if (!(xr_ - n.x <= 0.0)) layer_sum_add(n, n.dx * pcx_);
+    }
+  }
+
+  void heading(const PyNode& n) override {
+    const ReportUnits& u = units();
+    rec::out(REPORT_FILE,
+             "(/,9X,'DEPTH BELOW GS',6X,'DIAM',9X,'C',9X,'GAMMA',9X,'E50',/,15X,A2,13X,A2,6X,A3,A1,A2,"
+             "A2,A1,3X,A3,A1,A2,A2,A1)",
+             u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power,
+             u.unit_exp2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3);
+    rec::out(REPORT_FILE, "(8X,F10.2,6X,F10.3,3X,E10.4,2X,E10.4,1X,E12.4)", n.xt, n.D, n.c, n.gamma,
+             e50_);
+    rec::out(REPORT_FILE, "(/,37X,'Y,',A2,13X,'P,',A3,A1,A2)", u.unit_len2, u.unit_force3,
+             u.unit_slash, u.unit_len2);
+  }
+
+  void default_points(const PyNode&, double (&y)[17]) override {
+    y[0] = 0.0;
+    y[1] = sp(0.008f) * y50_;
+    if (y[1] > step_) y[1] = sp(0.5f) * step_;
+    y[2] = step_;
+    for (int i = 3; i <= 13; ++i) y[i] = y[i - 1] + step_;
+    y[14] = 8.0 * y50_;
+    y[15] = 15.0 * y50_;
+    y[16] = 20.0 * y50_;
+  }
+
+  double resistance(const PyNode& n, double y) override {
+    if (zero_) return 0.0;
+    if (y <= 3.0 * y50_) return power_law(y);
+    if (is_static_one()) return y <= 8.0 * y50_ ? power_law(y) : pu_;
+    if (xr_ - n.x <= 0.0) return pc_;
+    if (y <= 15.0 * y50_) return pc_ + (y - 3.0 * y50_) * (pcx_ - pc_) / (15.0 * y50_ - 3.0 * y50_);
+    return pcx_;
+  }
+
+ private:
+  double power_law(double y) const { return sp(0.5f) * pu_ * std::pow(y / y50_, sp(0.3333333f)); }
+
+  double e50_ = 0.0, pu_ = 0.0, y50_ = 0.0, step_ = 0.0, xr_ = 0.0, pc_ = 0.0, pcx_ = 0.0,
+         es0_ = 0.0;
+  bool zero_ = false;
+};
+
+// ---- Stiff clay with free water -------------------------------------------------
+
+constexpr PyFrameOptions STIFF_CLAY_FREE_WATER_OPTIONS{
+    .soil_code = 2,
+    .diameter = PyDiameter::cap_width_in_cap_pass,
+};
+
+class StiffClayFreeWater final : public PyCriterion {
+ public:
+  StiffClayFreeWater() : PyCriterion(STIFF_CLAY_FREE_WATER_OPTIONS) {}
+  void reset_state() {
+    average_ = LayerAverage();
+    pc_prev_ = 0.0;
+  }
+
+  void on_entry(int prop, int) override { py_property = prop; }
+
+  // Every node of the layer, above the ground too: the soil values and the
+  // running strength average.
+  bool early_values(PyNode& n, int& status) override {
+    n.c = soil_strength_at(n.X, status);
+    if (status != 0) return false;
+    n.gamma = avg_unit_weight(n.X, status);
+    if (status != 0) return false;
+    e50_ = soil_e50_at(n.X);
+    k_ = soil_k_at(n.X);
+    if (!average_.update(n, n.c, ca_, status)) return false;
+    if (n.layer == 1) ca_ = avg_strength(n.X);
+    py_work.strength = n.c;
+    py_work.unit_weight = n.gamma;
+    py_work.avg_strength = ca_;
+    return true;
+  }
+
+  bool soil_values(PyNode&, int&) override { return true; }
+
+  void criterion_values(PyNode& n) override {
+    const double x = n.xt, D = n.D, c = n.c;
+    // The equivalent depth of a lower layer only shifts the coefficients.
+    const double coefficient_depth = n.x + soil_layers.ground_level;
+    as_ = clay_as_at(coefficient_depth);
+    ac_ = clay_ac_at(coefficient_depth);
+    const double pct = 2.0 * ca_ * D + n.gamma * D * x + sp(2.83f) * ca_ * x;
+    const double pcd = 11.0 * c * D;
+    pc_ = std::min(pct, pcd);
+    y50_ = e50_ * D;
+    kx_ = k_ * x;
+    yp_ = sp(4.1f) * ac_ * y50_;
+    zero_ = pc_ == 0.0 && !(y50_ > 0.0);
+    n.pu = pc_;
+    n.es0 = kx_;
+  }
+
+  bool check_values(PyNode& n, int& status) override {
+    return y50_usable(n, "STIFF CLAY WITH FREE WATER", e50_, y50_, pc_, status);
+  }
+
+  void layer_sum(PyNode& n) override {
+    if (!layer_sum_skipped(n)) {
+      const double c = n.c, x = n.xt, D = n.D;
+      const double np = c > 0.0 ? 3.0 + n.gamma * x / c + sp(0.5f) * x / D : 0.0;
+      const double pus = c * D * std::min(np, 9.0);
+      layer_sum_surface_triangle(n, pus);
+      const double f = is_static_one() ? sp(1.225f) * std::sqrt(as_) - sp(0.75f) * as_ - sp(0.411f)
+                                       : sp(0.936f) * ac_ - sp(0.418f) * as_;
+      layer_sum_add(n, sp(0.5f) * (pc_ + pc_prev_) * f * n.dx);
+      layer_sum_add(n, f * pc_ * n.dx);
+    }
+    pc_prev_ = pc_;
+  }
+
+  void heading(const PyNode& n) override {
+    const ReportUnits& u = units();
+    rec::out(REPORT_FILE,
+             "(/,9X,'DEPTH BELOW GS',6X,'DIAM',8X,'C',9X,'CAVG',6X,'GAMMA',8X,'E50',/,15X,A2,13X,A2,5X,"
+             "2(A3,A1,2A2,A1,2X),A3,A1,2A2,A1,/,9X,F10.2,5X,F10.3,3(1X,E10.2),E12.4)",
+             u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power,
+             u.unit_exp2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp2,
+             u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3, n.xt, n.D, n.c, ca_,
+             n.gamma, e50_);
+    rec::out(REPORT_FILE, "(/,13X,'AS =',F3.2,5X,'AC =',F3.2,5X,'Y,',A2,13X,'P,',A3,A1,A2)", as_, ac_,
+             u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2);
+  }
+
+  void default_points(const PyNode&, double (&y)[17]) override {
+    double step, wide, last;
+    if (is_static_one()) {
+      step = sp(0.5f) * as_ * y50_;
+      wide = 4.0 * as_ * y50_;
+      last = 200.0 * as_ * y50_;
+    } else {
+      step = sp(0.05f) * yp_;
+      wide = sp(0.4f) * yp_;
+      last = 20.0 * yp_;
+    }
+    y[0] = 0.0;
+    for (int i = 1; i <= 12; ++i) y[i] = y[i - 1] + step;
+    for (int i = 13; i <= 15; ++i) y[i] = y[i - 1] + wide;
+    y[16] = last;
+  }
+
+  double resistance(const PyNode&, double y) override {
+    if (zero_) return 0.0;
+    const double pc = pc_, as = as_, ac = ac_, y50 = y50_, yp = yp_;
+    double p;
+    if (is_static_one()) {
+      if (y <= as * y50) {
+        p = sp(0.5f) * pc * std::pow(y / y50, sp(0.5f));
+      } else if (y <= 6.0 * as * y50) {
+        p = sp(0.5f) * pc * std::pow(y / y50, sp(0.5f)) -
+            sp(0.055f) * pc * std::pow(y / (as * y50) - 1.0, sp(1.25f));
+      } else if (y <= 18.0 * as * y50) {
+        p = sp(0.5f) * pc * std::pow(6.0 * as, sp(0.5f)) - sp(0.411f) * pc -
+            sp(0.0625f) * pc * (y - 6.0 * as * y50) / y50;
+      } else {
+        p = sp(0.5f) * pc * std::pow(6.0 * as, sp(0.5f)) - sp(0.411f) * pc - sp(0.75f) * pc * as;
+      }
+    } else {
+      if (y <= sp(0.6f) * yp) {
+        p = ac * pc * (1.0 - std::pow(std::fabs((y - sp(0.45f) * yp) / (sp(0.45f) * yp)), sp(2.5f)));
+      } else if (y <= sp(1.8f) * yp) {
+        p = sp(0.936f) * ac * pc - sp(0.085f) * pc * (y - sp(0.6f) * yp) / y50;
+      } else {
+        p = sp(0.936f) * ac * pc - sp(0.102f) * pc * yp / y50;
+      }
+    }
+    return std::min(p, kx_ * y);
+  }
+
+ private:
+  LayerAverage average_;
+  double pc_prev_ = 0.0;
+  double e50_ = 0.0, k_ = 0.0, ca_ = 0.0, as_ = 0.0, ac_ = 0.0, pc_ = 0.0, y50_ = 0.0, kx_ = 0.0,
+         yp_ = 0.0;
+  bool zero_ = false;
+};
+
+// ---- Stiff clay without free water (codes 3 and 10) -------------------------------
+
+constexpr PyFrameOptions stiff_clay_no_water_options(int code) {
+  return PyFrameOptions{
+      .soil_code = code,
+      .depth_record_first = true,
+      .small = PySmallRule::curve_p,
+  };
+}
+
+class StiffClayNoWater final : public PyCriterion {
+ public:
+  // initial_k: code 10, the curve limited by the initial straight line k x y.
+  explicit StiffClayNoWater(bool initial_k)
+      : PyCriterion(stiff_clay_no_water_options(initial_k ? 10 : 3)), initial_k_(initial_k) {}
+  void reset_state() { average_ = LayerAverage(); }
+
+  bool soil_values(PyNode& n, int& status) override {
+    if (!standard_soil_values(n, status)) return false;
+    const double cs = avg_strength(n.X);
+    e50_ = soil_e50_at(n.X);
+    if (initial_k_) k_ = soil_k_at(n.X);
+    double average = 0.0;
+    if (!average_.update(n, n.c, average, status)) return false;
+    py_work.avg_strength = average;
+    ca_ = n.layer == 1 ? cs : average;
+    return true;
+  }
+
+  void criterion_values(PyNode& n) override {
+    if (run_options_state.static_switch == 1) run_options_state.cycles = 1.0;
+    // A cyclic case of no cycles counts as one (log10 of 0 is undefined).
+    const double cycles = run_options_state.cycles > 0.0 ? run_options_state.cycles : 1.0;
+    const double log_n = std::log10(cycles);
+    const double x = n.x, D = n.D;
+    const double pct = 3.0 * ca_ * D + n.gamma * D * x + sp(0.5f) * ca_ * x;
+    const double pcd = 9.0 * n.c * D;
+    pu_ = std::min(pct, pcd);
+    y50_ = sp(2.5f) * e50_ * D;
+    a_ = sp(9.6f) * log_n + 16.0;
+    cyclic_scale_ = (1.0 + sp(0.6f) * log_n) * y50_;
+    kx_ = k_ * x;
+    zero_ = pu_ == 0.0 && !(y50_ > 0.0);
+    if (initial_k_) {
+      es0_ = kx_;
+    } else {
+      const double y0 = shared_consts.small_deflection;
+      es0_ = zero_ ? 0.0 : sp(0.5f) * pu_ * std::pow(y50_ / y0, sp(0.75f)) / y50_;
+    }
+    n.pu = pu_;
+    n.es0 = es0_;
+  }
+
+  bool check_values(PyNode& n, int& status) override {
+    const char* model = initial_k_ ? "STIFF CLAY WITHOUT FREE WATER, INITIAL K" : "STIFF CLAY WITHOUT FREE WATER";
+    return y50_usable(n, model, e50_, y50_, pu_, status);
+  }
+
+  void layer_sum(PyNode& n) override {
+    if (layer_sum_skipped(n)) return;
+    layer_sum_surface_triangle(n, pu_);
+    const double dx = node_coords(n.g, 2) - node_coords(n.g, 1);
+    layer_sum_add(n, dx * pu_);
+  }
+
+  void heading(const PyNode& n) override {
+    const ReportUnits& u = units();
+    rec::out(REPORT_FILE,
+             "(/,10X,'DEPTH BELOW GS',5X,'DIAM',8X,'C',7X,'CAVG',6X,'GAMMA',7X,'E50',/,16X,A2,12X,A2,5X,"
+             "3(A3,A1,A2,A2,A1,1X),/,10X,F10.2,5X,F10.3,3E10.2,E12.4,/,38X,'Y',19X,'P',/,38X,A2,15X,A3,"
+             "A1,A2)",
+             u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power,
+             u.unit_exp2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp2,
+             u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3, n.xt, n.D, n.c, ca_,
+             n.gamma, e50_, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2);
+  }
+
+  void default_points(const PyNode&, double (&y)[17]) override {
+    const double step = a_ * y50_ / 15.0;
+    y[0] = 0.0;
+    for (int i = 1; i <= 15; ++i) y[i] = y[i - 1] + step;
+    y[16] = sp(1.25f) * a_ * y50_;
+  }
+
+  double resistance(const PyNode&, double y) override {
+    if (zero_) return 0.0;
+    double p;
+    if (run_options_state.static_switch != 0) {
+      p = y <= 16.0 * y50_ ? sp(0.5f) * pu_ * std::pow(y / y50_, 0.25) : pu_;
+    } else {
+      p = sp(0.5f) * pu_ * std::pow(y / cyclic_scale_, 0.25);
+      p = std::min(p, pu_);
+    }
+    if (initial_k_) p = std::min(p, kx_ * y);
+    return p;
+  }
+
+ private:
+  const bool initial_k_;
+  LayerAverage average_;
+  double e50_ = 0.0, k_ = 0.0, ca_ = 0.0, pu_ = 0.0, y50_ = 0.0, a_ = 0.0, cyclic_scale_ = 0.0,
+         kx_ = 0.0, es0_ = 0.0;
+  bool zero_ = false;
+};
+
+SoftClay soft_clay;
+StiffClayFreeWater stiff_clay_free_water;
+StiffClayNoWater stiff_clay_no_water(false);
+StiffClayNoWater stiff_clay_no_water_k(true);
+
+}  // namespace
+
+void py_soft_clay(int& prop, int& layer, int& status) { run_py_frame(soft_clay, prop, layer, status); }
+
+void py_stiff_clay_free_water(int& prop, int& layer, int& status) {
+  run_py_frame(stiff_clay_free_water, prop, layer, status);
+}
+
+void py_stiff_clay_no_water(int& prop, int& layer, int& status) {
+  run_py_frame(stiff_clay_no_water, prop, layer, status);
+}
+
+void py_stiff_clay_no_water_k(int& prop, int& layer, int& status) {
+  run_py_frame(stiff_clay_no_water_k, prop, layer, status);
+}
+
+void reset_py_clay_state_for_tests() {
+  stiff_clay_free_water.reset_state();
+  stiff_clay_no_water.reset_state();
+  stiff_clay_no_water_k.reset_state();
+}
+
+}  // namespace orven

@@ -1,0 +1,22 @@
+#pragma once
+// The p-y criterion of liquefied sand (soil code 11): an empirical power law
+// p = A (B y)^C in millimetres, times a diameter factor, capped. The
+// generator is declared with the dispatch (soil/py_dispatch.h) and runs on
+// the shared generator frame (soil/py_frame.h).
+//
+// At every node it evaluates it sets SMALL_DEFLECTION to 2.0E-5 times the
+// node's diameter, for every later reader. It keeps the previous node's
+// ultimate resistance between calls (zero in a fresh load of the library).
+//
+// The law needs a positive diameter (its logarithm) and a positive
+// overburden term s (its powers): a node without them stores
+// STATUS_INPUT_BAD_VALUE with a warning naming the layer and the depth, and
+// ends the generator before SMALL_DEFLECTION is touched. Small positive
+// diameters give a negative diameter factor, and the curve keeps it.
+
+namespace orven {
+
+// Test-only: the running value of the generator back to zero.
+void reset_py_liquefied_sand_state_for_tests();
+
+}  // namespace orven
