@@ -157,15 +157,15 @@ void envelope_profile_part(int pile, const Envelope& store, int print_option, in
 
 namespace {
 
-void short_top_row(const double* d, const double* r, double stress) {
+void short_top_row(int n, const double* d, const double* r, double stress) {
   const int u = SHORT_RESULTS_FILE;
   put_blanks(u, 5);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < n; ++i) {
     put_real(u, 15, 8, d[i]);
     put_blanks(u, 2);
   }
   put_blanks(u, 5);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < n; ++i) {
     put_real(u, 15, 8, r[i]);
     put_blanks(u, 2);
   }
@@ -174,6 +174,16 @@ void short_top_row(const double* d, const double* r, double stress) {
 }
 
 }  // namespace
+
+void write_envelope_short_top(int pile, int n, const double gd[], const double gr[],
+                              double g_stress, const double ld[], const double lr[],
+                              double l_stress) {
+  rec::out(SHORT_RESULTS_FILE, "('* PILE GROUP *',I6)", pile);
+  rec::out(SHORT_RESULTS_FILE, "(7X,'* PILE TOP DISP. AND REACT. GLOBAL')");
+  short_top_row(n, gd, gr, g_stress);
+  rec::out(SHORT_RESULTS_FILE, "(7X,'* PILE TOP DISP. AND REACT. LOCAL')");
+  short_top_row(n, ld, lr, l_stress);
+}
 
 void print_envelopes_3d(int kind, int which) {
   const int axial_flag = axial_columns_flag_of_groups();
@@ -198,11 +208,7 @@ void print_envelopes_3d(int kind, int which) {
       lr[k] = e.top_local(k + 7, i);
     }
     const double stress = e.top_global(13, i);
-    rec::out(SHORT_RESULTS_FILE, "('* PILE GROUP *',I6)", i);
-    rec::out(SHORT_RESULTS_FILE, "(7X,'* PILE TOP DISP. AND REACT. GLOBAL')");
-    short_top_row(gd, gr, stress);
-    rec::out(SHORT_RESULTS_FILE, "(7X,'* PILE TOP DISP. AND REACT. LOCAL')");
-    short_top_row(ld, lr, stress);
+    write_envelope_short_top(i, 6, gd, gr, stress, ld, lr, stress);
     write_pile_top_block_3d(i, gd, gr, ld, lr, stress);
     if (print_option > 0) write_pile_top_report_3d(i, gd, gr, ld, lr, stress);
     envelope_profile_part(i, e, print_option, print_step);

@@ -59,6 +59,14 @@ void write_envelope_heading(int kind, int which);
 // The store of which (1 minimum, other maximum).
 const Envelope& envelope_store(int which);
 
+// The pile-top values of one group of an envelope in the compact results
+// file: the group heading, then per system a row of 5 blanks, the n
+// displacements, 5 blanks, the n reactions (each put_real(15, 8) and 2
+// blanks) and the system's head stress.
+void write_envelope_short_top(int pile, int n, const double gd[], const double gr[],
+                              double g_stress, const double ld[], const double lr[],
+                              double l_stress);
+
 // The along-pile part of one group of an envelope report: the group's
 // profile from the store into a table of its own, its rows in the compact
 // results file, on request (print option above 1) its table in the report,

@@ -111,6 +111,122 @@ void write_short_table_m_heading() {
   rec::out(SHORT_RESULTS_FILE, "('* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
 }
 
+namespace {
+
+// A search solution that failed.
+void search_failed() {
+  if (target_search.ts_active == 1) target_search.ts_state = -1;
+}
+
+void failed_point_rows(int ndof) {
+  if (stiff_state.run_kind == 2)
+    write_dof_failed_records(stiff_state.level_no, stiff_state.point_no, ndof);
+}
+
+}  // namespace
+
+bool write_failure_outcome(int ndof, bool none_converged) {
+  // A stiffness-estimation point always leaves its level's records, so that
+  // the blocks of both scratch files stay aligned.
+  if (solution_status == 1) {
+    rec::out(STATUS_FILE, OUTCOME_PILES_NOT_CONVERGED);
+    failed_point_rows(ndof);
+    search_failed();
+    return true;
+  }
+  if (solution_status == 2) {
+    rec::out(STATUS_FILE, OUTCOME_SINGULAR);
+    failed_point_rows(ndof);
+    search_failed();
+    return true;
+  }
+  if (none_converged) {
+    failed_point_rows(ndof);
+    rec::out(STATUS_FILE, OUTCOME_CAP_NOT_CONVERGED);
+    search_failed();
+    return true;
+  }
+  return false;
+}
+
+bool search_point_ends(double computed) {
+  TargetSearch& ts = target_search;
+  ts.ts_computed = computed;
+  const double e = std::fabs((ts.ts_computed - ts.ts_target) / ts.ts_target);
+  if (ts.ts_state == 1) {
+    rec::out(RUN_LOG,
+             "(/,5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,"
+             "' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)",
+             ts.ts_computed, ts.ts_target, 100.0 * e);
+  } else if (ts.ts_state == 2) {
+    rec::out(RUN_LOG,
+             "(/,5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,"
+             "' ERROR(%): ',F11.4)",
+             ts.ts_computed, ts.ts_target, 100.0 * e);
+    if (e > ts.ts_tol / 100.0) {
+      rec::out(STATUS_FILE, OUTCOME_SEARCH_GOES_ON);
+      return false;
+    }
+    ts.ts_state = 0;
+  } else {
+    ts.ts_state = 0;
+  }
+  return true;
+}
+
+void write_eqv_matrix(int n, const double* k) {
+  rec::out(EQV_STIFFNESS_FILE, "(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
+  for (int i = 0; i < n; ++i) {
+    put_blanks(EQV_STIFFNESS_FILE, 5);
+    for (int j = 0; j < n; ++j) put_real(EQV_STIFFNESS_FILE, 19, 5, k[j * n + i]);
+    end_line(EQV_STIFFNESS_FILE);
+  }
+}
+
+void eqv_final_pass(SumReactions sum, double reaction[], int& status) {
+  kflag = 2;
+  rec::open(PROFILE_SCRATCH, run_file_names(SLOT_PROFILE_SCRATCH).view(), rec::Access::write);
+  begin_eqv_blocks();
+  sum(reaction, status);
+  const int missing = end_eqv_blocks(npiles);
+  rec::close(PROFILE_SCRATCH);
+  kflag = 0;
+  // A fault ends the run; it writes no outcome line.
+  if (status != 0) return;
+  if (missing > 0) {
+    // Some pile left no springs at the final displacement: the point has
+    // no equivalent stiffness.
+    rec::out(STATUS_FILE, OUTCOME_PILES_NOT_CONVERGED);
+    target_search.ts_state = -1;
+    return;
+  }
+  rec::out(STATUS_FILE, OUTCOME_COMPLETED);
+}
+
+int profile_final_pass(SumReactions sum, double reaction[], int top_values, int& status) {
+  // Every pile group prints its tables and writes its block of the profile
+  // scratch file, one block per group even for a pile whose solution fails
+  // at the final displacement (which no reaction pass of the iteration has
+  // evaluated).
+  rec::open(PROFILE_SCRATCH, run_file_names(SLOT_PROFILE_SCRATCH).view(), rec::Access::write);
+  begin_profile_blocks(top_values);
+  sum(reaction, status);
+  const int missing = end_profile_blocks(npiles);
+  rec::close(PROFILE_SCRATCH);
+  return missing;
+}
+
+void write_total_load_outcome(int missing, double fraction) {
+  // The outcome line follows the final pass, so that a pile without results
+  // there is not reported as a completed analysis.
+  if (missing > 0)
+    rec::out(STATUS_FILE, OUTCOME_PILES_NOT_CONVERGED);
+  else if (fraction >= 1.0)
+    rec::out(STATUS_FILE, OUTCOME_COMPLETED);
+  else
+    rec::out(STATUS_FILE, OUTCOME_PARTIAL, 100.0 * fraction);
+}
+
 // ---------------------------------------------------------------------------
 // The spatial sequence.
 
@@ -151,63 +267,13 @@ void failure_warnings() {
   }
 }
 
-void failed_point_rows() {
-  write_dof_failed_records(stiff_state.level_no, stiff_state.point_no, 6);
-}
-
-// A search solution that failed.
-void search_failed() {
-  if (target_search.ts_active == 1) target_search.ts_state = -1;
-}
-
 // The equivalent stiffness block and the final pass of a target-search
 // point that ends the search.
 void end_search_point(int& status) {
   CapSolverWork3d& w = cap_solver_work_3d;
-  TargetSearch& ts = target_search;
-  ts.ts_computed = cap_disp(ts.ts_dof);
-  const double e = std::fabs((ts.ts_computed - ts.ts_target) / ts.ts_target);
-  if (ts.ts_state == 1) {
-    rec::out(RUN_LOG,
-             "(/,5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,"
-             "' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)",
-             ts.ts_computed, ts.ts_target, 100.0 * e);
-  } else if (ts.ts_state == 2) {
-    rec::out(RUN_LOG,
-             "(/,5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,"
-             "' ERROR(%): ',F11.4)",
-             ts.ts_computed, ts.ts_target, 100.0 * e);
-    if (e > ts.ts_tol / 100.0) {
-      rec::out(STATUS_FILE, OUTCOME_SEARCH_GOES_ON);
-      return;
-    }
-    ts.ts_state = 0;
-  } else {
-    ts.ts_state = 0;
-  }
-  rec::out(EQV_STIFFNESS_FILE, "(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
-  for (int i = 1; i <= 6; ++i) {
-    put_blanks(EQV_STIFFNESS_FILE, 5);
-    for (int j = 1; j <= 6; ++j) put_real(EQV_STIFFNESS_FILE, 19, 5, w.saved_stiffness(i, j));
-    end_line(EQV_STIFFNESS_FILE);
-  }
-  kflag = 2;
-  rec::open(PROFILE_SCRATCH, run_file_names(SLOT_PROFILE_SCRATCH).view(), rec::Access::write);
-  begin_eqv_blocks();
-  sum_pile_reactions_3d(w.reaction.data(), status);
-  const int missing = end_eqv_blocks(npiles);
-  rec::close(PROFILE_SCRATCH);
-  kflag = 0;
-  // A fault ends the run; it writes no outcome line.
-  if (status != 0) return;
-  if (missing > 0) {
-    // Some pile left no springs at the final displacement: the point has
-    // no equivalent stiffness.
-    rec::out(STATUS_FILE, OUTCOME_PILES_NOT_CONVERGED);
-    ts.ts_state = -1;
-    return;
-  }
-  rec::out(STATUS_FILE, OUTCOME_COMPLETED);
+  if (!search_point_ends(cap_disp(target_search.ts_dof))) return;
+  write_eqv_matrix(6, mat_data(w.saved_stiffness));
+  eqv_final_pass(sum_pile_reactions_3d, w.reaction.data(), status);
 }
 
 void reduction_factor_table() {
@@ -305,26 +371,11 @@ void total_load_tables(int& status) {
   }
   write_short_table_m_heading();
 
-  // Final pass: every pile group prints its tables and writes its block of
-  // the profile scratch file, one block per group even for a pile whose
-  // solution fails at the final displacement (which no reaction pass of
-  // the iteration has evaluated).
-  rec::open(PROFILE_SCRATCH, run_file_names(SLOT_PROFILE_SCRATCH).view(), rec::Access::write);
-  begin_profile_blocks();
-  sum_pile_reactions_3d(w.reaction.data(), status);
-  const int missing = end_profile_blocks(npiles);
-  rec::close(PROFILE_SCRATCH);
+  // Final pass over the piles.
+  const int missing = profile_final_pass(sum_pile_reactions_3d, w.reaction.data(), 6, status);
   // A fault ends the run; it writes no outcome line.
   if (status != 0) return;
-
-  // The outcome line follows the final pass, so that a pile without results
-  // there is not reported as a completed analysis.
-  if (missing > 0)
-    rec::out(STATUS_FILE, OUTCOME_PILES_NOT_CONVERGED);
-  else if (fraction >= 1.0)
-    rec::out(STATUS_FILE, OUTCOME_COMPLETED);
-  else
-    rec::out(STATUS_FILE, OUTCOME_PARTIAL, 100.0 * fraction);
+  write_total_load_outcome(missing, fraction);
 
   int columns[25];
   profile_columns(0, w.axial_columns_flag, control_params.axial_variation, analysis_type, columns);
@@ -345,27 +396,7 @@ void solve_cap_3d_outcome(int& status, double load_out[6], double disp_out[6]) {
   const bool none_converged = w.steps.step == 1 && w.steps.step_flag == -1;
 
   failure_warnings();
-
-  // Failures. A stiffness-estimation point always leaves its level's
-  // records, so that the blocks of both scratch files stay aligned.
-  if (solution_status == 1) {
-    rec::out(STATUS_FILE, OUTCOME_PILES_NOT_CONVERGED);
-    if (dof_point) failed_point_rows();
-    search_failed();
-    return;
-  }
-  if (solution_status == 2) {
-    rec::out(STATUS_FILE, OUTCOME_SINGULAR);
-    if (dof_point) failed_point_rows();
-    search_failed();
-    return;
-  }
-  if (none_converged) {
-    if (dof_point) failed_point_rows();
-    rec::out(STATUS_FILE, OUTCOME_CAP_NOT_CONVERGED);
-    search_failed();
-    return;
-  }
+  if (write_failure_outcome(6, none_converged)) return;
 
   // A stiffness-estimation point with a converged step. The reaction is
   // that of the last iteration; the solver keeps it with the opposite sign

@@ -48,4 +48,45 @@ void write_short_cap_table(int n, const double load[], const double disp[]);
 void write_table_m_heading();
 void write_short_table_m_heading();
 
+// The reaction sum of a cap solver's final passes (sum_pile_reactions_3d,
+// sum_pile_reactions_2d).
+using SumReactions = void (*)(double reaction[], int& status);
+
+// The failure ends of a solution, tested in this order: solution_status 1
+// (line 6), solution_status 2 (line 7), no converged step (line 3). Each
+// writes the failed-point rows of a pushed-DOF point (ndof components; also
+// after a converged step, so that the blocks of both scratch files stay
+// aligned) and marks a target search failed. Returns true when the
+// solution ended here.
+bool write_failure_outcome(int ndof, bool none_converged);
+
+// A target-search point whose state is above 0: computed becomes the
+// point's deflection, the run log gets the point's line, and a state-2
+// point outside the tolerance writes line 10 and returns false (the search
+// goes on). Otherwise the state becomes 0 (state 1 is kept) and the point
+// ends with its equivalent stiffness: returns true.
+bool search_point_ends(double computed);
+
+// The equivalent stiffness block of EQV_STIFFNESS_FILE: the heading and n
+// rows, 5 blanks and put_real(19, 5) of k(i, 1 .. n); k is column-major
+// with leading dimension n.
+void write_eqv_matrix(int n, const double* k);
+
+// The final pass with kflag 2 of a search point that ends: every group
+// writes its equivalent springs; kflag 0 after it. Then line 1, or line 6
+// and a failed search when some group left no springs; nothing after a
+// fault status.
+void eqv_final_pass(SumReactions sum, double reaction[], int& status);
+
+// The final pass with kflag 1 (kflag set by the caller): PROFILE_SCRATCH
+// opened for writing, one block per group (top_values 6 spatial, 3 planar
+// for the blocks of groups without results), closed. Returns the number of
+// groups without results.
+int profile_final_pass(SumReactions sum, double reaction[], int top_values, int& status);
+
+// The outcome line of a total-load solution after its final pass: line 6
+// when some group had no results there, else line 1 at the full load and
+// line 2 with 100 x fraction below it.
+void write_total_load_outcome(int missing, double fraction);
+
 }  // namespace orven

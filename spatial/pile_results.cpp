@@ -36,14 +36,6 @@ void value_line(int unit, const double* v, int n) {
   end_line(unit);
 }
 
-void short_top_line(const double* u, const double* p, double stress) {
-  put_blanks(SHORT_RESULTS_FILE, 3);
-  for (int i = 0; i < 6; ++i) put_real(SHORT_RESULTS_FILE, 17, 8, u[i]);
-  for (int i = 0; i < 6; ++i) put_real(SHORT_RESULTS_FILE, 17, 8, p[i]);
-  put_real(SHORT_RESULTS_FILE, 17, 8, stress);
-  end_line(SHORT_RESULTS_FILE);
-}
-
 int eqv_last = 0;     // group of the last equivalent-spring block of the pass
 int eqv_missing = 0;  // groups of the pass that wrote none
 
@@ -88,6 +80,14 @@ void write_pile_top_report_3d(int pile, const double ug[6], const double pg[6], 
   value_line(r, &stress, 1);
 }
 
+void write_short_top_line(const double* u, const double* p, int n, double stress) {
+  put_blanks(SHORT_RESULTS_FILE, 3);
+  for (int i = 0; i < n; ++i) put_real(SHORT_RESULTS_FILE, 17, 8, u[i]);
+  for (int i = 0; i < n; ++i) put_real(SHORT_RESULTS_FILE, 17, 8, p[i]);
+  put_real(SHORT_RESULTS_FILE, 17, 8, stress);
+  end_line(SHORT_RESULTS_FILE);
+}
+
 void begin_eqv_blocks() {
   eqv_last = 0;
   eqv_missing = 0;
@@ -103,13 +103,17 @@ int end_eqv_blocks(int npiles_run) {
   return missing;
 }
 
-void lateral_pile_eqv_pass_3d(int pile, double fa, double t) {
+void eqv_block_for(int pile) {
   if (pile <= eqv_last) begin_eqv_blocks();
   for (int g = eqv_last + 1; g < pile; ++g) {
     write_no_results_warning(g);
     ++eqv_missing;
   }
   eqv_last = pile;
+}
+
+void lateral_pile_eqv_pass_3d(int pile, double fa, double t) {
+  eqv_block_for(pile);
 
   const LateralWork3d& w = lateral_work_3d;
   const double ua = pile_head_local(1);
@@ -153,9 +157,9 @@ void lateral_pile_results_pass_3d(int pile, double fa, double t) {
 
   // 4. Compact results.
   rec::out(SHORT_RESULTS_FILE, "(7X,'* PILE TOP DISP. AND REACT. GLOBAL')");
-  short_top_line(ug, pg, stress);
+  write_short_top_line(ug, pg, 6, stress);
   rec::out(SHORT_RESULTS_FILE, "(7X,'* PILE TOP DISP. AND REACT. LOCAL')");
-  short_top_line(ul, pl, stress);
+  write_short_top_line(ul, pl, 6, stress);
 
   // 1, 5. The report's pile-top tables.
   if (print_option > 0) write_pile_top_report_3d(pile, ug, pg, ul, pl, stress);

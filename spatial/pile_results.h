@@ -11,10 +11,18 @@ namespace orven {
 void write_pile_top_report_3d(int pile, const double ug[6], const double pg[6], const double ul[6],
                               const double pl[6], double stress);
 
+// One line of pile-top values of the compact results file: 3 blanks, then
+// put_real(17, 8) of the n displacements u, the n reactions p and the head
+// stress.
+void write_short_top_line(const double* u, const double* p, int n, double stress);
+
 // The equivalent-spring blocks of a final pass with kflag 2: begin before
-// the pass; end after it writes the warning of every group 1 .. npiles that
-// wrote no block and returns their number.
+// the pass; each pile pass calls eqv_block_for before writing its block,
+// which writes the warning of every group skipped since the last block;
+// end after the pass writes the warning of every group up to npiles that
+// wrote no block and returns the number of groups without one.
 void begin_eqv_blocks();
+void eqv_block_for(int pile);
 int end_eqv_blocks(int npiles);
 
 }  // namespace orven

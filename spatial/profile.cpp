@@ -196,6 +196,16 @@ void write_pile_top_block_3d(int pile, const double ug[6], const double pg[6], c
   rec::out(PROFILE_SCRATCH, reactions, pile, std::span(pl, 6), stress);
 }
 
+void write_pile_top_block_2d(int pile, const double ug[3], const double pg[3], double g_stress,
+                             const double ul[3], const double pl[3], double l_stress) {
+  constexpr const char* displacements = "(5X,I6,6X,1P,3(G12.5,2X))";
+  constexpr const char* reactions = "(5X,I6,6X,1P,3(G12.5,2X),G12.5)";
+  rec::out(PROFILE_SCRATCH, displacements, pile, std::span(ug, 3));
+  rec::out(PROFILE_SCRATCH, reactions, pile, std::span(pg, 3), g_stress);
+  rec::out(PROFILE_SCRATCH, displacements, pile, std::span(ul, 3));
+  rec::out(PROFILE_SCRATCH, reactions, pile, std::span(pl, 3), l_stress);
+}
+
 // ---------------------------------------------------------------------------
 // One block per pile group.
 
@@ -203,11 +213,20 @@ namespace {
 
 int last_block = 0;     // group of the last block written in the run of blocks in hand
 int failed_in_run = 0;  // blocks of that run written for groups without results
+int block_top_values = 6;  // head displacements of the blocks of that run
+
+void restart_blocks() {
+  last_block = 0;
+  failed_in_run = 0;
+}
 
 void write_failed_block(int pile) {
   ++failed_in_run;
   const double zeros[COLUMNS] = {};
-  write_pile_top_block_3d(-pile, zeros, zeros, zeros, zeros, 0.0);
+  if (block_top_values == 3)
+    write_pile_top_block_2d(-pile, zeros, zeros, 0.0, zeros, zeros, 0.0);
+  else
+    write_pile_top_block_3d(-pile, zeros, zeros, zeros, zeros, 0.0);
   write_extreme_records(-pile, zeros, zeros, zeros, zeros);
   write_no_results_warning(pile);
 }
@@ -222,15 +241,16 @@ void write_no_results_warning(int pile) {
   rec::out(RUN_LOG, layout, pile);
 }
 
-void begin_profile_blocks() {
-  last_block = 0;
-  failed_in_run = 0;
+void begin_profile_blocks(int top_values) {
+  restart_blocks();
+  block_top_values = top_values;
 }
 
-void profile_block_for(int pile) {
+void profile_block_for(int pile, int top_values) {
   // A pile at or before the last one starts a new run of blocks (a writer
   // that did not announce its pass).
-  if (pile <= last_block) begin_profile_blocks();
+  if (pile <= last_block) restart_blocks();
+  block_top_values = top_values;
   for (int g = last_block + 1; g < pile; ++g) write_failed_block(g);
   last_block = pile;
 }
@@ -238,7 +258,7 @@ void profile_block_for(int pile) {
 int end_profile_blocks(int npiles_run) {
   for (int g = last_block + 1; g <= npiles_run; ++g) write_failed_block(g);
   const int missing = failed_in_run;
-  begin_profile_blocks();
+  restart_blocks();
   return missing;
 }
 

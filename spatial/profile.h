@@ -69,6 +69,13 @@ void write_profile_table(int pile, int tip, int analysis_type, double h, const P
 void write_pile_top_block_3d(int pile, const double ug[6], const double pg[6], const double ul[6],
                              const double pl[6], double stress);
 
+// Records 1 to 4 of a planar pile block: the three global head
+// displacements (X, Y, rotation), the three global reactions (force X,
+// force Y, moment) with the head stress, then the same in the pile's axes
+// (the stresses of the two systems are those of the envelope records).
+void write_pile_top_block_2d(int pile, const double ug[3], const double pg[3], double g_stress,
+                             const double ul[3], const double pl[3], double l_stress);
+
 // ---------------------------------------------------------------------------
 // One block per pile group, always. The extremes readers read the blocks by
 // position, so a pile whose solution fails in a final pass (no closure at
@@ -83,8 +90,11 @@ void write_pile_top_block_3d(int pile, const double ug[6], const double pg[6], c
 // the blocks of the groups after the last one written up to npiles and
 // returns how many groups of the run got no results; it writes the warning
 // of each such group to the report, the summary and the run log.
-void begin_profile_blocks();
-void profile_block_for(int pile);
+// top_values is the number of head displacements of the blocks of the run
+// (6 spatial, 3 planar): the blocks of groups without results have the
+// layouts of the run's own blocks.
+void begin_profile_blocks(int top_values = 6);
+void profile_block_for(int pile, int top_values = 6);
 int end_profile_blocks(int npiles);
 
 // Warning of a pile group without results in a final pass.

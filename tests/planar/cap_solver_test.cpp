@@ -62,7 +62,10 @@ class PlanarCap : public ::testing::Test {
     status = 0;
     solve_cap_2d(comb, flag, status, lo, dout);
     EXPECT_EQ(flag, 5);  // the p-y flag is not used
-    EXPECT_EQ(lo[0], -1.0);  // the outputs belong to a target-search point only
+    // The outputs belong to a target-search point only.
+    if (target_search.ts_active != 1) {
+      EXPECT_EQ(lo[0], -1.0);
+    }
   }
 
   void load(double x, double y, double m) {
@@ -100,7 +103,9 @@ TEST_F(PlanarCap, SymmetricRowAgainstHandStatics) {
     ASSERT_EQ(status, 0);
     EXPECT_EQ(solution_status, 0);
     EXPECT_EQ(kpyop, 0);
-    EXPECT_EQ(kflag, 0);
+    // A total-load solution ends with its result pass (the run driver
+    // resets the flag).
+    EXPECT_EQ(kflag, 1);
     const CapSolverWork2d& w = cap_solver_work_2d;
     EXPECT_EQ(w.steps.step_flag, 1);
     EXPECT_EQ(w.steps.last_conv, 1.0);

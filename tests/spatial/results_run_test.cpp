@@ -22,126 +22,24 @@
 
 #include "results_support.h"
 #include "spatial/lateral_pile_seam.h"
+#include "tests/support/results_parsers.h"
 #include "tests/support/run_fixture.h"
 
 namespace orven {
 namespace {
 
-using test::numbers_of;
+using test::results::compact_solutions;
+using test::results::expect_same;
+using test::results::near5;
+using test::results::PileBlock;
+using test::results::slurp;
+using test::results::Solution;
+using test::results::summary_extremes;
+using test::results::SummaryExtremes;
 using test::text_lines;
 namespace fs = std::filesystem;
 
 const fs::path SPATIAL_TESTS = fs::path(ORVEN_SOURCE_DIR) / "tests" / "spatial";
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-bool starts(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
-// ---------------------------------------------------------------------------
-// The compact results file, by solution.
-
-struct PileBlock {
-  std::vector<double> global, local;  // 13 values each
-  std::vector<int> flags;             // 25 column flags
-  std::vector<std::vector<double>> rows;  // depth, then the flagged columns
-  // Column c (1-based) of row r, when flagged.
-  double at(int r, int c) const {
-    int k = 1;
-    for (int i = 1; i < c; ++i) k += flags[i - 1];
-    return rows[r][k];
-  }
-};
-
-struct Solution {
-  std::string name;
-  std::vector<double> load, disp;
-  std::vector<PileBlock> piles;
-};
-
-std::vector<Solution> compact_solutions(const std::string& text) {
-  std::vector<Solution> out;
-  const auto lines = text_lines(text);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    if (starts(l, "LOAD CASE :") || starts(l, "LOAD COMB. :") || starts(l, "LOAD CASE ENV :") ||
-        starts(l, "LOAD COMB. ENV :")) {
-      out.emplace_back();
-      out.back().name = l;
-    } else if (l == "* EQUIVALENT CONC. LOAD AT ORIGIN *") {
-      out.back().load = numbers_of(lines[++i]);
-    } else if (l == "* DISPLACEMENT OF PILE CAP AT ORIGIN *") {
-      out.back().disp = numbers_of(lines[++i]);
-    } else if (starts(l, "* PILE GROUP *")) {
-      PileBlock b;
-      b.global = numbers_of(lines[i + 2]);
-      b.local = numbers_of(lines[i + 4]);
-      for (double f : numbers_of(lines[i + 6])) b.flags.push_back(static_cast<int>(f));
-      b.flags.erase(b.flags.begin());  // the count 25
-      i += 7;
-      while (i < lines.size() && starts(lines[i], "      ")) b.rows.push_back(numbers_of(lines[i++]));
-      --i;
-      out.back().piles.push_back(b);
-    }
-  }
-  return out;
-}
-
-// ---------------------------------------------------------------------------
-// The group extremes tables of the summary, by solution.
-
-struct SummaryExtremes {
-  std::string name;
-  std::vector<std::vector<double>> top[5];  // tables (1,1), (1,2), (2,1), (2,2), (2,3): rows per group
-  std::vector<std::vector<double>> lo, lo_depth, hi, hi_depth;  // along-pile, per group
-};
-
-std::vector<SummaryExtremes> summary_extremes(const std::string& text) {
-  std::vector<SummaryExtremes> out;
-  const auto lines = text_lines(text);
-  int table = -1;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    if (starts(l, "     LOAD CASE :") || starts(l, "     LOAD COMB. :") ||
-        starts(l, "     LOAD CASE ENV :") || starts(l, "     LOAD COMB. ENV :")) {
-      out.emplace_back();
-      out.back().name = l.substr(5);
-      table = -1;
-      continue;
-    }
-    if (out.empty()) continue;
-    SummaryExtremes& s = out.back();
-    if (starts(l, "      PILE GROUP")) {
-      ++table;
-      i += 2;
-      for (; i < lines.size() && !lines[i].empty(); ++i) s.top[table].push_back(numbers_of(lines[i]));
-    } else if (l == "       * MINIMUM VALUES AND LOCATIONS *" ||
-               l == "       * MAXIMUM VALUES AND LOCATIONS *") {
-      const bool minimum = l[9] == 'M' && l[10] == 'I';
-      i += 6;
-      for (; i + 1 < lines.size() && !lines[i].empty(); i += 2) {
-        (minimum ? s.lo : s.hi).push_back(numbers_of(lines[i]));
-        (minimum ? s.lo_depth : s.hi_depth).push_back(numbers_of(lines[i + 1].substr(10)));
-      }
-    }
-  }
-  return out;
-}
-
-void expect_same(const std::vector<double>& got, const std::vector<double>& want, const std::string& what) {
-  ASSERT_EQ(got.size(), want.size()) << what;
-  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << what << " [" << i << "]";
-}
-
-// Printed with five significant digits (four between 0.1 and 1), after a
-// pass through the scratch file's text.
-bool near5(double printed, double value) {
-  return std::fabs(printed - value) <= 5.0e-4 * std::fabs(value) + 1.0e-40;
-}
 
 class ThreeGroupRun : public ::testing::Test {
  protected:
@@ -292,26 +190,10 @@ TEST_F(ThreeGroupRun, GroupExtremesAgreeWithTheTablesOfEachSolution) {
 }
 
 void compare_with_golden(const std::string& got, const char* name) {
-  const fs::path golden = SPATIAL_TESTS / "golden" / name;
-  if (std::getenv("ORVEN_UPDATE_GOLDEN")) {
-    std::ofstream(golden, std::ios::binary) << got;
-    return;
-  }
-  ASSERT_TRUE(fs::exists(golden)) << golden;
-  const auto want = text_lines(slurp(golden));
-  const auto have = text_lines(got);
-  for (std::size_t i = 0; i < std::min(want.size(), have.size()); ++i)
-    ASSERT_EQ(have[i], want[i]) << name << " line " << i + 1;
-  ASSERT_EQ(have.size(), want.size()) << name;
-  EXPECT_EQ(got, slurp(golden)) << name;
+  test::results::compare_with_golden(got, SPATIAL_TESTS / "golden", name);
 }
 
-// From the banner of the results on: the echo before it and its date stamp
-// belong to other tests.
-std::string results_part(const std::string& text) {
-  const std::size_t at = text.find("                 *****     COMPUTATION RESULTS     *****");
-  return at == std::string::npos ? text : text.substr(at);
-}
+using test::results::results_part;
 
 TEST_F(ThreeGroupRun, ResultSectionsAgainstGoldenFiles) {
   ASSERT_EQ(status, 0);
