@@ -14,7 +14,7 @@ namespace {
 
 using axial_test::AxialFixture;
 using axial_test::LayerValues;
-using axial_test::slurp;
+using axial_test::read_file;
 
 class AxialCurves : public AxialFixture {};
 
@@ -65,7 +65,7 @@ TEST_F(AxialCurves, InputCurveLookupsInterpolateAverageAtInterfacesAndStopBeyond
     EXPECT_EQ(k.lookup(20.001, st), 0.0);
     EXPECT_EQ(st, k.code);
     const std::string report = text("report.txt");
-    const std::string log = slurp(path("run.log"));
+    const std::string log = read_file(path("run.log"));
     EXPECT_NE(report.find(k.text), std::string::npos) << report;
     EXPECT_NE(report.find("\n                             **** WARNING ****\n"), std::string::npos);
     EXPECT_NE(log.find(k.text), std::string::npos) << log;
@@ -273,7 +273,7 @@ TEST_F(AxialCurves, DrivenClayTipWithZeroE50OrZeroCohesionStops) {
     form_tip_curve({1, 500.0, 1, 30.0, sp(0.88f)}, status);
     EXPECT_EQ(status, k.code);
     EXPECT_NE(text("report.txt").find(k.text), std::string::npos);
-    EXPECT_NE(slurp(path("run.log")).find(k.text), std::string::npos);
+    EXPECT_NE(read_file(path("run.log")).find(k.text), std::string::npos);
   }
 }
 

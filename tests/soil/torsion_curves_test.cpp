@@ -18,7 +18,7 @@ using axial_test::AxialFixture;
 using axial_test::clay_driven_ratio;
 using axial_test::LayerValues;
 using axial_test::lines_of;
-using axial_test::slurp;
+using axial_test::read_file;
 using axial_test::TIP_MOVES_IN;
 
 // A 24-inch driven pile of 500 in, 50 increments, its head at 0 in one clay
@@ -122,7 +122,7 @@ TEST_F(TorqueRotation, NegativeRunPrintsItsTablesAndANegatedSummary) {
   EXPECT_EQ(log[s + 13].substr(33), "     -0.1667E+00     -0.0000E+00");
   EXPECT_EQ(log.size(), s + 14);
   // Nothing goes to the march log.
-  EXPECT_EQ(slurp(path("march.log")), "");
+  EXPECT_EQ(read_file(path("march.log")), "");
 }
 
 TEST_F(TorqueRotation, PositiveRunPrintsOnlyItsSummary) {
@@ -143,7 +143,7 @@ TEST_F(TorqueRotation, ZeroGjWritesItsTextAndEndsTheRun) {
   EXPECT_EQ(status, STATUS_ZERO_TORSIONAL_RIGIDITY);
   EXPECT_EQ(ls_scratch.ls_top_load(1), 123.0);
   const std::string report = text("report.txt");
-  const std::string log = slurp(path("run.log"));
+  const std::string log = read_file(path("run.log"));
   const std::string gj_text = "\n\n       ERROR!!!     GJ(TORSIONAL RIGIDITY) IS ZERO\n\n\n";
   EXPECT_NE(report.find(gj_text), std::string::npos) << report;
   EXPECT_NE(log.find(gj_text), std::string::npos);

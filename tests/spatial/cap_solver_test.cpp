@@ -34,8 +34,6 @@ class RigidCap : public ::testing::Test {
       test::place_head(g, 0.0, y[g - 1], z[g - 1]);
       head_fixity(g, 1) = head_fixity(g, 2) = 1;
     }
-    dir = test::fresh_dir("rigid_cap_" + std::string(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name()));
     rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
     rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
     rec::open(ITERATION_TRACE, (dir / "trace").string(), rec::Access::write);
@@ -69,7 +67,7 @@ class RigidCap : public ::testing::Test {
 
   ElasticPile pile;
   double a = 36.0, b = 24.0;
-  std::filesystem::path dir;
+  test::TempDir dir{"rigid-cap"};
 };
 
 TEST_F(RigidCap, DisplacementsAgreeWithHandStatics) {

@@ -38,7 +38,6 @@ class HeadCurves3d : public ::testing::Test {
   void SetUp() override {
     ElasticPile p;
     test::set_up_world(p, 3);
-    dir = test::fresh_dir("head_curves");
     rec::open(WARNINGS_SCRATCH, (dir / "warnings").string(), rec::Access::write);
     run_flags_state.write_warnings = 1;
     // Load-settlement curve 2: a bilinear curve.
@@ -55,7 +54,7 @@ class HeadCurves3d : public ::testing::Test {
     rec::close(WARNINGS_SCRATCH);
     return test::read_file(dir / "warnings");
   }
-  std::filesystem::path dir;
+  test::TempDir dir{"head-curves"};
 };
 
 TEST_F(HeadCurves3d, AxialForceInsideTheCurve) {
@@ -222,7 +221,7 @@ TEST_F(NodeLayout, NodesAboveTheFirstLayerAndLayersNotReached) {
 
 TEST_F(NodeLayout, NodeBelowTheDeepestLayerIsFatal) {
   ORVEN_REQUIRE_GFORTRAN();
-  const auto dir = test::fresh_dir("node_layout");
+  const test::TempDir dir("node_layout");
   rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
   rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
   pile_types(1).length = 25.0;
