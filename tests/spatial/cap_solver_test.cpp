@@ -471,6 +471,38 @@ TEST(LoadSteps, StartAndItsBounds) {
   EXPECT_EQ(s.step, 2);
 }
 
+TEST(LoadSteps, AnIncrementThatCannotMoveTheFractionEndsTheSteps) {
+  // After many halvings (a tiny positive minimum) the increment can fall
+  // below the spacing of the doubles near the fraction: TCUR + DTCUR is TCUR
+  // and the same converged step would repeat for ever.
+  const auto dir = test::fresh_dir("stalled_steps");
+  rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
+  rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
+  double disp[1] = {0.0}, conv[1] = {0.0};
+  const double step_disp[1] = {0.0};
+  LoadSteps s{};
+  load_steps_start(s, sp(0.75f), 1.0e-30);
+  ASSERT_TRUE(load_step_begin(s, 7));
+  s.dtcur = 1.0e-20;
+  load_step_converged(s, disp, conv, step_disp, 1);
+  EXPECT_EQ(s.last_conv, static_cast<double>(0.75f));
+  EXPECT_FALSE(load_steps_go_on(s));  // a partial load, through the failure path
+  EXPECT_EQ(s.step_flag, 1);
+  // At the full load the steps simply end.
+  load_steps_start(s, 1.0, 1.0e-30);
+  ASSERT_TRUE(load_step_begin(s, 7));
+  s.dtcur = 1.0e-20;
+  load_step_converged(s, disp, conv, step_disp, 1);
+  EXPECT_EQ(s.last_conv, 1.0);
+  EXPECT_FALSE(load_steps_go_on(s));
+  rec::close(RUN_LOG);
+  rec::close(REPORT_FILE);
+  EXPECT_EQ(test::count_of(test::read_file(dir / "log"),
+                           "PILE CAP DISPL DOES NOT CONVERGE AFTER,    7  ITERATIONS"), 1);
+  EXPECT_EQ(test::count_of(test::read_file(dir / "report"), "DOES NOT CONVERGE"), 1);
+  rec::reset_for_tests();
+}
+
 TEST(LoadSteps, ConvergenceGuards) {
   const ConvergenceGuards g{sp(1.0E-12f), sp(1.0E-8f), 40};
   EXPECT_TRUE(measures_pass(1e-3, 1.0, 1.0, 1.0, 1e-3, 0, 0.0, 2, g));

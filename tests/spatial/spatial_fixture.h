@@ -133,6 +133,8 @@ inline void set_up_world(const ElasticPile& p, int groups) {
 
   axial_curves = {};
   torsion_curves = {};
+  user_ls_switch = 1;
+  user_tr_switch = 1;
   linear_head_curve(axial_curves, 1, p.axial_slope, 10.0);
   linear_head_curve(torsion_curves, 1, p.torsion_slope, 10.0);
 
