@@ -20,6 +20,7 @@
 #include "engine/tables/piles.h"
 #include "engine/tables/run_files.h"
 #include "engine/tables/run_state.h"
+#include "soil/equivalent_depth.h"
 
 namespace orven {
 
@@ -117,6 +118,9 @@ void set_run_constants() {
   group_rf.ymz.fill(1.0);
   group_rf.pmy.fill(1.0);
   group_rf.ymy.fill(1.0);
+  // Equivalent depths belong to one run's soil: an earlier run's would be
+  // wrong here.
+  clear_eq_depth_table();
 }
 
 // The ordinary end of a run (every end past the first stop check).

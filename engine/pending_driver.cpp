@@ -10,14 +10,10 @@
 #include "engine/driver.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/envelopes.h"
-#include "spatial/cap_solver_3d.h"
 #include "spatial/envelopes.h"
 
 namespace orven {
 
-__attribute__((weak)) void solve_cap_3d(int&, int&, int&, double*, double*) {
-  throw std::logic_error("solve_cap_3d is not built yet");
-}
 __attribute__((weak)) void solve_cap_2d(int&, int&, int&, double*, double*) {
   throw std::logic_error("solve_cap_2d is not built yet");
 }

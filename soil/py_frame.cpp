@@ -64,7 +64,7 @@ namespace {
 constexpr double SMALL_DEPTH = 1.0E-6;  // (exact) a node less deep is above the ground
 
 double frame_diameter(const PyCriterion& c, const PyNode& n) {
-  bool use_cap = cap_pile_mode == 1;
+  bool use_cap = cap_element_flag == 1;
   switch (c.opt.diameter) {
     case PyDiameter::standard: use_cap = use_cap || n.cap_level; break;
     case PyDiameter::cap_width_in_cap_pass: use_cap = use_cap || n.pass == 1; break;
@@ -210,7 +210,7 @@ NodeEnd run_node(PyCriterion& c, PyNode& n, int& status) {
   n.xt = n.X - pg.ground - pg.vert;
   n.x = n.xt;
   n.xe = 0.0;
-  if (kpyop == 0 || c.opt.node_outputs_in_curves) node_springs.es(j) = 0.0;
+  if (kpyop == 0 || c.opt.node_outputs_in_curves || c.opt.zero_modulus_in_curves) node_springs.es(j) = 0.0;
   // 8. Export words.
   if (n.stored) {
     export_depth = n.xt;

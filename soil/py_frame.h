@@ -83,7 +83,8 @@
 //   - the small-deflection rule: opt.small and small_modulus; a modulus of
 //     its own (a straight initial branch, p PM / (y YM)): secant_modulus;
 //   - the analysis deflection (divided by YM, a zero replaced): analysis_deflection;
-//   - node arrays left alone in curves: node_outputs_in_curves = false;
+//   - node arrays left alone in curves: node_outputs_in_curves = false
+//     (zero_modulus_in_curves: the step-7 zero of Es(j) is still made);
 //   - headings, rows and plot records: heading, point_row, plot_layout and
 //     the heading / depth-record options.
 // early_values sees X, dx, the depth factors and (with diameter_early) D;
@@ -130,6 +131,7 @@ struct PyFrameOptions {
   bool small_deflection_warning = false;     // warning after a printed point (i >= 2) below SMALL_DEFLECTION
   bool cap_base_resistance = true;           // CAP_BASE_RESISTANCE := p in the cap pass with option 1
   bool node_outputs_in_curves = true;        // false: Es, reaction, Es x s and CAP_BASE_RESISTANCE only when KPYOP = 0
+  bool zero_modulus_in_curves = false;       // with node_outputs_in_curves false: Es(j) := 0 at step 7 in curves all the same
   bool multipliers_in_cap_curve = false;     // the cap curve printed with the multipliers too
   const char* plot_layout = "(1P,2(1X,G15.8))";  // plot record of one point
 };

@@ -6,7 +6,6 @@
 
 #include "plate/flexible_cap.h"
 #include "spatial/cap_solver_3d.h"
-#include "spatial/embedded_cap.h"
 #include "spatial/lateral_pile.h"
 
 #define ORVEN_PENDING(name) throw std::logic_error(name " is not built yet")
@@ -15,12 +14,6 @@ namespace orven {
 
 // Flexible cap.
 __attribute__((weak)) void flexible_cap(int&) { ORVEN_PENDING("flexible_cap"); }
-
-// Embedded cap resistance.
-__attribute__((weak)) void cap_side_resistance(double*, int&) { ORVEN_PENDING("cap_side_resistance"); }
-__attribute__((weak)) void group_stiffness_capside(double*) { ORVEN_PENDING("group_stiffness_capside"); }
-__attribute__((weak)) void cap_pile_reaction(double*, int&) { ORVEN_PENDING("cap_pile_reaction"); }
-__attribute__((weak)) void group_stiffness_cappile(double*) { ORVEN_PENDING("group_stiffness_cappile"); }
 
 // What follows the load steps, and the result passes of the pile solver:
 // the solution goes on without them.

@@ -153,7 +153,9 @@ void cap_nodes(int& status) {
   const double h = cap_pile_geometry.thickness / n;
   const double head_x = pile_table(c).cor_x;
   cap_pile_geometry.head_x = head_x;
-  lay_out_pile_nodes(c, n, h, head_x, user_py_flag == 1, cap_pile_geometry.thickness,
+  // The cap's springs come from the p-y dispatch whether input p-y curves
+  // are given or not, so it always needs its layer node ranges.
+  lay_out_pile_nodes(c, n, h, head_x, false, cap_pile_geometry.thickness,
                      STATUS_NODE_BELOW_DEEPEST_LAYER_3D, status);
 }
 

@@ -81,8 +81,10 @@ struct InputControlState {
 inline InputControlState input_control_state;
 
 // Cap and curve option words set during the run.
-inline int cap_element_flag;   // 1 while the cap element's soil springs are evaluated (cap width as pile width)
-inline int cap_pile_mode;      // 1 while the embedded cap is evaluated as a short pile
+// 1 while the embedded cap's own soil springs are evaluated (the p-y routines
+// then take the cap width as the pile width); one word for the cap solvers,
+// which set it, and the curve routines, which read it.
+inline int cap_element_flag;
 inline int curve_store_mode;   // 0 the generators print the curves they make, 1 they store them in py_curve_buffer
 
 // Words of the curve being made, set by the curve printer and the curve

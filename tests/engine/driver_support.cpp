@@ -85,7 +85,7 @@ void linear_solve(int solver, int& comb, int& py_flag, int& status, double* load
     kpyop = 0;
     kflag = 0;
   } else {
-    cap_pile_mode = 0;
+    cap_element_flag = 0;
   }
   curve_mode = 0;
   solution_status = 0;

@@ -110,7 +110,7 @@ TEST(TablesLayoutDeathTest, TablesAreZeroInAFreshProcess) {
         ZERO(profile_table); ZERO(envelope_min); ZERO(envelope_max);
         ZERO(shared_consts); ZERO(control_params); ZERO(run_options_state); ZERO(curve_mode);
         ZERO(run_flags_state); ZERO(kflag); ZERO(solution_status); ZERO(input_control_state);
-        ZERO(cap_element_flag); ZERO(cap_pile_mode); ZERO(curve_store_mode);
+        ZERO(cap_element_flag); ZERO(cap_element_flag); ZERO(curve_store_mode);
         ZERO(cap_base_resistance); ZERO(cap_deflection); ZERO(cap_load); ZERO(cap_disp);
         ZERO(cap_disp_2d); ZERO(stiff_state); ZERO(stiff_option); ZERO(linear_mode);
         ZERO(target_search); ZERO(env_first_flag); ZERO(profile_output); ZERO(curve_group);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "engine/numbers.h"
 #include "engine/status_codes.h"
@@ -241,6 +242,24 @@ TEST_F(SoilLookups, BeyondTheCurvesWarnAndStoreTheirCodes) {
   EXPECT_DOUBLE_EQ(soil_k_at(36.0), 0.0);
   EXPECT_DOUBLE_EQ(soil_e50_at(36.0), 0.0);
   EXPECT_EQ(report(), expected);
+}
+
+TEST_F(SoilLookups, ANonNumberDepthEndsLikeADepthBeyondTheCurves) {
+  // No comparison holds for NaN: the scans must end, the status lookups store
+  // their codes and the others give 0.0 (or the held end values of a section).
+  two_layers({100, 200, 300, 400}, {5, 6, 7, 8});
+  const double nan = std::nan("");
+  int s1 = 0, s2 = 0, s3 = 0;
+  EXPECT_DOUBLE_EQ(soil_strength_at(nan, s1), 0.0);
+  EXPECT_DOUBLE_EQ(soil_phi_at(nan, s2), 0.0);
+  EXPECT_DOUBLE_EQ(avg_unit_weight(nan, s3), 0.0);
+  EXPECT_EQ(s1, STATUS_BEYOND_STRENGTH_CURVE);
+  EXPECT_EQ(s2, STATUS_BEYOND_PHI_CURVE);
+  EXPECT_EQ(s3, STATUS_BEYOND_UNIT_WEIGHT_CURVE);
+  EXPECT_DOUBLE_EQ(soil_k_at(nan), 0.0);
+  EXPECT_DOUBLE_EQ(avg_strength(nan), 0.0);
+  EXPECT_DOUBLE_EQ(section_diameter_at(1, nan), 0.6);
+  EXPECT_DOUBLE_EQ(section_e_at(1, nan), 2.0E7);
 }
 
 TEST_F(SoilLookups, ClayCoefficientsAgainstDepthOverDiameter) {

@@ -276,7 +276,7 @@ TEST_F(Frame, CapPassAndPilePass) {
 
   // The embedded cap evaluated as a short pile takes the cap width.
   cap_passive_option = 0;
-  cap_pile_mode = 1;
+  cap_element_flag = 1;
   c.seen.clear();
   run(c, 1);
   EXPECT_DOUBLE_EQ(c.seen[0].D, 10.0);
@@ -287,6 +287,24 @@ TEST_F(Frame, CapPassAndPilePass) {
   ASSERT_EQ(one.seen.size(), 3u);
   EXPECT_DOUBLE_EQ(one.seen[0].D, 1.0);
   EXPECT_EQ(one.seen[0].pass, 2);
+}
+
+TEST_F(Frame, CapElementFlagTakesTheCapWidth) {
+  // The cap solutions raise cap_element_flag around the embedded cap's
+  // springs (the same word as cap_element_flag): the cap width is the diameter.
+  LineCriterion c;
+  cap_element_flag = 1;
+  deflect(0.5);
+  run(c, 1);
+  ASSERT_EQ(c.seen.size(), 2u);  // nodes 2 and 3; node 1 is at the ground
+  for (const PyNode& n : c.seen) EXPECT_DOUBLE_EQ(n.D, 10.0);
+  EXPECT_DOUBLE_EQ(py_work.diameter, 10.0);
+  // A criterion that always takes its section diameter ignores it.
+  LineCriterion own({.cap_pass = false, .diameter = PyDiameter::section_always});
+  run(own, 1);
+  ASSERT_EQ(own.seen.size(), 2u);
+  EXPECT_DOUBLE_EQ(own.seen[0].D, 0.9);
+  cap_element_flag = 0;
 }
 
 TEST_F(Frame, HookOrderOfANode) {
@@ -535,17 +553,22 @@ TEST_F(SharedWords, SmallDeflectionSetByOneLayerHoldsForTheLaterOnes) {
   eq_depth_table(1, 2) = 1.0;
   deflect(0.05);
   int prop = 1, status = 0;
+  // p = 100 y + 1 on the curve, so the secant (p / y) and the small-deflection
+  // rule (Es = 100, p = 100 y) give different values.
+  plain.offset = 1.0;
   // Layer 3 raises the threshold after layers 1 and 2 are done.
   layer_soil_code(3) = 9;
   py_dispatch(prop, status);
-  EXPECT_DOUBLE_EQ(node_springs.es(2), 100.0 * 0.05 / 0.05);  // secant: y above 1.0E-14
-  EXPECT_DOUBLE_EQ(node_soil_reaction(2), -5.0);
+  EXPECT_DOUBLE_EQ(node_springs.es(2), 6.0 / 0.05);  // secant: y above 1.0E-14
+  EXPECT_DOUBLE_EQ(node_soil_reaction(2), -6.0);
   // The next evaluation of the pile (or of any pile) sees the raised value:
-  // y = 0.05 is now below it, so p = y es0 and Es = es0 in layer 1 too.
+  // y = 0.02 is now below it, so p = y es0 and Es = es0 in layer 1 too.
   node_springs.defl(2) = 0.02;
   py_dispatch(prop, status);
   EXPECT_DOUBLE_EQ(shared_consts.small_deflection, 0.1);
+  EXPECT_DOUBLE_EQ(node_springs.es(2), 100.0);
   EXPECT_DOUBLE_EQ(node_soil_reaction(2), -0.02 * 100.0);
+  plain.offset = 0.0;
   // A layer that puts it back on entry restores it for the layers after it.
   layer_soil_code(1) = 6;
   layer_soil_code(3) = 1;

@@ -141,7 +141,8 @@ class SoilScene : public ::testing::Test {
     kpyop = 0;
     curve_mode = 0;
     curve_store_mode = 0;
-    cap_pile_mode = 0;
+    cap_element_flag = 0;
+    cap_element_flag = 0;
     cap_passive_option = 0;
     cap_width = 10.0;
     cap_thickness = 3.0;

@@ -116,6 +116,20 @@ TEST_F(UserPy, MultipliersDepthFactorsAndTheEndsOfTheCurves) {
   EXPECT_GE(node_soil_reaction(9), 0.0);  // Y = 0 is not above s = 0: positive
 }
 
+TEST_F(UserPy, NodesAboveTheFirstCurveExtrapolateFromCurvesOneAndTwo) {
+  // Curve 1 moved down to X = 4: slots at X = 0 and 2 extend the line
+  // through the secants 100 (X = 4) and 300 (X = 10).
+  input_py_curves.d(1, 1) = 4.0;
+  pile_table(1).py_curve = 1;
+  deflect(0.05);
+  input_py_springs(1);
+  for (int m = 4; m <= 7; ++m) {
+    const double x = 2.0 * (m - 4);
+    EXPECT_NEAR(node_springs.es(m), 300.0 - 200.0 * (10.0 - x) / 6.0, 1e-12) << m;
+    EXPECT_DOUBLE_EQ(node_soil_reaction(m), -15.0) << m;  // curve 2's p, not interpolated
+  }
+}
+
 TEST_F(UserPy, DepthFactorsUseTheDistanceBelowTheHead) {
   // Head at X = 4: the factors of slot 4 are those at depth 0 (PF 0.5), while
   // the curves are searched at X = 4.
@@ -216,6 +230,37 @@ TEST_F(UserPy, LayerOfCodeFiveThroughTheDispatch) {
   py_dispatch(prop, status);
   EXPECT_NEAR(node_springs.es(4), 0.8 * es_at(6.0), 1e-12);
   EXPECT_DOUBLE_EQ(node_soil_reaction(4), -15.0);
+}
+
+TEST_F(UserPy, CodeFiveLayerBelowTheCurvesFailsWithoutAStatus) {
+  // The set's deepest curve at X = 8: node 6 of layer 2 (X = 10) is below it.
+  input_py_curves.nc(1) = 2;
+  input_py_curves.d(1, 2) = 8.0;
+  deflect(0.05);
+  int prop = 1, status = 0;
+  py_dispatch(prop, status);
+  EXPECT_EQ(solution_status, 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(report(), "\n\n     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE\n");
+  EXPECT_DOUBLE_EQ(node_springs.es(5), 300.0);   // X = 8: curve 2 alone
+  EXPECT_DOUBLE_EQ(node_springs.es(6), -1.0);    // not evaluated
+  EXPECT_DOUBLE_EQ(node_springs.es(1), 0.0);     // the ground step still runs
+}
+
+TEST_F(UserPy, CodeFiveCapPassEvaluatesTheLayersFirstNodeAtTheCapLevel) {
+  cap_passive_option = 1;
+  cap_deflection = 0.5;
+  deflect(0.05);
+  int prop = 1, layer = 2;
+  layer_node_range = {4, 6};
+  py_user_curves(prop, layer);
+  EXPECT_EQ(solution_status, 0);
+  // Pass 1: search depth 0.99 VERT = 0 (curve 1), the cap deflection 0.5,
+  // the bare resistance 10 + 30 x 0.4 / 0.9.
+  EXPECT_DOUBLE_EQ(cap_base_resistance, 10.0 + 30.0 * (0.5 - 0.1) / (1.0 - 0.1));
+  // Pass 2 evaluates the layer again and rebuilds the layer sum from its first node.
+  for (int j = 4; j <= 6; ++j) EXPECT_DOUBLE_EQ(node_springs.es(j), es_at(2.0 * (j - 1))) << j;
+  EXPECT_DOUBLE_EQ(py_work.layer_pu_sum(2), 2.0 * 70.0 + 2.0 * 80.0 + 2.0 * 90.0);
 }
 
 TEST_F(UserPy, SignOfTheGroupNumberChoosesWhatUsesTheSet) {

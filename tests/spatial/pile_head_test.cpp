@@ -261,12 +261,17 @@ TEST_F(NodeLayout, CapElement) {
   EXPECT_EQ(nnodes, 3);
   EXPECT_EQ(node_coords(2, 3), 5.0);
   EXPECT_EQ(cap_pile_geometry.head_x, 1.0);
-  // With input p-y curves on, the cap's curve number is not looked at.
+  // With input p-y curves on, the cap still gets its layer node ranges (its
+  // springs come from the p-y dispatch) and the depth check.
   user_py_flag = 1;
-  pile_table(2).py_curve = 0;
-  cap_pile_geometry.thickness = 400.0;
+  pile_table(2).py_curve = 3;
   cap_nodes(status);
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(soil_layers.layer_first_node(1), 1);
+  EXPECT_EQ(soil_layers.layer_last_node(1), 3);
+  cap_pile_geometry.thickness = 400.0;
+  cap_nodes(status);
+  EXPECT_EQ(status, STATUS_NODE_BELOW_DEEPEST_LAYER_3D);
 }
 
 // ---------------------------------------------------------------------------

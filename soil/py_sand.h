@@ -1,0 +1,39 @@
+#pragma once
+// The sand-type p-y criteria: sand (soil code 4) and sand using API criteria
+// (soil code 8), with the pieces that silt (code 7) and the equivalent depth
+// of layered profiles share with them. The generators themselves are
+// declared in soil/py_dispatch.h.
+
+#include <span>
+
+namespace orven {
+
+// Coefficients A and B of the sand curve over the ten depth ratios of
+// sand_xb_table (0.0, 0.5 .. 3.0, 4.0, 5.0, 6.0), single-precision values
+// widened to 64 bits.
+extern const double SAND_A_STATIC[10];
+extern const double SAND_B_STATIC[10];
+extern const double SAND_A_CYCLIC[10];
+extern const double SAND_B_CYCLIC[10];
+
+// Stores the depth ratios of the coefficient tables in sand_xb_table.
+void fill_sand_xb_table();
+
+// Angles at friction angle phi (radians) into py_work: phi, alpha = phi/2,
+// beta = pi/4 + phi/2 (with the shared PI) and K0.
+void set_sand_angles(double phi, double k0);
+// Earth-pressure coefficients into py_work from its angles:
+// Ka = tan^2(pi/4 - phi/2), Kp = tan^2(beta).
+void set_sand_pressure_coefficients();
+
+// Wedge resistance PCT at depth z of the sand criterion, from the angles and
+// coefficients in py_work.
+double sand_wedge_resistance(double gamma, double z, double diameter);
+// Flow-around resistance PCD at depth d of the sand criterion.
+double sand_flow_resistance(double gamma, double d, double diameter);
+
+// The 17 default deflections of a sand-type curve: 0 to ym in 12 equal
+// steps (each the previous plus ym / 12), then yu, yu + D, yu + 2 D, yu + 3 D.
+void sand_default_points(double ym, double yu, double diameter, double (&y)[17]);
+
+}  // namespace orven
