@@ -147,9 +147,11 @@ void search_point(DriverRun& r, int case_no, int p, int& status) {
   }
 
   ts.ts_count = 0;
-  // The case's first pair seeds every later point; a first point that
-  // recorded none leaves the next point to start from a zero factor.
-  if (p > 1 && r.seed_recorded) {
+  // The case's first pair seeds every later point. A basis-1 case whose
+  // points have recorded none yet starts the next point from a zero factor
+  // rather than from a pair of another case; a basis-0 point never reads the
+  // pair, but still counts it in its iteration lines.
+  if (p > 1 && (r.seed_recorded || !target_basis)) {
     ts.ts_defl(1) = ts.ts_first_defl;
     ts.ts_factor(1) = ts.ts_first_factor;
     ts.ts_count = 1;

@@ -175,5 +175,21 @@ TEST_F(DriverLayout, RunLogRecords) {
                                  "fort.21"));
 }
 
+// The iteration trace gets the case line of every analysed case, the
+// total-load line after a flexibility estimation (not after a search) and
+// the iteration lines of a search; nothing of the combinations.
+TEST_F(DriverLayout, IterationTraceRecords) {
+  const std::vector<SolveCall>& calls = foundation().calls;
+  ASSERT_EQ(calls.size(), 18u);
+  Oracle o{30, DECLS};
+  o.write("('LOAD CASE : ',I5)", "1");
+  o.write("(5X,'ANALYSIS DUE TO TOTAL LOAD')");
+  o.write("('LOAD CASE : ',I5)", "3");
+  for (int n = 13; n <= 15; ++n)
+    o.write("(5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)",
+            std::to_string(calls[n].ts_count) + ", " + dlit(calls[n].ts_current));
+  EXPECT_EQ(files_.read("run.itr"), test::fortran_output(o.body, "fort.30"));
+}
+
 }  // namespace
 }  // namespace orven

@@ -213,6 +213,20 @@ TEST_F(DriverPoints, SearchOnTotalLoadSolvesEachPointOnce) {
   EXPECT_EQ(calls()[3].point_no, 4);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(calls()[3].load[i], load[i]);
 
+  // A point after the first starts from the case's first pair whatever the
+  // basis, so its iteration line counts that pair; a basis-0 point records
+  // none of its own.
+  EXPECT_EQ(calls()[0].ts_count, 0);
+  EXPECT_EQ(calls()[1].ts_count, 1);
+  EXPECT_EQ(calls()[2].ts_count, 1);
+  std::vector<std::string> iter_lines;
+  for (const std::string& l : files_.lines("run.sts"))
+    if (l.compare(0, 32, "      STIFFNESS ESTIMATION, ITER") == 0) iter_lines.push_back(l);
+  EXPECT_EQ(iter_lines, (std::vector<std::string>{
+                            "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.50000",
+                            "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000",
+                            "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.50000"}));
+
   const auto trace = files_.lines("run.stt");
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace[0], "     LOAD CASE=    1     NPOINTS=    3");

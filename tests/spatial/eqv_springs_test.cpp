@@ -66,7 +66,8 @@ TEST_F(EqvSpringsFile, SpatialBlocksGiveTrapezoidalNodalSprings) {
                  {"10.0000000", "20.0000000", "100.000000"},
                  {"15.0000000", "100.000000", "100.000000"},
                  {"20.0000000", "100.000000", "1.00000000E-03"}});
-  text += block(2, {"500.000000", "1.00000000+100", "0.00000000"}, "0.25000000",
+  // h fills its field: the reader takes the whole 22 columns of the line.
+  text += block(2, {"500.000000", "1.00000000+100", "0.00000000"}, "0.12345679",
                 {{"0.00000000", "80.0000000", "120.000000"}, {"0.25000000", "4.00000000E+03", "-7.00000000E+03"}});
   test::write_file(eqv(), text);
   ASSERT_TRUE(rec::open(EQV_STIFFNESS_FILE, eqv().string(), rec::Access::read));  // the driver opened it
@@ -78,8 +79,8 @@ TEST_F(EqvSpringsFile, SpatialBlocksGiveTrapezoidalNodalSprings) {
   EXPECT_DOUBLE_EQ(eqv_springs.top_axial_force(1), -1234.56789);
   EXPECT_DOUBLE_EQ(eqv_springs.top_axial_stiff(1), 25000.0);
   EXPECT_DOUBLE_EQ(eqv_springs.top_torsion_stiff(1), 3.5e8);
-  EXPECT_DOUBLE_EQ(eqv_springs.node_spring(1, 2), 0.5 * 0.25 * 120.0);
-  EXPECT_DOUBLE_EQ(eqv_springs.node_spring(2, 2), 0.5 * 0.25 * 4000.0);
+  EXPECT_DOUBLE_EQ(eqv_springs.node_spring(1, 2), 0.5 * 0.12345679 * 120.0);
+  EXPECT_DOUBLE_EQ(eqv_springs.node_spring(2, 2), 0.5 * 0.12345679 * 4000.0);
   EXPECT_DOUBLE_EQ(eqv_springs.top_axial_stiff(2), 1.0e100);
   EXPECT_EQ(eqv_springs.node_spring(6, 1), 0.0);  // beyond the tip: untouched
 

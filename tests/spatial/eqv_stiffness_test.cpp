@@ -99,6 +99,35 @@ TEST_F(EqvStiffness, SinglePileAgainstTheWholePileAssembly) {
   }
 }
 
+// A tapered pile: each element carries the mean of the rigidities at its
+// own two nodes, the nodes whose springs it joins.
+TEST_F(EqvStiffness, TaperedPileTakesTheRigiditiesOfItsOwnNodes) {
+  PileLayout pl;
+  pl.length = 10.0;
+  pl.increments = 5;
+  test::layout_property(pl);
+  Section& sec = section_table(1, 1);
+  sec.ei_z_top = 1.0e4;  // x-y plane, stiffer downwards
+  sec.ei_z_bot = 5.0e4;
+  sec.ei_y_top = sec.ei_y_bot = 2.0e4;
+  test::layout_group(1, pl, 3.0, 0.0, 0.0, 0.0, test::HALF_PI);
+  const double h = pl.length / pl.increments;
+  const auto s = test::trapezoid_springs(pl.modulus, pl.increments, h);
+  std::vector<double> ei_el;
+  for (int el = 0; el < pl.increments; ++el) {
+    const double top = 1.0e4 + 4.0e4 * el / pl.increments;
+    const double bottom = 1.0e4 + 4.0e4 * (el + 1) / pl.increments;
+    ei_el.push_back((top + bottom) / 2.0);
+  }
+  auto k = head();
+  const Head2 y = test::assembled_head_stiffness(ei_el, h, s);
+  expect_rel(at(k.data(), 2, 2), y.vv, 1e-10, "K22");
+  expect_rel(at(k.data(), 2, 6), y.vt, 1e-10, "K26");
+  expect_rel(at(k.data(), 6, 6), y.tt, 1e-10, "K66");
+  const Head2 z = test::assembled_head_stiffness(2.0e4, h, s);
+  expect_rel(at(k.data(), 5, 5), z.tt, 1e-10, "K55");
+}
+
 TEST_F(EqvStiffness, LongPileMatchesTheBeamOnElasticFoundation) {
   PileLayout pl;  // beta L about 10, beta h about 0.1
   test::layout_property(pl);

@@ -26,23 +26,24 @@ struct Head2 {
   double vv, vt, tt;
 };
 
-inline Head2 assembled_head_stiffness(double ei, double h, const std::vector<double>& s, double p = 0.0,
-                                      bool geometric = false) {
+// Element el (0-based, from the head down) has the rigidity ei_el[el].
+inline Head2 assembled_head_stiffness(const std::vector<double>& ei_el, double h, const std::vector<double>& s,
+                                      double p = 0.0, bool geometric = false) {
   const int nodes = static_cast<int>(s.size());
   const int n = 2 * nodes;
   std::vector<double> k(static_cast<std::size_t>(n * n), 0.0);
   auto K = [&](int i, int j) -> double& { return k[static_cast<std::size_t>(i * n + j)]; };
-  const double c = ei / (h * h * h);
-  const double e[4][4] = {{12 * c, 6 * h * c, -12 * c, 6 * h * c},
-                          {6 * h * c, 4 * h * h * c, -6 * h * c, 2 * h * h * c},
-                          {-12 * c, -6 * h * c, 12 * c, -6 * h * c},
-                          {6 * h * c, 2 * h * h * c, -6 * h * c, 4 * h * h * c}};
   const double g = geometric ? -p / h : 0.0;
   const double kg[4][4] = {{g, g * h / 10, -g, g * h / 10},
                            {g * h / 10, g * 2 * h * h / 15, -g * h / 10, -g * h * h / 30},
                            {-g, -g * h / 10, g, -g * h / 10},
                            {g * h / 10, -g * h * h / 30, -g * h / 10, g * 2 * h * h / 15}};
   for (int el = 0; el + 1 < nodes; ++el) {
+    const double c = ei_el[static_cast<std::size_t>(el)] / (h * h * h);
+    const double e[4][4] = {{12 * c, 6 * h * c, -12 * c, 6 * h * c},
+                            {6 * h * c, 4 * h * h * c, -6 * h * c, 2 * h * h * c},
+                            {-12 * c, -6 * h * c, 12 * c, -6 * h * c},
+                            {6 * h * c, 2 * h * h * c, -6 * h * c, 4 * h * h * c}};
     const int dof[4] = {2 * el, 2 * el + 1, 2 * el + 2, 2 * el + 3};
     for (int a = 0; a < 4; ++a)
       for (int b = 0; b < 4; ++b) K(dof[a], dof[b]) += e[a][b] + kg[a][b];
@@ -62,6 +63,12 @@ inline Head2 assembled_head_stiffness(double ei, double h, const std::vector<dou
     }
   }
   return {K(0, 0), K(0, 1), K(1, 1)};
+}
+
+// The same with one rigidity along the whole pile.
+inline Head2 assembled_head_stiffness(double ei, double h, const std::vector<double>& s, double p = 0.0,
+                                      bool geometric = false) {
+  return assembled_head_stiffness(std::vector<double>(s.size(), ei), h, s, p, geometric);
 }
 
 // A long beam on a continuous foundation of modulus k (force per length per

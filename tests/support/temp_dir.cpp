@@ -22,6 +22,10 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
+void TempDir::clear() const {
+  for (const fs::directory_entry& e : fs::directory_iterator(path_)) fs::remove_all(e.path());
+}
+
 std::string read_file(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::stringstream ss;

@@ -22,6 +22,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const fs::path& path() const { return path_; }
+  // Removes all the folder holds, leaving it empty.
+  void clear() const;
   fs::path operator/(const fs::path& name) const { return path_ / name; }
 
  private:
