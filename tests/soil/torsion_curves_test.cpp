@@ -168,6 +168,33 @@ TEST_F(TorqueRotation, GjVanishingWhereTheMarchReadsItEndsTheRun) {
             std::string::npos);
 }
 
+// The torsional set has three curves per layer and no surface curves:
+// only curve 1 gets 1.0E-6, and the drilled sand estimate measures its
+// depth in feet from the top of layer 1 (here 120 in), not from 0.
+TEST_F(TorqueRotation, DrilledSandEstimateMeasuresFromTheTopOfTheFirstLayer) {
+  LayerValues v;
+  v.unit_weight = 0.04;
+  v.phi_deg = 30.0;
+  add_layer(4, 120.0, 1200.0, v);
+  set_property(1, 500.0, N, 2, D, 400.0, 4.0e6, 1.0e12);
+  set_group(1, 1, 0.0);
+  int status = 0;
+  torque_rotation_curve(1, 2, status);
+  ASSERT_EQ(status, 0);
+  const auto& s = tz_curve_set;
+  ASSERT_EQ(s.ncurves, 3);
+  EXPECT_EQ(s.tz_depth(1), 120.0);
+  EXPECT_EQ(s.tz_depth(2), 660.0);
+  EXPECT_EQ(s.tz_depth(3), 1199.0);
+  EXPECT_EQ(s.tmax(1), sp(1.0e-6f));
+  // 45 ft below the layer top: beta = 1.5 - 0.135 sqrt(45) = 0.5944 (from 0
+  // it would be 55 ft and 0.4988).
+  const double beta2 = 1.5 - 0.135 * std::sqrt((660.0 - 120.0) / 12.0);
+  EXPECT_NEAR(s.tmax(2), beta2 * 0.04 * 660.0, 1e-6 * s.tmax(2));
+  // 89.9 ft: 0.22, raised to 0.25.
+  EXPECT_NEAR(s.tmax(3), 0.25 * 0.04 * 1199.0, 1e-12);
+}
+
 TEST_F(TorqueRotation, CohesiveTipChecksOfADrivenPile) {
   struct Case {
     int code;

@@ -100,6 +100,10 @@ inline void set_up_world(const ElasticPile& p, int groups) {
   stiff_state.npoints = 1;
   target_search = {};
   profile_output.bending_rf = profile_output.shear_rf = 1.0;
+  // Every solution runs within a load case (its column lists are read by
+  // the result tables).
+  profile_output.current_comb = 0;
+  current_case = 1;
 
   control_params = {};
   control_params.tolerance = 1.0e-8;
@@ -129,6 +133,8 @@ inline void set_up_world(const ElasticPile& p, int groups) {
 
   axial_curves = {};
   torsion_curves = {};
+  user_ls_switch = 1;
+  user_tr_switch = 1;
   linear_head_curve(axial_curves, 1, p.axial_slope, 10.0);
   linear_head_curve(torsion_curves, 1, p.torsion_slope, 10.0);
 
