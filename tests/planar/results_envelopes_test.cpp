@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "spatial/profile.h"
 #include "tests/planar/results_world_2d.h"
 #include "tests/support/gfortran_oracle.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven {
 namespace {
@@ -425,15 +425,12 @@ TEST(PlanarLayouts, TheReaderReadsAPlanarBlockAsGfortranDoes) {
   int group = 0;
   double values[4] = {};
   rec::reset_for_tests();
-  const test::fs::path dir = test::fresh_dir("planar_reader");
-  {
-    std::ofstream(dir / "rec.txt") << record << "\n";
-  }
+  const test::TempDir dir("planar-reader");
+  test::write_file(dir / "rec.txt", record + "\n");
   ASSERT_TRUE(rec::open(PROFILE_SCRATCH, (dir / "rec.txt").string(), rec::Access::read));
   std::span<double> read(values, 4);
   ASSERT_EQ(rec::in(PROFILE_SCRATCH, "(5X,I6,6X,6(E12.4,2X))", group, read), rec::ReadStatus::ok);
   rec::close(PROFILE_SCRATCH);
-  test::fs::remove_all(dir);
   EXPECT_EQ(group, 7);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(values[i], want[i + 1]) << i;
 }

@@ -31,7 +31,7 @@ using test::results::lines_of;
 using test::results::lower;
 using test::results::near5;
 using test::results::PileBlock;
-using test::results::slurp;
+using test::read_file;
 using test::results::Solution;
 using test::results::summary_extremes;
 using test::results::SummaryExtremes;
@@ -54,7 +54,7 @@ class PlanarRowRun : public ::testing::Test {
   static void SetUpTestSuite() {
     user_springs_seam = nullptr;  // the engine's own input p-y curves
     run = new test::RunFixture("results2d");
-    run->write_input(slurp(PLANAR_TESTS / "fixtures" / "results_planar_row.dat"));
+    run->write_input(read_file(PLANAR_TESTS / "fixtures" / "results_planar_row.dat"));
     run->write_names();
     status = run->run();
     report = run->read_line_file(test::LINE_REPORT);
@@ -252,7 +252,7 @@ TEST_F(PlanarRowRun, ResultSectionsAgainstGoldenFiles) {
 
 TEST(PlanarResultsRun, CombinationEnvelopeWithoutCombinationsPrintsNothing) {
   user_springs_seam = nullptr;
-  std::string input = slurp(PLANAR_TESTS / "fixtures" / "results_planar_row.dat");
+  std::string input = read_file(PLANAR_TESTS / "fixtures" / "results_planar_row.dat");
   // No combinations, the combination envelopes switched on.
   const std::size_t from = input.find("* SECTION 4 *");
   const std::size_t to = input.find("* SECTION 5 *");

@@ -5,9 +5,7 @@
 // planar solution writes after its iteration.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "planar/cap_solver_2d.h"
 #include "tests/planar/planar_fixture.h"
 #include "tests/spatial/results_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::test {
 
@@ -26,7 +25,6 @@ class PlanarResultsWorld : public ::testing::Test {
   void SetUp() override { build(3); }
   void TearDown() override {
     rec::reset_for_tests();
-    fs::remove_all(dir);
     user_springs_seam = nullptr;  // later runs use the engine's own curves
   }
 
@@ -40,12 +38,7 @@ class PlanarResultsWorld : public ::testing::Test {
     sec.diam_top = sec.diam_bot = DIAMETER;
     sec.area_top = sec.area_bot = AREA;
     sec.iz_top = sec.iz_bot = INERTIA;
-    dir = fs::temp_directory_path() /
-          ("orven_results2d_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir.clear();
     for (const UnitFile& f : OUTPUT_UNITS)
       rec::open(f.unit, (dir / f.name).string(), rec::Access::write);
     run_file_names(SLOT_WARNINGS_SCRATCH).set((dir / "warnings").string());
@@ -85,7 +78,7 @@ class PlanarResultsWorld : public ::testing::Test {
 
   static constexpr double DIAMETER = 24.0, AREA = 36.91, INERTIA = 2549.3;
   ElasticPile pile;
-  fs::path dir;
+  TempDir dir{"results2d"};
   double load_out[6] = {-1, -1, -1, -1, -1, -1}, disp_out[6] = {-1, -1, -1, -1, -1, -1};
 };
 

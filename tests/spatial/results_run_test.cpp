@@ -32,7 +32,7 @@ using test::results::compact_solutions;
 using test::results::expect_same;
 using test::results::near5;
 using test::results::PileBlock;
-using test::results::slurp;
+using test::read_file;
 using test::results::Solution;
 using test::results::summary_extremes;
 using test::results::SummaryExtremes;
@@ -46,7 +46,7 @@ class ThreeGroupRun : public ::testing::Test {
   static void SetUpTestSuite() {
     user_springs_seam = nullptr;  // the engine's own input p-y curves
     run = new test::RunFixture("results3d");
-    run->write_input(slurp(SPATIAL_TESTS / "fixtures" / "results_three_groups.dat"));
+    run->write_input(read_file(SPATIAL_TESTS / "fixtures" / "results_three_groups.dat"));
     run->write_names();
     status = run->run();
     report = run->read_line_file(test::LINE_REPORT);
@@ -205,7 +205,7 @@ TEST_F(ThreeGroupRun, ResultSectionsAgainstGoldenFiles) {
 
 TEST(ResultsRun, CombinationEnvelopeWithoutCombinationsPrintsNothing) {
   user_springs_seam = nullptr;
-  std::string input = slurp(SPATIAL_TESTS / "fixtures" / "results_three_groups.dat");
+  std::string input = read_file(SPATIAL_TESTS / "fixtures" / "results_three_groups.dat");
   // No combinations, the combination envelopes switched on.
   const std::size_t from = input.find("* SECTION 4 *");
   const std::size_t to = input.find("* SECTION 5 *");

@@ -15,16 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace orven::test::results {
 
 namespace fs = std::filesystem;
-
-inline std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -171,12 +166,12 @@ inline void compare_with_golden(const std::string& got, const fs::path& folder, 
     return;
   }
   ASSERT_TRUE(fs::exists(golden)) << golden;
-  const auto want = lines_of(slurp(golden));
+  const auto want = lines_of(read_file(golden));
   const auto have = lines_of(got);
   for (std::size_t i = 0; i < std::min(want.size(), have.size()); ++i)
     ASSERT_EQ(have[i], want[i]) << name << " line " << i + 1;
   ASSERT_EQ(have.size(), want.size()) << name;
-  EXPECT_EQ(got, slurp(golden)) << name;
+  EXPECT_EQ(got, read_file(golden)) << name;
 }
 
 // From the banner of the results on: the echo before it and its date stamp
