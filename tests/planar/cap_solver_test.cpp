@@ -37,8 +37,7 @@ class PlanarCap : public ::testing::Test {
 
   void set_up(int groups) {
     test::set_up_planar_world(pile, groups);
-    dir = test::fresh_dir("planar_cap_" + std::string(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir.clear();
     rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
     rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
     rec::open(ITERATION_TRACE, (dir / "trace").string(), rec::Access::write);
@@ -79,7 +78,7 @@ class PlanarCap : public ::testing::Test {
 
   ElasticPile pile;
   double a = 36.0;
-  std::filesystem::path dir;
+  test::TempDir dir{"planar-cap"};
 };
 
 TEST_F(PlanarCap, SymmetricRowAgainstHandStatics) {

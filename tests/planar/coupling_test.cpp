@@ -138,7 +138,7 @@ TEST(SumPileReactions2d, StopsAtAGroupBelowTheSoilAndGoesOnPastAnUnclosedPile) {
   ElasticPile p;
   p.increments = 10;
   test::set_up_planar_world(p, 3);
-  const auto dir = test::fresh_dir("planar_sum_stop");
+  const test::TempDir dir("planar_sum_stop");
   rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
   rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
   for (int g = 1; g <= 3; ++g) test::place_planar_head(g, 0.0, 10.0 * g);
@@ -201,7 +201,7 @@ TEST_F(NodeLayout2d, FromTheHeadCoordinateWithoutClearingTheStatus) {
 
 TEST_F(NodeLayout2d, NodeBelowTheDeepestLayerIsFatalWithCode13) {
   ORVEN_REQUIRE_GFORTRAN();
-  const auto dir = test::fresh_dir("planar_node_layout");
+  const test::TempDir dir("planar_node_layout");
   rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
   rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
   test::place_planar_head(1, 15.0, 0.0);
@@ -231,7 +231,7 @@ TEST(AxialHeadForce2d, CurveLookupAndThePlanarWarnings) {
   ORVEN_REQUIRE_GFORTRAN();
   ElasticPile p;
   test::set_up_planar_world(p, 3);
-  const auto dir = test::fresh_dir("planar_axial");
+  const test::TempDir dir("planar_axial");
   rec::open(WARNINGS_SCRATCH, (dir / "warnings").string(), rec::Access::write);
   run_flags_state.write_warnings = 1;
   HeadCurves& c = axial_curves;

@@ -182,7 +182,7 @@ TEST(LateralPile2d, FirstModuliOnInputCurvesAreTheDepthBelowTheHead) {
   p.increments = 20;
   set_up(p, 2, 0.0);
   control_params.llp_max_iter = 1;  // stop after the first solve
-  const auto dir = test::fresh_dir("planar_first_moduli");
+  const test::TempDir dir("planar_first_moduli");
   rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
   rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
   test::place_planar_head(1, 30.0, 0.0);
@@ -372,7 +372,7 @@ TEST(LateralPile2d, EquivalentStiffnessPassWritesTheGroupBlock) {
   sec.vn_top = sec.vn_bot = 4.0e5;
   profile_output.bending_rf = 0.8;
   profile_output.shear_rf = 0.5;
-  const auto dir = test::fresh_dir("planar_eqv_pass");
+  const test::TempDir dir("planar_eqv_pass");
   rec::open(EQV_STIFFNESS_FILE, (dir / "eqv").string(), rec::Access::write);
   head_disp_local_2d(1) = 0.004;
   const double fa = 2.0e5;

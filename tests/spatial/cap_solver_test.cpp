@@ -34,8 +34,6 @@ class RigidCap : public ::testing::Test {
       test::place_head(g, 0.0, y[g - 1], z[g - 1]);
       head_fixity(g, 1) = head_fixity(g, 2) = 1;
     }
-    dir = test::fresh_dir("rigid_cap_" + std::string(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name()));
     rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
     rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
     rec::open(ITERATION_TRACE, (dir / "trace").string(), rec::Access::write);
@@ -69,7 +67,7 @@ class RigidCap : public ::testing::Test {
 
   ElasticPile pile;
   double a = 36.0, b = 24.0;
-  std::filesystem::path dir;
+  test::TempDir dir{"rigid-cap"};
 };
 
 TEST_F(RigidCap, DisplacementsAgreeWithHandStatics) {
@@ -469,6 +467,38 @@ TEST(LoadSteps, StartAndItsBounds) {
   load_step_halve(s, disp, conv, 2, 10, true);  // 0.25 < 0.3: the end
   EXPECT_FALSE(load_steps_go_on(s));
   EXPECT_EQ(s.step, 2);
+}
+
+TEST(LoadSteps, AnIncrementThatCannotMoveTheFractionEndsTheSteps) {
+  // After many halvings (a tiny positive minimum) the increment can fall
+  // below the spacing of the doubles near the fraction: TCUR + DTCUR is TCUR
+  // and the same converged step would repeat for ever.
+  const test::TempDir dir("stalled_steps");
+  rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
+  rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
+  double disp[1] = {0.0}, conv[1] = {0.0};
+  const double step_disp[1] = {0.0};
+  LoadSteps s{};
+  load_steps_start(s, sp(0.75f), 1.0e-30);
+  ASSERT_TRUE(load_step_begin(s, 7));
+  s.dtcur = 1.0e-20;
+  load_step_converged(s, disp, conv, step_disp, 1);
+  EXPECT_EQ(s.last_conv, static_cast<double>(0.75f));
+  EXPECT_FALSE(load_steps_go_on(s));  // a partial load, through the failure path
+  EXPECT_EQ(s.step_flag, 1);
+  // At the full load the steps simply end.
+  load_steps_start(s, 1.0, 1.0e-30);
+  ASSERT_TRUE(load_step_begin(s, 7));
+  s.dtcur = 1.0e-20;
+  load_step_converged(s, disp, conv, step_disp, 1);
+  EXPECT_EQ(s.last_conv, 1.0);
+  EXPECT_FALSE(load_steps_go_on(s));
+  rec::close(RUN_LOG);
+  rec::close(REPORT_FILE);
+  EXPECT_EQ(test::count_of(test::read_file(dir / "log"),
+                           "PILE CAP DISPL DOES NOT CONVERGE AFTER,    7  ITERATIONS"), 1);
+  EXPECT_EQ(test::count_of(test::read_file(dir / "report"), "DOES NOT CONVERGE"), 1);
+  rec::reset_for_tests();
 }
 
 TEST(LoadSteps, ConvergenceGuards) {

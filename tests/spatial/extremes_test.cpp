@@ -36,22 +36,13 @@ class Extremes : public ::testing::Test {
  protected:
   void SetUp() override {
     rec::reset_for_tests();
-    dir = fs::temp_directory_path() /
-          ("orven_extremes_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     run_file_names(SLOT_PROFILE_SCRATCH).set((dir / "profile").string());
     rec::open(SUMMARY_FILE, (dir / "summary").string(), rec::Access::write);
     set_report_units(1);
     set_column_headings(3);
     analysis_type = 3;
   }
-  void TearDown() override {
-    rec::reset_for_tests();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { rec::reset_for_tests(); }
   void write_blocks(const std::vector<Block>& blocks, int tip = 6) {
     rec::open(PROFILE_SCRATCH, run_file_names(SLOT_PROFILE_SCRATCH).view(), rec::Access::write);
     for (const Block& b : blocks) {
@@ -67,7 +58,7 @@ class Extremes : public ::testing::Test {
     rec::close(SUMMARY_FILE);
     return test::text_lines(test::read_file(dir / "summary"));
   }
-  fs::path dir;
+  test::TempDir dir{"extremes"};
 };
 
 // Three groups: group 3 ties group 1 in some entries.

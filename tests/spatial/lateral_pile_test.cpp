@@ -234,7 +234,7 @@ TEST(LateralPile, AtLeastTwoSolvesAndTheSolveLimit) {
   // A limit of one solve never closes; the outputs are left alone.
   test::set_up_world(p, 1);
   control_params.llp_max_iter = 1;
-  const auto dir = test::fresh_dir("llp_limit");
+  const test::TempDir dir("llp_limit");
   rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
   rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
   int status = 0;

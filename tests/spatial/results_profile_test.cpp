@@ -33,12 +33,6 @@ class ProfileFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     rec::reset_for_tests();
-    dir = fs::temp_directory_path() /
-          ("orven_profile_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     for (int u : {REPORT_FILE, SUMMARY_FILE, SHORT_RESULTS_FILE, RUN_LOG, PROFILE_SCRATCH})
       rec::open(u, path(u), rec::Access::write);
     set_report_units(1);
@@ -46,10 +40,7 @@ class ProfileFiles : public ::testing::Test {
     profile_output.current_comb = 0;
     current_case = 1;
   }
-  void TearDown() override {
-    rec::reset_for_tests();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { rec::reset_for_tests(); }
   std::string path(int unit) const { return (dir / ("unit" + std::to_string(unit))).string(); }
   std::string file(int unit) {
     rec::close(unit);
@@ -62,7 +53,7 @@ class ProfileFiles : public ::testing::Test {
       for (int m = 4; m <= tip; ++m) t(m, c) = 100.0 * c + m;
     return t;
   }
-  fs::path dir;
+  test::TempDir dir{"profile"};
 };
 
 std::vector<int> shown(const int flags[25]) {

@@ -33,12 +33,7 @@ namespace fs = std::filesystem;
 
 const fs::path SPATIAL_TESTS = fs::path(ORVEN_SOURCE_DIR) / "tests" / "spatial";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using test::read_file;
 
 bool starts(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -148,7 +143,7 @@ class ThreeGroupRun : public ::testing::Test {
   static void SetUpTestSuite() {
     user_springs_seam = nullptr;  // the engine's own input p-y curves
     run = new test::RunFixture("results3d");
-    run->write_input(slurp(SPATIAL_TESTS / "fixtures" / "results_three_groups.dat"));
+    run->write_input(read_file(SPATIAL_TESTS / "fixtures" / "results_three_groups.dat"));
     run->write_names();
     status = run->run();
     report = run->read_line_file(test::LINE_REPORT);
@@ -298,12 +293,12 @@ void compare_with_golden(const std::string& got, const char* name) {
     return;
   }
   ASSERT_TRUE(fs::exists(golden)) << golden;
-  const auto want = text_lines(slurp(golden));
+  const auto want = text_lines(read_file(golden));
   const auto have = text_lines(got);
   for (std::size_t i = 0; i < std::min(want.size(), have.size()); ++i)
     ASSERT_EQ(have[i], want[i]) << name << " line " << i + 1;
   ASSERT_EQ(have.size(), want.size()) << name;
-  EXPECT_EQ(got, slurp(golden)) << name;
+  EXPECT_EQ(got, read_file(golden)) << name;
 }
 
 // From the banner of the results on: the echo before it and its date stamp
@@ -323,7 +318,7 @@ TEST_F(ThreeGroupRun, ResultSectionsAgainstGoldenFiles) {
 
 TEST(ResultsRun, CombinationEnvelopeWithoutCombinationsPrintsNothing) {
   user_springs_seam = nullptr;
-  std::string input = slurp(SPATIAL_TESTS / "fixtures" / "results_three_groups.dat");
+  std::string input = read_file(SPATIAL_TESTS / "fixtures" / "results_three_groups.dat");
   // No combinations, the combination envelopes switched on.
   const std::size_t from = input.find("* SECTION 4 *");
   const std::size_t to = input.find("* SECTION 5 *");

@@ -77,7 +77,6 @@ class ResultsWorld : public ::testing::Test {
   void SetUp() override { build(3); }
   void TearDown() override {
     rec::reset_for_tests();
-    fs::remove_all(dir);
     user_springs_seam = nullptr;  // later runs use the engine's own curves
   }
 
@@ -86,12 +85,7 @@ class ResultsWorld : public ::testing::Test {
   void build(int groups) {
     test::set_up_world(pile, groups);
     for (int g = 1; g <= groups; ++g) test::place_head(g, 0.0, 48.0 * (g - 2), 0.0);
-    dir = fs::temp_directory_path() /
-          ("orven_results_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir.clear();
     for (const UnitFile& f : OUTPUT_UNITS)
       rec::open(f.unit, (dir / f.name).string(), rec::Access::write);
     run_file_names(SLOT_WARNINGS_SCRATCH).set((dir / "warnings").string());
@@ -127,7 +121,7 @@ class ResultsWorld : public ::testing::Test {
   std::vector<std::string> lines(const char* name) { return text_lines(file(name)); }
 
   ElasticPile pile;
-  fs::path dir;
+  test::TempDir dir{"results"};
   double load_out[6] = {}, disp_out[6] = {};
 };
 

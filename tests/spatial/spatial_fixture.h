@@ -18,6 +18,7 @@
 #include "engine/records/unit_numbers.h"
 #include "engine/tables/tables.h"
 #include "spatial/lateral_pile_seam.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::test {
 
@@ -33,22 +34,6 @@ inline void seam_springs(int group) {
     const double depth = node_coords(group, k - 3) - node_coords(group, 1);
     node_springs.es(k) = seam_modulus ? seam_modulus(depth) : seam_constant_modulus;
   }
-}
-
-// A fresh temporary directory for the files of one test.
-inline std::filesystem::path fresh_dir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("orven_spatial_" + name + "_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
-inline std::string read_file(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 inline int count_of(const std::string& text, const std::string& what) {
@@ -133,6 +118,8 @@ inline void set_up_world(const ElasticPile& p, int groups) {
 
   axial_curves = {};
   torsion_curves = {};
+  user_ls_switch = 1;
+  user_tr_switch = 1;
   linear_head_curve(axial_curves, 1, p.axial_slope, 10.0);
   linear_head_curve(torsion_curves, 1, p.torsion_slope, 10.0);
 
