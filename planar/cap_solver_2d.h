@@ -14,12 +14,14 @@ namespace orven {
 // only.
 void solve_cap_2d(int& comb, int& py_flag, int& status, double load_out[6], double disp_out[6]);
 
-// What follows the load steps of a planar solution: the warning summaries,
-// the outcome line, the stiffness-estimation and target-search records, the
-// cap tables and the final passes over the piles (kflag 1 or 2 through
-// sum_pile_reactions_2d). It reads the state the load steps left in
-// cap_solver_work_2d, cap_disp_2d, cap_load, solution_status and the
-// warning counters.
+// What follows the load steps of a planar solution (planar/outcome_2d.cpp):
+// the warning summaries, the outcome line, the stiffness-estimation and
+// target-search records, the cap tables and the final passes over the piles
+// (kflag 1 or 2 through sum_pile_reactions_2d). It reads the state the load
+// steps left in cap_solver_work_2d, cap_disp_2d, cap_load, solution_status
+// and the warning counters. After a total-load solution kflag stays 1 (the
+// run driver resets it); load_out and disp_out receive components 1 .. 3 at
+// a target-search point only.
 void solve_cap_2d_outcome(int& status, double load_out[6], double disp_out[6]);
 
 // r(3 x n) := m(3 x 3) v(3 x n), column-major with leading dimension 3:

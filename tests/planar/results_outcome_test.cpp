@@ -626,9 +626,23 @@ TEST_F(Outcome2d, PileWithoutResultsInTheFinalPassIsReported) {
   ASSERT_GE(mx, 0);
   EXPECT_EQ(summary[mx + 6].substr(0, 9), "        1");
   EXPECT_EQ(summary[mx + 8].substr(0, 9), "        3");
-  // A solution with a group missing does not count for the envelopes.
-  EXPECT_EQ(env_first_flag, 1);
   EXPECT_EQ(test::count_of(file("short"), "* PILE GROUP *"), 2);
+  // The solution entered the envelopes of the cap and of the groups with
+  // results: it counts as the first solution of the loop, and the next one
+  // widens what it left.
+  EXPECT_EQ(env_first_flag, 2);
+  const double top_y = envelope_max.top_global(2, 1);
+  restless_group = 0;
+  load(0.5 * LOAD[0], 0.5 * LOAD[1], 0.5 * LOAD[2]);
+  ASSERT_EQ(solve(), 0);
+  EXPECT_EQ(status_lines().back(), "    1 ANALYSIS COMPLETED");
+  EXPECT_EQ(env_first_flag, 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(envelope_min.cap_load(i), 0.5 * LOAD[i - 1]) << i;
+    EXPECT_EQ(envelope_max.cap_load(i), LOAD[i - 1]) << i;
+  }
+  EXPECT_EQ(envelope_max.top_global(2, 1), top_y);
+  EXPECT_LT(envelope_min.top_global(2, 1), top_y);
 }
 
 TEST_F(Outcome2d, PileWithoutSpringsEndsTheSearchPoint) {
