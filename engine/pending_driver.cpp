@@ -2,12 +2,11 @@
 // build. Each is weak, so the real definition replaces it at link time;
 // remove a stand-in once its routine is in the tree.
 //
-// The solvers refuse to run; the envelopes and the curve phases write
-// nothing, so that a run without them still ends in order.
+// The solvers refuse to run; the envelopes write nothing, so that a run
+// without them still ends in order.
 
 #include <stdexcept>
 
-#include "engine/driver.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/envelopes.h"
 #include "spatial/envelopes.h"
@@ -22,7 +21,5 @@ __attribute__((weak)) void envelope_reset_3d() {}
 __attribute__((weak)) void print_envelopes_3d(int, int) {}
 __attribute__((weak)) void envelope_reset_2d() {}
 __attribute__((weak)) void print_envelopes_2d(int, int) {}
-
-__attribute__((weak)) void curve_phases(int&) {}
 
 }  // namespace orven

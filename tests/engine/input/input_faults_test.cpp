@@ -207,6 +207,10 @@ std::vector<BadInput> bad_inputs() {
        "SECTION 17 (CURVE DATA FILE OPTIONS), RECORD 22: NSTA (INTERVALS PER PILE) 0 IS BELOW ITS "
        "MINIMUM OF 1",
        &nsta},
+      {"too many export intervals", opt(15, "S17\n2147483647 0 0\n"), STATUS_INPUT_BAD_VALUE,
+       "SECTION 17 (CURVE DATA FILE OPTIONS), RECORD 22: NSTA (INTERVALS PER PILE) 2147483647 IS "
+       "OUTSIDE ITS RANGE 1 TO 1000",
+       &nsta},
       // Items that cannot be read.
       {"text for an integer", deck("1 2 0 0 X 0 0 0 0 0 0 0 0 0 0 0"), STATUS_INPUT_UNREADABLE,
        S1 + "RECORD 4: THE RECORD OF 16 CONTROL ITEMS CANNOT BE READ", &analysis_type},
