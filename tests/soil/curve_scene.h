@@ -87,6 +87,16 @@ class CurveScene : public soiltest::SoilScene {
     for (int i = 1; i <= 5; ++i) export_y_values(i) = ys[i - 1];
   }
 
+  // The words that would make later runs in this process print or export.
+  void TearDown() override {
+    curve_export_switch = 0;
+    kpyop = 0;
+    py_request_count = 0;
+    curve_mode = 0;
+    curve_store_mode = 0;
+    SoilScene::TearDown();
+  }
+
   template <size_t N>
   void soil(const LayerSpec (&layers)[N]) {
     soiltest::clear(soil_curve_table);
