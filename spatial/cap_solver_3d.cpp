@@ -150,7 +150,12 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
   const double target = w.steps.tcur;
   for (int i = 1; i <= 6; ++i) cap_load(i) = target * w.load_total(i);
   sum_pile_stiffness(status);
-  if (cap_passive_option > 0) add_passive_resistance(status);
+  if (cap_passive_option > 0) {
+    add_passive_resistance(status);
+    // A fault of the cap's own soil springs is met in no reaction pass of
+    // the pile groups: it ends the solution here.
+    if (status != 0) return false;
+  }
   for (int i = 1; i <= 6; ++i) w.residual(i) = -cap_load(i) - w.reaction(i);
   if (solution_status == 1) {
     forced = true;

@@ -1,31 +1,14 @@
-// Placeholders for routines that the spatial solution calls and that are
-// built elsewhere (or later). Each is weak: the real routine replaces it.
-// Routines whose caller must go on are harmless no-ops; the others throw.
+// Placeholder for the flexible-cap hand-over until the plate model is in
+// the tree (its definition replaces this weak one).
 
 #include <stdexcept>
 
 #include "plate/flexible_cap.h"
-#include "spatial/cap_solver_3d.h"
-#include "spatial/embedded_cap.h"
-#include "spatial/lateral_pile.h"
-
-#define ORVEN_PENDING(name) throw std::logic_error(name " is not built yet")
 
 namespace orven {
 
-// Flexible cap.
-__attribute__((weak)) void flexible_cap(int&) { ORVEN_PENDING("flexible_cap"); }
-
-// Embedded cap resistance.
-__attribute__((weak)) void cap_side_resistance(double*, int&) { ORVEN_PENDING("cap_side_resistance"); }
-__attribute__((weak)) void group_stiffness_capside(double*) { ORVEN_PENDING("group_stiffness_capside"); }
-__attribute__((weak)) void cap_pile_reaction(double*, int&) { ORVEN_PENDING("cap_pile_reaction"); }
-__attribute__((weak)) void group_stiffness_cappile(double*) { ORVEN_PENDING("group_stiffness_cappile"); }
-
-// What follows the load steps, and the result passes of the pile solver:
-// the solution goes on without them.
-__attribute__((weak)) void solve_cap_3d_outcome(int&, double*, double*) {}
-__attribute__((weak)) void lateral_pile_results_pass_3d(int, double, double) {}
-__attribute__((weak)) void lateral_pile_eqv_pass_3d(int, double, double) {}
+__attribute__((weak)) void flexible_cap(int&) {
+  throw std::logic_error("flexible_cap is not built yet");
+}
 
 }  // namespace orven

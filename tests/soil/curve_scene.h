@@ -179,7 +179,7 @@ class CurveScene : public soiltest::SoilScene {
   }
   std::string curve_file() {
     rec::close(CURVE_EXPORT_FILE);
-    return soiltest::slurp(curve_path_);
+    return test::read_file(curve_path_);
   }
 
   std::string curve_path_;

@@ -621,7 +621,7 @@ TEST_F(StiffClayNoWater, PrintedCurvesOfBothCodes) {
   profile(10, 10.0);
   ASSERT_EQ(print_curve(120.0), 0);
   rec::flush(REPORT_FILE);
-  const auto r10 = lines_of(soiltest::slurp(dir_ / "report10.txt"));
+  const auto r10 = lines_of(soiltest::read_file(dir_ / "report10.txt"));
   ASSERT_EQ(r10.size(), 6u + 17u);
   EXPECT_EQ(r10[3], r[3]);
   EXPECT_EQ(r10[7], "                                  0.64000             768.000 ");

@@ -269,7 +269,7 @@ TEST_F(LiquefiedSand, StoredCurveAndTheCapPass) {
   ASSERT_TRUE(rec::open(REPORT_FILE, (dir_ / "cap.txt").string(), rec::Access::write));
   ASSERT_EQ(print_curve(0.0, {0.002}), 0);
   rec::flush(REPORT_FILE);
-  const auto r = lines_of(soiltest::slurp(dir_ / "cap.txt"));
+  const auto r = lines_of(soiltest::read_file(dir_ / "cap.txt"));
   ASSERT_EQ(r.size(), 13u);  // one curve: the pile pass passes the node over
   EXPECT_EQ(r[4], "       Diameter                         =        3.000  M");
   const Law cap(5.0, 10.0, 3.0, false);
