@@ -330,10 +330,9 @@ void total_load_tables(int& status) {
   profile_columns(0, w.axial_columns_flag, control_params.axial_variation, analysis_type, columns);
   print_group_extremes_3d(0, npiles, profile_output.current_comb, w.axial_columns_flag, columns);
 
-  // A solution with a group without results does not count as one that
-  // reached its tables: the first complete solution of the loop then
-  // initialises the envelopes again.
-  if (missing == 0) env_first_flag = env_first_flag + 1;
+  // The solution reached its tables: the cap and every group with results
+  // are in the envelopes, so it counts, even with a group left out.
+  env_first_flag = env_first_flag + 1;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -482,9 +483,25 @@ TEST_F(Outcome, PileWithoutResultsInTheFinalPassIsReported) {
   const auto groups = numbers_of_groups(summary[t + 8]);
   EXPECT_EQ(groups.size(), 6u);
   for (int g : groups) EXPECT_NE(g, 2);
-  // A solution with a group missing does not count for the envelopes.
-  EXPECT_EQ(env_first_flag, 1);
   EXPECT_EQ(test::count_of(file("short"), "* PILE GROUP *"), 2);
+  // The solution printed its cap table and entered the envelopes of the cap
+  // and of the groups with results: it counts as the first solution of the
+  // loop, and the next one widens what it left.
+  EXPECT_EQ(env_first_flag, 2);
+  const double top_y = envelope_max.top_global(2, 1);
+  restless_group = 0;
+  double half[6];
+  for (int i = 0; i < 6; ++i) half[i] = 0.5 * LOAD[i];
+  load(half);
+  ASSERT_EQ(solve(), 0);
+  EXPECT_EQ(status_lines().back(), "    1 ANALYSIS COMPLETED");
+  EXPECT_EQ(env_first_flag, 3);
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_EQ(envelope_min.cap_load(i), std::min(LOAD[i - 1], half[i - 1])) << i;
+    EXPECT_EQ(envelope_max.cap_load(i), std::max(LOAD[i - 1], half[i - 1])) << i;
+  }
+  EXPECT_EQ(envelope_max.top_global(2, 1), top_y);
+  EXPECT_LT(envelope_min.top_global(2, 1), top_y);
 }
 
 TEST_F(Outcome, PileWithoutSpringsEndsTheSearchPoint) {
