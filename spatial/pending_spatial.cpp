@@ -4,16 +4,12 @@
 
 #include <stdexcept>
 
-#include "plate/flexible_cap.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/lateral_pile.h"
 
 #define ORVEN_PENDING(name) throw std::logic_error(name " is not built yet")
 
 namespace orven {
-
-// Flexible cap.
-__attribute__((weak)) void flexible_cap(int&) { ORVEN_PENDING("flexible_cap"); }
 
 // What follows the load steps, and the result passes of the pile solver:
 // the solution goes on without them.
