@@ -26,6 +26,8 @@ Text<FILE_NAME_LENGTH> g_line6, g_line7, g_line8;
 
 }  // namespace
 
+const Text<FILE_NAME_LENGTH>& plate_report_name() { return g_line6; }
+
 bool write_plate_names(Text<FILE_NAME_LENGTH>& name5, Text<FILE_NAME_LENGTH>& name9, int& status) {
   // The record layer would create a missing control file empty.
   std::error_code ec;
@@ -80,7 +82,7 @@ void flexible_cap(int& status) {
   Text<FILE_NAME_LENGTH> name9;
   Text<FILE_NAME_LENGTH>& name5 = run_file_names(SLOT_INPUT_DATA_FILE);
   if (!write_plate_names(name5, name9, status)) return;
-  write_plate_run_data(name5, status);
+  write_plate_run_data(plate_report_name(), status);
   if (status != 0) return;
   plate_run(status);
 }

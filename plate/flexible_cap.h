@@ -21,4 +21,8 @@ void flexible_cap(int& status);
 // (STATUS_PLATE_FILE_FAULT).
 bool write_plate_names(Text<FILE_NAME_LENGTH>& name5, Text<FILE_NAME_LENGTH>& name9, int& status);
 
+// Control-file line 6 (the report) as the last write_plate_names read it:
+// the base of the plate data file and listing.
+const Text<FILE_NAME_LENGTH>& plate_report_name();
+
 }  // namespace orven

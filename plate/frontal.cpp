@@ -75,7 +75,7 @@ bool read_equation(FrontWork& f, double& rhs, int& p, int& g) {
 
 }  // namespace
 
-void front_solve(PlateModel& m, int& status) {
+void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status) {
   const int nelem = m.c.nelem, nnode = m.c.nnode, nevab = m.c.nevab;
   const long ndof = 6L * m.c.npoin;
   FrontWork f(m.front_limit, static_cast<int>(ndof));
@@ -87,7 +87,10 @@ void front_solve(PlateModel& m, int& status) {
     for (int d = 1; d <= 6; ++d) {
       const long g = 6L * (n - 1) + d;
       f.code(g) = m.fixed_codes(d, k);
-      m.nodal_rhs.flat(g) = m.fixed_values(d, k);
+      // A prescribed degree of freedom takes the increment of this
+      // iteration; the others keep the value as read (code 2 reports it
+      // times its increment).
+      m.nodal_rhs.flat(g) = f.code(g) == 1 ? prescribed(d, k) : m.fixed_values(d, k);
     }
   }
 

@@ -117,10 +117,14 @@ void locate_points(PlateModel& m, int count, PlateVec2<double>& points, PlateVec
   }
 }
 
+double plate_load_factor(const PlateModel& m) {
+  return m.s.tend == m.s.tini ? 1.0 : (m.s.tcur - m.s.tini) / (m.s.tend - m.s.tini);
+}
+
 void plate_loads(PlateModel& m, int& status) {
   const auto& s = plate_shape_work;
   const int nnode = m.c.nnode, ngaus = m.c.ngaus;
-  const double f = m.s.tend == m.s.tini ? 1.0 : (m.s.tcur - m.s.tini) / (m.s.tend - m.s.tini);
+  const double f = plate_load_factor(m);
 
   for (int r = 1; r <= m.c.nnlod; ++r) {
     const int n = m.nodal_load_nodes(r);

@@ -18,6 +18,10 @@ namespace orven {
 // check reports them).
 void locate_points(PlateModel& m, int count, PlateVec2<double>& points, PlateVec1<int>& elements);
 
+// The load factor of TCUR: (TCUR - TINI) / (TEND - TINI), 1.0 when TEND =
+// TINI.
+double plate_load_factor(const PlateModel& m);
+
 // Adds the external loads at the load factor of TCUR to element_loads.
 // status: STATUS_PLATE_ZERO_AREA when jacob2 refuses a distributed-load
 // element (the call returns at once).

@@ -136,9 +136,7 @@ void write_plate_model(int& status) {
   PlateMesh mesh;
   if (!plate_mesh(mesh)) index_fault("plate mesh counts", plate_nx, 1, plate_nx);
 
-  if (!open_or_fault(NUMERIC_FILE,
-                     plate_file_name(run_file_names(SLOT_INPUT_DATA_FILE).view(),
-                                     PLATE_MODEL_ENDING),
+  if (!open_or_fault(NUMERIC_FILE, plate_file_name(plate_report_name().view(), PLATE_MODEL_ENDING),
                      status))
     return;
   if (!open_or_fault(KEYWORD_FILE, plate_file_name(name9.view(), PLATE_KEYWORD_ENDING), status)) {
@@ -214,11 +212,11 @@ void write_plate_model(int& status) {
   close_or_fault(K, status);
 }
 
-void write_plate_run_data(const Text<256>& name5, int& status) {
+void write_plate_run_data(const Text<256>& report, int& status) {
   PlateMesh mesh;
   if (!plate_mesh(mesh)) index_fault("plate mesh counts", plate_nx, 1, plate_nx);
   constexpr int N = PLATE_DATA_FILE;
-  if (!open_or_fault(N, plate_file_name(name5.view(), PLATE_DATA_ENDING), status)) return;
+  if (!open_or_fault(N, plate_file_name(report.view(), PLATE_DATA_ENDING), status)) return;
   const LoadRows loads = cap_load_rows();
 
   rec::out_list(N, "TEST OF ORVEN5_FC");

@@ -25,15 +25,15 @@ struct PlateMesh {
 bool plate_mesh(PlateMesh& mesh);
 
 // Cap model 2: rewrites the name file and writes the numeric plate-model
-// file and its keyword copy (control-file lines 5 and 9 with their plate
+// file and its keyword copy (control-file lines 6 and 9 with their plate
 // endings). A file that cannot be written sets status.
 void write_plate_model(int& status);
 
 // Cap model 1: the plate data file of this solution, in the layout that the
-// plate run reads, under the name the plate run takes from record 2 of the
-// name file (name5 is control-file line 5 as the name file holds it).
+// plate run reads, under the name the plate run takes from record 3 of the
+// name file (report is control-file line 6 as the name file holds it).
 // Coordinates in the plate's axes (x along the cap's Z, y along its Y),
 // loads in the plate's order, every real with 17 significant digits.
-void write_plate_run_data(const Text<256>& name5, int& status);
+void write_plate_run_data(const Text<256>& report, int& status);
 
 }  // namespace orven

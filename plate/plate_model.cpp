@@ -13,7 +13,7 @@ std::uint64_t count(int n) { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
 std::size_t PlateModel::array_bytes() const {
   const std::uint64_t np = count(c.npoin), ne = count(c.nelem);
   const std::uint64_t nevab = count(c.nevab), nnode = count(c.nnode);
-  const std::uint64_t reals = 2 * np + 3 * count(c.nmats) + 6 * count(c.nvfix) +
+  const std::uint64_t reals = 2 * np + 3 * count(c.nmats) + 12 * count(c.nvfix) +
                               6 * (count(c.nnlod) + count(c.nnsti) + count(c.ndlod) +
                                    count(c.ndsti) + count(c.nclod) + count(c.ncsti)) +
                               2 * (count(c.nclod) + count(c.ncsti) + count(c.nctsti)) +
@@ -31,6 +31,7 @@ void PlateModel::allocate() {
   plate_coords.resize(2, c.npoin);
   plate_materials.resize(3, c.nmats);
   fixed_values.resize(6, c.nvfix);
+  fixed_increments.resize(6, c.nvfix);
   nodal_loads.resize(6, c.nnlod);
   nodal_stiff.resize(6, c.nnsti);
   dist_loads.resize(6, c.ndlod);
@@ -71,6 +72,7 @@ void PlateModel::release() {
   plate_coords.release();
   plate_materials.release();
   fixed_values.release();
+  fixed_increments.release();
   nodal_loads.release();
   nodal_stiff.release();
   dist_loads.release();

@@ -142,6 +142,7 @@ struct PlateModel {
   PlateVec2<double> plate_coords;      // 2 x NPOIN
   PlateVec2<double> plate_materials;   // 3 x NMATS: E, Poisson's ratio, thickness
   PlateVec2<double> fixed_values;      // 6 x NVFIX
+  PlateVec2<double> fixed_increments;  // 6 x NVFIX: what the iteration in hand prescribes
   PlateVec2<double> nodal_loads, nodal_stiff;   // 6 x NNLOD, 6 x NNSTI
   PlateVec2<double> dist_loads, dist_stiff;     // 6 x NDLOD, 6 x NDSTI
   PlateVec2<double> conc_loads, conc_stiff;     // 6 x NCLOD, 6 x NCSTI
@@ -172,14 +173,18 @@ struct PlateModel {
   void release();
 };
 
-// Names of the plate files, each made of the name that the name file gives
-// for its role and a fixed ending, so that no file of the main run is
-// written over (the name file holds the main run's names).
+// Names of the plate files: a name of the main run's output files (as the
+// name file holds them) and a fixed ending, so that no file of the main run
+// is written over and nothing is written beside the input data file. The
+// plate run's data file and listing follow name-file record 3 (the
+// report), its step-result file record 4 (the summary), its log record 5
+// (the plot file).
 constexpr std::string_view PLATE_DATA_ENDING = ".plate-data";
 constexpr std::string_view PLATE_LISTING_ENDING = ".plate-list";
 constexpr std::string_view PLATE_STEP_ENDING = ".plate-steps";
 constexpr std::string_view PLATE_LOG_ENDING = ".plate-log";
-// The plate-model files of cap model 2, after control-file lines 5 and 9.
+// The plate-model files of cap model 2, after control-file lines 6 (the
+// report) and 9 (the run log).
 constexpr std::string_view PLATE_MODEL_ENDING = ".plate-model";
 constexpr std::string_view PLATE_KEYWORD_ENDING = ".plate-keys";
 // Fixed names in the working directory.

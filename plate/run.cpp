@@ -74,7 +74,7 @@ bool open_files(int& status) {
     rec::Form form;
   };
   const File files[] = {
-      {PLATE_DATA_FILE, plate_file_name(names[1].view(), PLATE_DATA_ENDING), rec::Access::read,
+      {PLATE_DATA_FILE, plate_file_name(names[2].view(), PLATE_DATA_ENDING), rec::Access::read,
        rec::Form::formatted},
       {PLATE_LISTING_FILE, plate_file_name(names[2].view(), PLATE_LISTING_ENDING),
        rec::Access::write, rec::Form::formatted},
@@ -160,6 +160,21 @@ void write_too_small() {
     rec::out(unit, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
 }
 
+// The increment that brings each prescribed degree of freedom (code 1) to
+// its value at the load factor of the step: the whole difference in the
+// first iteration of a step, nothing once it is there.
+void prescribe_increments(PlateModel& m) {
+  const double f = plate_load_factor(m);
+  for (int k = 1; k <= m.c.nvfix; ++k) {
+    const int n = m.fixed_nodes(k);
+    for (int d = 1; d <= 6; ++d) {
+      double inc = 0.0;
+      if (m.fixed_codes(d, k) == 1) inc = f * m.fixed_values(d, k) - (m.asdis(d, n) + m.tsdis(d, n));
+      m.fixed_increments(d, k) = inc;
+    }
+  }
+}
+
 // One step attempt: true when it converged. status non-zero: a fault.
 bool solve_step(PlateModel& m, int& status) {
   const long n = 6L * m.c.npoin;
@@ -185,7 +200,8 @@ bool solve_step(PlateModel& m, int& status) {
     nodal_norms(m.nodal_rhs, rhs, rrhs, n);
     fill_value(m.nodal_rhs, n, 0.0);
 
-    front_solve(m, status);
+    prescribe_increments(m);
+    front_solve(m, m.fixed_increments, status);
     if (status != 0) return false;
 
     trace_nodes(m, "DSDIS", m.dsdis);

@@ -15,6 +15,8 @@
 #include "engine/tables/tables.h"
 #include "plate/element.h"
 #include "plate/flexible_cap.h"
+#include "plate/plate_model.h"
+#include "plate/run.h"
 #include "plate_fixture.h"
 #include "spatial/cap_solver_3d.h"
 
@@ -53,7 +55,11 @@ class StiffPlateOnPiles : public ::testing::Test {
     plate_nu = 0.3;
     control_params.tolerance = 1.0e-6;
   }
-  void TearDown() override { dir.reset(); }
+  void TearDown() override {
+    cap_model = 0;
+    kflag = 0;
+    dir.reset();
+  }
 
   // The rigid-cap displacement at the origin for the load.
   void rigid(const double load[6], double disp[6]) {
@@ -150,6 +156,138 @@ TEST_F(StiffPlateOnPiles, TorsionIsCarriedByTheLateralPileForces) {
   // about plate z by phi moves them along x by -phi y.
   const double phi = -(n5[0] - n1[0]) / 120.0;
   EXPECT_NEAR(-phi, want[3], 5e-3 * want[3]);
+}
+
+// One pile under the centre of a single stiff 8-node element, the plate
+// data written by hand (plate axes: the load -P on w is P downwards).
+class OnePileUnderAnElement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::make_unique<PlateDir>(
+        std::string("onepile_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::set_up_world(pile, 1);
+    test::place_head(1, 0.0, 0.0, 0.0);
+  }
+  void TearDown() override {
+    kflag = 0;
+    dir.reset();
+  }
+
+  int run(int maxiter, double dtmin, int pile_points = 1) {
+    test::GridMesh g(8, 1, 1, 60.0, 60.0);
+    for (double& x : g.x) x -= 30.0;
+    for (double& y : g.y) y -= 30.0;
+    test::PlateData data(g);
+    data.e = 1.0e12;
+    data.t = 24.0;
+    data.maxiter = maxiter;
+    data.dtmin = dtmin;
+    data.ipile = 1;
+    data.conc_loads.push_back(load_at);
+    for (int k = 0; k < pile_points; ++k) data.pile_points.push_back("0.0 0.0");
+    dir->write_data(data.text());
+    kflag = 0;
+    int status = 0;
+    plate_run(status);
+    return status;
+  }
+
+  test::ElasticPile pile;
+  std::unique_ptr<PlateDir> dir;
+  std::string load_at = "0.0 0.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
+};
+
+TEST_F(OnePileUnderAnElement, ConvergesToThePileStiffnessAndEndsWithTheFinalPass) {
+  ASSERT_EQ(run(50, 0.1), 0);
+  const std::string listing = dir->listing();
+  // A rigid plate: every node moves down by P / ka.
+  for (int n = 1; n <= 8; ++n) {
+    auto v = test::listed_node(listing, "DISPLACEMENTS", n);
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_NEAR(v[2], -1000.0 / pile.axial_slope, 1e-4 * 1000.0 / pile.axial_slope) << n;
+  }
+  // The final pass of the pile-head routines ran in printing mode.
+  EXPECT_EQ(kflag, 1);
+  const std::string trace = dir->read("fort9");
+  const auto last = trace.rfind(" ITER = ");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_NE(trace.find("DD2  ", last), std::string::npos);
+}
+
+TEST_F(OnePileUnderAnElement, StepsThatFailAreHalvedDownToTheSmallestIncrement) {
+  // Off the pile, the lumped head stiffness needs more than the two
+  // iterations that an iteration limit of 1 allows: every attempt fails.
+  load_at = "12.0 -7.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
+  ASSERT_EQ(run(1, 0.2), 0);
+  const std::string log = dir->log();
+  for (const char* line : {"\nSTEP     1   TCUR   =    1.0000  DT =     1.0000\n",
+                           "\nSTEP     1   TCUR   =    0.5000  DT =     0.5000\n",
+                           "\nSTEP     1   TCUR   =    0.2500  DT =     0.2500\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+  EXPECT_EQ(test::occurrences(log, "\nSTEP "), 3);
+  EXPECT_EQ(test::occurrences(log, "ITER =    3"), 0);
+  EXPECT_NE(log.find("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED\n"), std::string::npos);
+  // No step converged: no final pass, and the step file holds its end only.
+  EXPECT_EQ(kflag, 0);
+  EXPECT_EQ(dir->steps(), "END_STEP_DATA\n");
+
+  // Without a smallest increment the halving stops after ten halvings.
+  ASSERT_EQ(run(1, 0.0), 0);
+  EXPECT_EQ(test::occurrences(dir->log(), "\nSTEP "), 11);
+  EXPECT_NE(dir->log().find("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED\n"),
+            std::string::npos);
+}
+
+TEST_F(OnePileUnderAnElement, APointAtACornerCouplesThatNodeAlone) {
+  test::GridMesh g(8, 1, 1, 60.0, 60.0);
+  PlateModel m;
+  test::build_model(m, g, 2);
+  m.c.ipile = 1;
+  m.c.nctsti = 1;
+  m.pile_elements.resize(1);
+  m.pile_points.resize(2, 1);
+  m.pile_elements(1) = 1;
+  m.pile_points(1, 1) = -1.0;
+  m.pile_points(2, 1) = -1.0;
+  rec::open(PLATE_TRACE_FILE, "trace", rec::Access::write);
+  // Node 1 lowered and tilted in the plate's x-z plane.
+  m.asdis(3, 1) = -0.01;
+  m.asdis(4, 1) = 2.0e-4;
+  plate_element_work.element_stiffness.fill(0.0);
+  m.element_loads.fill(0.0);
+  int status = 0;
+  couple_pile_heads(m, 1, status);
+  ASSERT_EQ(status, 0);
+  rec::close(PLATE_TRACE_FILE);
+  const auto lines = test::lines_of(dir->read("trace"));
+  // The displacement at the head in plate axes, then in the pile's: X is
+  // -w, the rotation about Y is minus the slope dw/dx.
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 44), "DDD    0.00000E+00  0.00000E+00 -0.10000E-01");
+  EXPECT_EQ(lines[1].substr(0, 83),
+            "DD2    0.10000E-01  0.00000E+00  0.00000E+00  0.00000E+00 -0.20000E-03  0.00000E+00");
+  // Only node 1's block receives stiffness, and node 1 alone the forces.
+  const auto& k = plate_element_work.element_stiffness;
+  for (int r = 1; r <= 48; ++r)
+    for (int c = 1; c <= 48; ++c)
+      if (r > 6 || c > 6) {
+        EXPECT_EQ(k(r, c), 0.0) << r << "," << c;
+      }
+  EXPECT_GT(k(3, 3), 0.0);
+  for (int r = 7; r <= 48; ++r) EXPECT_EQ(m.element_loads(r, 1), 0.0) << r;
+  // The pile pushes the lowered corner back up.
+  EXPECT_GT(m.element_loads(3, 1), 0.0);
+}
+
+TEST_F(StiffPlateOnPiles, ADataFaultOfAPileEndsThePlateRun) {
+  // A pile reaching below the deepest layer is a fatal data fault of the
+  // pile-head routines: it ends the plate analysis with its status.
+  soil_layers.layer_bottom(1) = 100.0;
+  for (int g = 1; g <= 4; ++g) pile_table(g).py_curve = 0;
+  const double load[6] = {1.0e4, 0.0, 0.0, 0.0, 0.0, 0.0};
+  double got[6];
+  EXPECT_EQ(flexible(load, got), STATUS_NODE_BELOW_DEEPEST_LAYER_3D);
+  for (int unit = 2; unit <= 9; ++unit) EXPECT_FALSE(rec::is_open(unit));
 }
 
 }  // namespace

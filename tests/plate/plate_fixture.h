@@ -61,8 +61,9 @@ class PlateDir {
   }
   const fs::path& dir() const { return dir_; }
 
-  // The name file of a plate run: records 1 to 5 name the run log and the
-  // bases of the data file, the listing, the step-result file and the log.
+  // The name file of a plate run: records 1 to 5 name the run log, the
+  // input data file and the bases of the data file and listing, the
+  // step-result file and the log.
   void write_names() const {
     std::ofstream f(dir_ / "oslab.dat");
     for (const char* n : {"main.log", "case", "list", "steps", "plog"}) f << n << "\n";
@@ -72,7 +73,7 @@ class PlateDir {
   }
   void write_data(const std::string& text) const {
     write_names();
-    write("case" + std::string(PLATE_DATA_ENDING), text);
+    write("list" + std::string(PLATE_DATA_ENDING), text);
   }
   std::string read(const std::string& name) const { return slurp_file(dir_ / name); }
   std::string listing() const { return read("list" + std::string(PLATE_LISTING_ENDING)); }
@@ -181,6 +182,49 @@ inline std::vector<double> listed_node(const std::string& listing, const std::st
     break;
   }
   return v;
+}
+
+}  // namespace orven::test
+
+#include "plate/data_reader.h"
+
+namespace orven::test {
+
+// A plate model in memory, without a data file, for the element routines:
+// one material, NGAUS Gauss points, the given nodes and elements.
+inline void build_model(PlateModel& m, int nnode, int ngaus, const std::vector<double>& x,
+                        const std::vector<double>& y, const std::vector<std::vector<int>>& elems,
+                        double e = 1.0e6, double nu = 0.3, double t = 0.5) {
+  m = PlateModel{};
+  m.c.npoin = static_cast<int>(x.size());
+  m.c.nelem = static_cast<int>(elems.size());
+  m.c.nmats = 1;
+  m.c.nnode = nnode;
+  m.c.ngaus = ngaus;
+  m.c.nevab = 6 * nnode;
+  m.c.nevab_membrane = 2 * nnode;
+  m.c.nevab_bending = 3 * nnode;
+  m.allocate();
+  for (int n = 1; n <= m.c.npoin; ++n) {
+    m.plate_coords(1, n) = x[n - 1];
+    m.plate_coords(2, n) = y[n - 1];
+    m.node_labels(n) = n;
+  }
+  for (int k = 1; k <= m.c.nelem; ++k) {
+    m.element_labels(k) = k;
+    m.element_material(k) = 1;
+    for (int i = 1; i <= nnode; ++i) m.plate_connect(i, k) = elems[k - 1][i - 1];
+  }
+  m.plate_materials(1, 1) = e;
+  m.plate_materials(2, 1) = nu;
+  m.plate_materials(3, 1) = t;
+  gauss_rule(m);
+  m.front_limit = 60;
+}
+
+inline void build_model(PlateModel& m, const GridMesh& g, int ngaus, double e = 1.0e6,
+                        double nu = 0.3, double t = 0.5) {
+  build_model(m, g.nnode, ngaus, g.x, g.y, g.elems, e, nu, t);
 }
 
 }  // namespace orven::test
