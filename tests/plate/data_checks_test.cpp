@@ -14,6 +14,7 @@
 #include "engine/tables/piles.h"
 #include "plate/run.h"
 #include "plate_fixture.h"
+#include "tests/support/run_fixture.h"
 
 namespace orven {
 namespace {
@@ -224,7 +225,23 @@ TEST(PlateDataChecks, FrontWidthOfTwoElementsSharingASide) {
   int status = 0;
   plate_run(status);
   ASSERT_EQ(status, 0);
-  EXPECT_NE(dir.listing().find("\n\n MAXIMUM FRONTWIDTH ENCOUNTERED =   48\n"), std::string::npos);
+  const std::string listing = dir.listing();
+  EXPECT_NE(listing.find("\n\n MAXIMUM FRONTWIDTH ENCOUNTERED =   48\n"), std::string::npos);
+  // The title and the echo of the control words as gfortran writes them.
+  const std::string oracle = test::fortran_output(R"F(
+character(len=6) :: t(12)
+t = (/'CHECKE','D PLAT','E     ','      ','      ','      ','      ','      ','      ','      ','      ','      '/)
+open(6, file='fort.out')
+write(6,'(12A6)') t
+write(6,"(/,/,' NPOIN =',I4,4X,' NELEM =',I4,4X,' NVFIX =',I4,4X,' NCASE =',I4,4X,' NTYPE =',I4,4X,' NNODE =',I4,4X,' NDOFN =',I4,/,/,' NMATS =',I4,4X,' NPROP =',I4,4X,' NGAUS =',I4,4X,' NDIME =',I4,4X,' NSTRE =',I4,4X,' NEVAB =',I4)") 13, 2, 1, 1, 0, 8, 6, 1, 3, 2, 2, 8, 48
+write(6,"(/,' NNLOD =',I4,4X,' NNSTI =',I4,4X,' NDLOD =',I4,4X,' NDSTI =',I4,4X,' NCLOD =',I4,4X,' NCSTI =',I4,' NCTSTI =',I4)") 0, 0, 0, 0, 1, 0, 0
+write(6,"(/,'    DT =',F10.4,4X,'  TINI =',F10.4,4X,' TEND  =',F10.4,4X,' DTMIN =',F10.4,4X,' MAXITER =',I5)") 1.0d0, 0.0d0, 1.0d0, 0.1d0, 10
+write(6,"(/,/,' ELEMENT',3X,'PROPERTY',6X,'NODE NUMBERS')")
+write(6,'(12I8)') 1, 1, 1, 3, 11, 9, 2, 7, 10, 6
+close(6)
+)F");
+  ASSERT_FALSE(oracle.empty());
+  EXPECT_EQ(listing.substr(0, oracle.size()), oracle);
 }
 
 }  // namespace
