@@ -8,24 +8,23 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 configure_and_build() {   # dir, extra cmake arguments...
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 
 case "${1:-}" in
   example)
-    configure_and_build build
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release
     example=${2:-examples/spatial-group.dat}
-    if [ -x build/orven ] && [ -f "$example" ]; then
-      build/orven run "$example" --out build/example-run
-    else
-      ctest --test-dir build --output-on-failure -R 'Records'
-    fi
+    build/orven run "$example" --out build/example-run
     ;;
   test)
-    configure_and_build build
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release
     ctest --test-dir build --output-on-failure -j "$jobs"
-    configure_and_build build-sanitize -DORVEN_SANITIZE=ON
+    # Line tables are enough for the sanitizers' reports; -O1 keeps the
+    # instrumented build quick to compile.
+    configure_and_build build-sanitize -DORVEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
     ;;

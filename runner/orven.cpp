@@ -57,16 +57,19 @@ void usage() {
 
 // --- Ctrl-C --------------------------------------------------------------
 
-volatile std::sig_atomic_t g_interrupted = 0;
+// Set by the handler, read by the watcher thread: a lock-free atomic is
+// both async-signal-safe and free of a data race between the two threads.
+std::atomic<int> g_interrupted{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void on_sigint(int) {
-  if (g_interrupted) {
+  if (g_interrupted.load()) {
     // A second Ctrl-C: the default action ends the runner.
     std::signal(SIGINT, SIG_DFL);
     std::raise(SIGINT);
     return;
   }
-  g_interrupted = 1;
+  g_interrupted.store(1);
 }
 
 void install_sigint_handler() {
@@ -217,7 +220,7 @@ struct Watcher {
 
   void run() {
     for (;;) {
-      if (g_interrupted) request_stop();
+      if (g_interrupted.load()) request_stop();
       show_progress();
       if (done.load()) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -145,8 +145,11 @@ void equiv_depth_layered(int& layer) {
     default: xe = soft_clay_depth(T); break;
   }
   // No depth of this soil balances the sum (0/0 or a division by a zero
-  // resistance): none is kept, and the layer is evaluated from its own top.
-  if (!std::isfinite(xe)) xe = 0.0;
+  // resistance; or a negative sum, as liquefied sand leaves above it for
+  // piles narrower than about 0.23 m or 9 in, which the branches would meet
+  // above the fictitious ground surface): none is kept, and the layer is
+  // evaluated from its own top.
+  if (!std::isfinite(xe) || xe < 0.0) xe = 0.0;
   eq_depth_table(g, L) = xe;
   py_work.layer_eq_depth(L) = xe;
 }

@@ -10,7 +10,8 @@
 // that the generator of layer L has just left in py_work for that node. A
 // depth that cannot be formed (a layer soil without resistance, so that no
 // depth balances the sum: zero friction, a zero unit weight, a zero
-// strength or diameter) is stored as 0, which counts as not yet computed.
+// strength or diameter; a negative sum of the layers above) is stored as 0,
+// which counts as not yet computed.
 
 #include "soil/py_frame.h"
 

@@ -192,8 +192,12 @@ class StiffClayFreeWater final : public PyCriterion {
 
   void criterion_values(PyNode& n) override {
     const double x = n.xt, D = n.D, c = n.c;
-    // The equivalent depth of a lower layer only shifts the coefficients.
-    const double coefficient_depth = n.x + soil_layers.ground_level;
+    // The equivalent depth of a lower layer only shifts the coefficients. A
+    // negative depth (the ground-level reduction under a layer 1 that lies
+    // above the origin can give one) takes the surface values: above the
+    // surface the table extrapolates As below zero, whose square root the
+    // static curve takes.
+    const double coefficient_depth = std::max(n.x, 0.0) + soil_layers.ground_level;
     as_ = clay_as_at(coefficient_depth);
     ac_ = clay_ac_at(coefficient_depth);
     const double pct = 2.0 * ca_ * D + n.gamma * D * x + sp(2.83f) * ca_ * x;

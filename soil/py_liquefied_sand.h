@@ -12,7 +12,9 @@
 // overburden term s (its powers): a node without them stores
 // STATUS_INPUT_BAD_VALUE with a warning naming the layer and the depth, and
 // ends the generator before SMALL_DEFLECTION is touched. Small positive
-// diameters give a negative diameter factor, and the curve keeps it.
+// diameters (below exp(-5.6 / 3.81) = 0.230 m, or 9.05 in) give a negative
+// diameter factor, and the curve keeps it; the layer sum is then negative,
+// and a layer below takes no equivalent depth from it.
 
 namespace orven {
 

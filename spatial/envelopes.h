@@ -1,5 +1,17 @@
 #pragma once
-// Envelopes of the spatial results and the group extremes tables.
+// Result envelopes: the updates of the minimum and maximum stores
+// (envelope_min, envelope_max in engine/tables/results.h), the running
+// extremes that the summary tables use, and the spatial envelope report.
+// The planar envelopes use the same stores, the same cap and profile
+// updates and the pieces of the report marked shared below.
+//
+// Every update initialises an entry when env_first_flag is 1 (the first
+// solution of the case loop or of the combination loop that reaches its
+// tables) and widens it otherwise; comparisons are strict, so of equal
+// values the earlier solution keeps the extreme.
+
+#include "engine/tables/results.h"
+#include "spatial/profile.h"
 
 namespace orven {
 
@@ -7,14 +19,50 @@ namespace orven {
 // profiles of groups 1 .. npiles.
 void envelope_reset_3d();
 
+// The cap load and cap displacement at the origin (6 components each).
+void envelope_cap(const double load[6], const double disp[6]);
+
+// The two pile-top records of a spatial group: global displacements 1-6,
+// global reactions 7-12, local displacements and reactions likewise; the
+// head stress into entry 13 of both.
+void envelope_pile_top_3d(int pile, double stress, const double ug[6], const double ul[6],
+                          const double pg[6], const double pl[6]);
+
+// The group's profile for node slots 4 .. tip, all 25 columns.
+void envelope_pile_profile(int pile, int tip, int analysis_type, double h, const ProfileTable& table);
+
+// Running extremes of n values with the step at which each occurred: step 1
+// initialises (indexes 1); ties keep the earlier step. Arrays are 0-based
+// views of entries 1 .. n.
+void minmax_track(int step, int n, int imin[], int imax[], const double values[], double mn[],
+                  double mx[]);
+
+// a := b when a > b; a := b unless a >= b.
+void keep_min(double& a, double b);
+void keep_max(double& a, double b);
+
 // Print one envelope: kind 1 load cases, 2 combinations; which 1 minimum,
 // any other value maximum.
 void print_envelopes_3d(int kind, int which);
 
-// One group extremes table of the summary from the profile scratch file:
-// table 1 global pile-top values, 2 local, 3 along-pile extremes; kind 1, 2
-// or 3. Of the last five arguments only npiles and columns are used.
-void print_extremes_kind_3d(int table, int kind, int selector, int npiles, int profile_switch,
-                            int axial_columns_flag, const int columns[25]);
+// ---------------------------------------------------------------------------
+// Pieces of the envelope report that the planar report shares.
+
+// -1 when some group 1 .. npiles has a generated load-settlement curve
+// (curve number below 1), else 1.
+int axial_columns_flag_of_groups();
+
+// The envelope heading to the report, the summary, the compact results file
+// and the status file, and the status line "    1 CALCULATED AND PRINTED".
+void write_envelope_heading(int kind, int which);
+
+// The store of which (1 minimum, other maximum).
+const Envelope& envelope_store(int which);
+
+// The along-pile part of one group of an envelope report: the group's
+// profile from the store into a table of its own, its rows in the compact
+// results file, on request (print option above 1) its table in the report,
+// and records 5 to 8 of its block in PROFILE_SCRATCH (open).
+void envelope_profile_part(int pile, const Envelope& store, int print_option, int print_step);
 
 }  // namespace orven

@@ -234,8 +234,8 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
   double head_vy = 0.0, head_vz = 0.0;
   lateral_band_results(s.ei_y, w.q, w.es, w.wy, s.y, h, h2, tip, w.sy, s.m1, w.vy, w.py, head_vy);
   lateral_band_results(s.ei_z, w.q, w.es, w.wz, s.z, h, h2, tip, w.sz, w.m2, w.vz, w.pz, head_vz);
-  vy = head_vy;
-  vz = head_vz;
+  vy = w.head_vy = head_vy;
+  vz = w.head_vz = head_vz;
   m1 = s.m1(4);
   m2 = w.m2(4);
   if (kflag == 0) return;

@@ -22,6 +22,7 @@ struct LateralWork3d {
   NodeArray m2;        // moment of the x-z plane (the x-y plane moment is llp_state.m1)
   NodeArray vy, vz;    // shears
   NodeArray py, pz;    // soil reactions Es y and Es z
+  double head_vy, head_vz;  // lateral head forces of the closed solve
   // Filled for the result passes only (kflag 1 or 2).
   NodeArray stress;    // total stress
   NodeArray dm, dv;    // moment and shear demand/capacity ratios

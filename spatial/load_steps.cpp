@@ -31,6 +31,7 @@ void load_steps_start(LoadSteps& s, double dt, double dtmin) {
   s.dtcur = first;
   s.step = 0;
   s.step_flag = 0;
+  s.max_iter = 0;
   s.last_conv = 0.0;
   // Without a positive minimum the halving is bounded relative to the
   // first increment.
@@ -40,6 +41,7 @@ void load_steps_start(LoadSteps& s, double dt, double dtmin) {
 bool load_step_begin(LoadSteps& s, int max_iter) {
   s.step += 1;
   s.step_flag = 0;
+  s.max_iter = max_iter;
   rec::out(RUN_LOG, "(5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)", s.step, s.tcur, s.dtcur);
   rec::flush_to_disk(RUN_LOG);
   if (s.dtcur > 0.0) return true;
@@ -67,6 +69,12 @@ void load_step_converged(LoadSteps& s, double* disp, double* conv, const double*
   s.last_conv = s.tcur;
   s.tcur = s.tcur + s.dtcur;
   if (s.tcur > 1.0 && s.last_conv < 1.0) s.tcur = 1.0;
+  if (s.tcur == s.last_conv) {
+    // The increment no longer moves the fraction: the next step would be
+    // this one again.
+    if (s.last_conv < 1.0) write_no_convergence_warning(s.max_iter);
+    s.tcur = END_OF_STEPS;
+  }
 }
 
 void load_step_halve(LoadSteps& s, double* disp, const double* conv, int n, int max_iter,

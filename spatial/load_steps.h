@@ -15,7 +15,12 @@
 //   through the failure path (the non-convergence warning, no converged step);
 // - DTMIN of 0 or less would halve for ever: the increment is then halved at
 //   most MAX_HALVINGS_WITHOUT_MINIMUM times below the first increment before
-//   the failure path is taken.
+//   the failure path is taken;
+// - an increment so small that TCUR + DTCUR is TCUR again (a positive DTMIN
+//   below the spacing of the doubles near the fraction) would repeat the
+//   same converged step for ever: the load steps end there, through the
+//   failure path (the non-convergence warning) unless the full load is
+//   already carried.
 
 namespace orven {
 
@@ -28,6 +33,7 @@ struct LoadSteps {
   double last_conv;  // fraction of the last converged step (0.0 before any)
   int step;          // STEP: number of the step in hand
   int step_flag;     // 0 iterating, 1 converged, -1 abandoned
+  int max_iter;      // iteration limit of the step in hand, for the warning text
 };
 
 // Start of a solution: TCUR := DTCUR := DT (at most 1.0), STEP := 0, the last
@@ -63,6 +69,7 @@ inline double relative_measure(double inc, double tot) { return tot == 0.0 ? inc
 // The step has converged: step flag := 1; conv += step_disp; disp := conv
 // (n components); the last converged fraction := TCUR; TCUR := TCUR + DTCUR,
 // clamped to 1.0 once when it passes 1.0 before the full load has converged.
+// When that leaves TCUR where it was, the load steps end (see above).
 void load_step_converged(LoadSteps& s, double* disp, double* conv, const double* step_disp, int n);
 
 // The step has failed: DTCUR := 0.5 DTCUR; disp := conv (n components). Below

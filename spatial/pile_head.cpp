@@ -234,7 +234,10 @@ std::string curve_name(int number, int group, int section, const char* name) {
   return what + " (PILE GROUP " + std::to_string(group) + ")";
 }
 
-bool check_one_curve(const HeadCurves& curves, int number, int group, int section,
+// user_read: the number of user curves of this kind read in this run. The
+// table keeps the curves of an earlier run in the same process, so a number
+// above it names no curve of this run.
+bool check_one_curve(const HeadCurves& curves, int user_read, int number, int group, int section,
                      const char* name, int& status) {
   const int index = number > 0 ? number : -number;
   if (index < 1 || index > MAX_HEAD_CURVES) {
@@ -242,6 +245,13 @@ bool check_one_curve(const HeadCurves& curves, int number, int group, int sectio
                       curve_name(number, group, section, name) +
                           " NAMES NO CURVE; CURVES ARE NUMBERED 1 TO " +
                           std::to_string(MAX_HEAD_CURVES));
+    return false;
+  }
+  if (number > 0 && number > user_read) {
+    report_data_fault(status, STATUS_INPUT_BAD_REFERENCE,
+                      curve_name(number, group, section, name) + " NAMES NO CURVE; " +
+                          std::to_string(user_read > 0 ? user_read : 0) +
+                          " USER CURVES ARE READ");
     return false;
   }
   const int n = number > 0 ? curves.user_count(index) : curves.gen_count(index);
@@ -257,11 +267,14 @@ bool check_one_curve(const HeadCurves& curves, int number, int group, int sectio
 }  // namespace
 
 void check_head_curves(bool torsion, int& status) {
+  const int ls_read = user_ls_switch == 1 ? axial_curves.nuser : 0;
+  const int tr_read = user_tr_switch == 1 ? torsion_curves.nuser : 0;
   for (int g = 1; g <= npiles; ++g) {
-    if (!check_one_curve(axial_curves, pile_table(g).ls_curve, g, 12, "LOAD-SETTLEMENT", status))
+    if (!check_one_curve(axial_curves, ls_read, pile_table(g).ls_curve, g, 12, "LOAD-SETTLEMENT",
+                         status))
       return;
-    if (torsion &&
-        !check_one_curve(torsion_curves, pile_table(g).tr_curve, g, 13, "TORQUE-ROTATION", status))
+    if (torsion && !check_one_curve(torsion_curves, tr_read, pile_table(g).tr_curve, g, 13,
+                                    "TORQUE-ROTATION", status))
       return;
   }
 }

@@ -11,6 +11,9 @@
 #include "engine/tables/load_cases.h"
 #include "engine/tables/pile_input.h"
 #include "engine/tables/sizes.h"
+#include "engine/tables/soil_input.h"
+#include "engine/tables/user_curves_input.h"
+#include "soil/user_py.h"
 
 namespace orven::echo {
 namespace {
@@ -142,17 +145,75 @@ bool check_load_case(int c, int& status) {
   return check_stiffness_rows(c, status) && check_dist_loads(c, status);
 }
 
-bool check_group_properties(int& status) {
+namespace {
+
+// Sets of an optional input section that this run read: none when its
+// switch is off or its count is 0 or less.
+int sets_read(int input_switch, int count) { return input_switch == 1 && count > 0 ? count : 0; }
+
+bool check_group(int g, int& status) {
+  const bool planar = analysis_type == 2;
+  const int prop = planar ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
+  const int py_curve = planar ? group_input_2d(g).py_curve : group_input_3d(g).py_curve;
+  const int rfl_set = planar ? group_input_2d(g).rfl_set : group_input_3d(g).rfl_set;
+  const std::string at = "SECTION 6 (PILE GROUPS), GROUP " + to_string(g) + ": ";
+  if (prop < 1 || prop > property_count) {
+    return fault(status, STATUS_INPUT_BAD_REFERENCE,
+                 at + "PILE PROP " + to_string(prop) + " NAMES NO PILE PROPERTY (" +
+                     one_to(property_count) + ")");
+  }
+  // A positive P-Y CURVE gives the whole pile the springs of that user set
+  // when section 11 is present; 0 or less means no user curves for the pile
+  // (a code-5 layer takes |P-Y CURVE| and is checked where it is used).
+  const int py_sets = user_py_sets_read();
+  if (user_py_flag == 1 && py_curve > py_sets) {
+    return fault(status, STATUS_INPUT_BAD_REFERENCE,
+                 at + "P-Y CURVE " + to_string(py_curve) + " NAMES NO SET OF USER P-Y CURVES (" +
+                     one_to(py_sets) + ")");
+  }
+  // A set number of 0 or less means no reduction factors along depth.
+  const int rf_sets = sets_read(depth_rf_switch, depth_rf_set_count);
+  if (depth_rf_switch == 1 && rfl_set > rf_sets) {
+    return fault(status, STATUS_INPUT_BAD_REFERENCE,
+                 at + "R-F-L SET " + to_string(rfl_set) +
+                     " NAMES NO SET OF REDUCTION FACTORS ALONG DEPTH (" + one_to(rf_sets) + ")");
+  }
+  return true;
+}
+
+bool property_is_used(int t) {
   const int groups = input_group_count();
   for (int g = 1; g <= groups; ++g) {
     const int prop = analysis_type == 2 ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
-    if (prop < 1 || prop > property_count) {
-      return fault(status, STATUS_INPUT_BAD_REFERENCE,
-                   "SECTION 6 (PILE GROUPS), GROUP " + to_string(g) + ": PILE PROP " +
-                       to_string(prop) + " NAMES NO PILE PROPERTY (" + one_to(property_count) +
-                       ")");
-    }
+    if (prop == t) return true;
   }
+  return false;
+}
+
+// The moment-curvature sets of a section, read for the piles of a property
+// that a group uses when nonlinear rigidity is on; the second direction in
+// a spatial run only. A set number of 0 or less keeps the elastic rigidity.
+bool check_section_mc_sets(int t, int s, int& status) {
+  if (nonlinear_ei_switch != 1 || !property_is_used(t)) return true;
+  const int sets = sets_read(nonlinear_ei_switch, mc_set_count);
+  const PropertySection& x = property_sections(s, t);
+  const auto check = [&](const char* name, int set) {
+    if (set <= sets) return true;
+    return fault(status, STATUS_INPUT_BAD_REFERENCE,
+                 "SECTION 7 (PILE PROPERTIES), PILE PROPERTY " + to_string(t) + " SECTION " +
+                     to_string(s) + ": " + name + " " + to_string(set) +
+                     " NAMES NO MOMENT-CURVATURE SET (" + one_to(sets) + ")");
+  };
+  if (!check("SET NLEIY", x.set_nlei_y)) return false;
+  return analysis_type == 2 || check("SET NLEIZ", x.set_nlei_z);
+}
+
+}  // namespace
+
+bool check_group_properties(int& status) {
+  const int groups = input_group_count();
+  for (int g = 1; g <= groups; ++g)
+    if (!check_group(g, status)) return false;
   return true;
 }
 
@@ -167,6 +228,7 @@ bool check_section_cross_sections(int& status) {
                          to_string(s) + ": CROSS SECT " + to_string(cs) +
                          " NAMES NO CROSS SECTION (" + one_to(cross_section_count) + ")");
       }
+      if (!check_section_mc_sets(t, s, status)) return false;
     }
   }
   return true;

@@ -10,10 +10,14 @@ namespace orven::echo {
 // far as the run uses them.
 bool check_load_case(int c, int& status);
 
-// The pile property of every pile group.
+// The references of every pile group: its pile property and, where their
+// switches are on, its set of user p-y curves and its set of reduction
+// factors along depth.
 bool check_group_properties(int& status);
 
-// The cross section of every section of every pile property.
+// The cross section of every section of every pile property and, with
+// nonlinear rigidity on, the moment-curvature sets of the sections of the
+// properties that the groups use.
 bool check_section_cross_sections(int& status);
 
 // True when the distributed loads of load case c are applied in the run:

@@ -104,6 +104,14 @@ void add_cap_element(double min_x) {
   cap.no_of_pile = 1.0;
   cap.cor_y = 0.0;
   cap.alpha = 0.0;
+  // The cap names no property and no user curves of its own. Its row is a
+  // group row of an earlier run with more groups, whose numbers must not
+  // carry over: they take the values of a fresh load.
+  cap.pile_prop = 0;
+  cap.py_curve = 0;
+  cap.ls_curve = 0;
+  cap.tr_curve = 0;
+  cap.rfl_set = 0;
   // The top of the first soil layer of this run, as the soil echo takes it.
   cap.ground = soil_layer_input(1).top - h;
   if (analysis_type == 3) {

@@ -7,6 +7,8 @@
 
 #include "engine/input/input_records.h"
 #include "engine/input/input_sections.h"
+#include "engine/status_codes.h"
+#include "engine/tables/pile_input.h"
 #include "engine/tables/input_control.h"
 #include "engine/tables/soil_input.h"
 #include "engine/tables/user_curves_input.h"
@@ -104,6 +106,17 @@ void read_moment_curvature() {
   }
 }
 
+// The first pile group whose R-F-L SET is set s (0: none). The groups of
+// section 6 are read before this section.
+int first_group_of_rf_set(int s) {
+  const int groups = analysis_type == 2 ? group_count_2d : group_count_3d;
+  for (int g = 1; g <= groups; ++g) {
+    const int set = analysis_type == 2 ? group_input_2d(g).rfl_set : group_input_3d(g).rfl_set;
+    if (set == s) return g;
+  }
+  return 0;
+}
+
 void read_depth_rf() {
   begin_section(15, "REDUCTION FACTORS ALONG DEPTH");
   read_header();
@@ -114,9 +127,19 @@ void read_depth_rf() {
     read_items(numbered("SET", s, "(NUMBER OF POINTS)"), unused, n);
     checked_count(numbered("NUMBER OF POINTS OF SET", s), n, MAX_DEPTH_RF_POINTS);
     depth_rf_point_count(s) = n;
-    for (int k = 1; k <= n; ++k)
+    for (int k = 1; k <= n; ++k) {
       read_items(numbered("SET", s, "POINT " + std::to_string(k)), depth_rf_depth(k, s),
                  depth_rf_p_factor(k, s), depth_rf_y_factor(k, s));
+      // The soil modulus of a group that uses the set is divided by the
+      // Y-FACTOR; a negative factor keeps its formula, only 0 divides by zero.
+      const int g = depth_rf_y_factor(k, s) == 0.0 ? first_group_of_rf_set(s) : 0;
+      if (g != 0) {
+        fault(STATUS_INPUT_BAD_VALUE,
+              numbered("SET", s, "POINT " + std::to_string(k)) +
+                  " Y-FACTOR 0 DIVIDES THE SOIL MODULUS OF " + numbered("PILE GROUP", g) +
+                  " (R-F-L SET " + std::to_string(s) + ")");
+      }
+    }
   }
 }
 

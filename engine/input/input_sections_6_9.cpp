@@ -5,6 +5,7 @@
 
 #include "engine/input/input_records.h"
 #include "engine/input/input_sections.h"
+#include "engine/status_codes.h"
 #include "engine/tables/input_control.h"
 #include "engine/tables/pile_input.h"
 #include "engine/tables/soil_input.h"
@@ -13,6 +14,20 @@ namespace orven::input {
 namespace {
 
 std::span<double> reals(double& first, int n) { return std::span<double>(&first, n); }
+
+// The soil modulus is divided by a group's y-multiplier wherever the input
+// value is in force: every reduction-factor mode but the estimates of modes
+// 1 and 3 (which replace it by 1.0); along Z only where the spatial cap
+// solver combines the two directions (modes 2 and above but 3). A negative
+// multiplier keeps its formula; only 0 divides by zero.
+void check_y_factor(int g, const char* name, double y_factor, bool in_force) {
+  if (y_factor != 0.0 || !in_force) return;
+  fault(STATUS_INPUT_BAD_VALUE,
+        numbered("GROUP", g, name) + " 0 DIVIDES THE SOIL MODULUS (REDUCTION-FACTOR MODE " +
+            std::to_string(rf_mode) + " USES THE INPUT FACTORS)");
+}
+
+bool input_factors_in_force() { return rf_mode != 1 && rf_mode != 3; }
 
 void read_pile_groups() {
   begin_section(6, "PILE GROUPS");
@@ -29,6 +44,7 @@ void read_pile_groups() {
                  p.pile_prop, p.py_curve, p.ls_curve, p.rfl_set);
       read_items(numbered("GROUP", g, "RECORD 2 (SPRING, SPACING, FACTORS)"), p.spring,
                  p.spacing, p.p_factor, p.y_factor, p.fact_axial_load);
+      check_y_factor(g, "Y-FACTOR", p.y_factor, input_factors_in_force());
       read_items(numbered("GROUP", g, "RECORD 3 (VERT, HOR, SLOPE, GROUND)"), p.vert, p.hor,
                  p.slope, p.ground);
     }
@@ -40,6 +56,8 @@ void read_pile_groups() {
                  p.pile_prop, p.py_curve, p.ls_curve, p.tr_curve, p.rfl_set, p.unused);
       read_items(numbered("GROUP", g, "RECORD 2 (SPRINGS, FACTORS)"), p.sp_y, p.sp_z,
                  p.p_factor_y, p.y_factor_y, p.p_factor_z, p.y_factor_z, p.fact_ax_ld);
+      check_y_factor(g, "Y-FACTOR ALONG Y", p.y_factor_y, input_factors_in_force());
+      check_y_factor(g, "Y-FACTOR ALONG Z", p.y_factor_z, rf_mode > 0 && input_factors_in_force());
       read_items(numbered("GROUP", g, "RECORD 3 (CORX, CORY, CORZ, ALPHA, BETA, GROUND)"),
                  p.cor_x, p.cor_y, p.cor_z, p.alpha, p.beta, p.ground);
     }

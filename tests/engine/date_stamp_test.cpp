@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "engine/date_stamp.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven {
 namespace {
@@ -21,12 +20,7 @@ namespace fs = std::filesystem;
 LocalDateTime fixed_time;
 LocalDateTime fixed_clock() { return fixed_time; }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 const std::string RULE = "     " + std::string(73, '-') + "\n";
 const std::string HEADING =
@@ -34,17 +28,10 @@ const std::string HEADING =
 
 class DateStamp : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orven-date-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    set_date_time_clock(fixed_clock);
-  }
+  void SetUp() override { set_date_time_clock(fixed_clock); }
   void TearDown() override {
     set_date_time_clock(nullptr);
     rec::reset_for_tests();
-    fs::remove_all(dir_);
   }
   // Runs the stamp on freshly opened run log, report and summary, and
   // returns what each of them holds, in that order.
@@ -56,11 +43,11 @@ class DateStamp : public ::testing::Test {
     std::array<std::string, 3> got;
     for (int i = 0; i < 3; ++i) {
       EXPECT_TRUE(rec::close(units[i]));
-      got[i] = slurp(dir_ / std::to_string(units[i]));
+      got[i] = read_file(dir_ / std::to_string(units[i]));
     }
     return got;
   }
-  fs::path dir_;
+  test::TempDir dir_{"date"};
 };
 
 TEST_F(DateStamp, SameBlockInRunLogReportAndSummary) {

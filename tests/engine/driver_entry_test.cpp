@@ -10,6 +10,7 @@
 #include "engine/driver.h"
 #include "engine/entry.h"
 #include "tests/engine/driver_support.h"
+#include "tests/support/gfortran_oracle.h"
 #include "tests/support/run_fixture.h"
 
 namespace orven {

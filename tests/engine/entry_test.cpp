@@ -18,6 +18,7 @@
 #include "engine/tables/index.h"
 #include "engine/tables/piles.h"
 #include "engine/tables/run_state.h"
+#include "tests/support/gfortran_oracle.h"
 #include "tests/support/run_fixture.h"
 
 namespace orven {

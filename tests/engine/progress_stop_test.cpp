@@ -9,6 +9,7 @@
 #include "engine/progress_stop.h"
 #include "engine/records/records.h"
 #include "engine/tables/run_files.h"
+#include "tests/support/gfortran_oracle.h"
 #include "tests/support/run_fixture.h"
 
 namespace orven {

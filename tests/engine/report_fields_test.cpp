@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -17,6 +16,8 @@
 #include "engine/records/records.h"
 #include "engine/report_fields.h"
 #include "engine/tables/index.h"
+#include "tests/support/gfortran_oracle.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven {
 namespace {
@@ -33,30 +34,18 @@ std::vector<std::string> read_lines(const fs::path& p) {
   return lines;
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 class ReportFields : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orven-fields-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
     ASSERT_TRUE(rec::open(UNIT, (dir_ / "out.txt").string(), rec::Access::write));
   }
-  void TearDown() override {
-    rec::reset_for_tests();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { rec::reset_for_tests(); }
   // Closes the unit and returns what was written.
   std::string written() {
     EXPECT_TRUE(rec::close(UNIT));
-    return slurp(dir_ / "out.txt");
+    return read_file(dir_ / "out.txt");
   }
   // One put_real field on a line of its own, without end_line's blank.
   std::string real_field(int w, int nd, double x) {
@@ -65,11 +54,11 @@ class ReportFields : public ::testing::Test {
     put_real(UNIT, w, nd, x);
     end_line(UNIT);
     EXPECT_TRUE(rec::close(UNIT));
-    std::string s = slurp(dir_ / "one.txt");
+    std::string s = read_file(dir_ / "one.txt");
     if (s.size() < 2 || s.substr(s.size() - 2) != " \n") return "<no line: " + s + ">";
     return s.substr(0, s.size() - 2);
   }
-  fs::path dir_;
+  test::TempDir dir_{"fields"};
 };
 
 // Expected fields worked out by hand from the form rule: thresholds
@@ -278,21 +267,10 @@ std::vector<RealCase> oracle_cases() {
   return cases;
 }
 
-bool gfortran_available() {
-  const std::string path = ORVEN_GFORTRAN;
-  return !path.empty() && ::access(path.c_str(), X_OK) == 0;
-}
-
 TEST_F(ReportFields, RealMatchesGfortranOracle) {
-  if (!gfortran_available()) GTEST_SKIP() << "gfortran not found";
-  const fs::path src = dir_ / "oracle.f90";
-  const fs::path exe = dir_ / "oracle";
+  ORVEN_REQUIRE_GFORTRAN();
   const fs::path in = dir_ / "cases.txt";
   const fs::path expected = dir_ / "expected.txt";
-  { std::ofstream(src) << ORACLE_SOURCE; }
-  const std::string compile = std::string("'") + ORVEN_GFORTRAN + "' -O0 -o '" + exe.string() +
-                              "' '" + src.string() + "'";
-  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
 
   const std::vector<RealCase> cases = oracle_cases();
   {
@@ -303,9 +281,11 @@ TEST_F(ReportFields, RealMatchesGfortranOracle) {
       f << c.w << ' ' << c.nd << ' ' << bits << '\n';
     }
   }
-  const std::string run = "'" + exe.string() + "' < '" + in.string() + "' > '" +
-                          expected.string() + "'";
-  ASSERT_EQ(std::system(run.c_str()), 0) << run;
+  // The program reads the cases from its standard input.
+  const test::FortranRun run = test::run_fortran_in(dir_.path(), ORACLE_SOURCE, {}, "cases.txt");
+  ASSERT_TRUE(run.compiled) << run.log;
+  ASSERT_EQ(run.status, 0) << run.log;
+  test::write_file(expected, run.out);
 
   for (const RealCase& c : cases) {
     put_real(UNIT, c.w, c.nd, c.x);

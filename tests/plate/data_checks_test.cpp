@@ -14,7 +14,7 @@
 #include "engine/tables/piles.h"
 #include "plate/run.h"
 #include "plate_fixture.h"
-#include "tests/support/run_fixture.h"
+#include "tests/support/gfortran_oracle.h"
 
 namespace orven {
 namespace {

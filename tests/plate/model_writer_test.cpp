@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "../support/run_fixture.h"
 #include "engine/control_file.h"
 #include "engine/numbers.h"
 #include "engine/records/records.h"
@@ -20,6 +18,7 @@
 #include "plate/flexible_cap.h"
 #include "plate/model_writer.h"
 #include "plate_fixture.h"
+#include "tests/support/gfortran_oracle.h"
 
 namespace orven {
 namespace {
@@ -74,10 +73,9 @@ class PlateModelFiles : public ::testing::Test {
   // Names.dat: line 5 the input data file, lines 6 to 9 the report,
   // summary, plot file and run log; read as the entry routine reads it.
   void write_names(const std::string& line5) {
-    std::ofstream f(dir->dir() / "Names.dat");
-    f << "1.0.0\n\n\n\n" << line5 << "\njob.out\njob.sum\njob.plt\njob.log\n";
-    for (int l = 10; l <= 25; ++l) f << "job." << l << "\n";
-    f.close();
+    std::string text = "1.0.0\n\n\n\n" + line5 + "\njob.out\njob.sum\njob.plt\njob.log\n";
+    for (int l = 10; l <= 25; ++l) text += "job." + std::to_string(l) + "\n";
+    dir->write("Names.dat", text);
     ASSERT_TRUE(read_control_file());
   }
 
@@ -225,7 +223,7 @@ TEST_F(PlateModelFiles, MeshCountsBelowOneAndAShortControlFileAreFaults) {
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir->dir() / ("job.out" + std::string(PLATE_MODEL_ENDING))));
   // Names.dat cut short after the hand-over's first read of it.
-  std::ofstream(dir->dir() / "Names.dat") << "1.0.0\n\n\n\njob.dat\njob.out\n";
+  dir->write("Names.dat", "1.0.0\n\n\n\njob.dat\njob.out\n");
   EXPECT_EQ(hand_over(), STATUS_CONTROL_FILE_FAULT);
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "../spatial/spatial_fixture.h"
@@ -34,15 +33,14 @@ class StiffPlateOnPiles : public ::testing::Test {
     const double y[4] = {a, -a, a, -a}, z[4] = {b, b, -b, -b};
     for (int g = 1; g <= 4; ++g) test::place_head(g, 0.0, y[g - 1], z[g - 1]);
     // Names.dat for the hand-over, the run's files by their roles.
-    std::ofstream names(dir->dir() / "Names.dat");
-    names << "1.0.0\n\n\n\n";
+    std::string names = "1.0.0\n\n\n\n";
     const char* roles[21] = {"input.dat", "run.out",  "run.sum",  "run.plt",  "run.log",
                              "run.st",    "run.res",  "run.prg",  "run.axl",  "run.pts",
                              "run.crv",   "run.prf",  "run.stop", "run.eqv",  "run.mat",
                              "run.wrn",   "run.itr",  "run.mrc",  "run.exp",  "run.str",
                              "run.ssc"};
-    for (const char* r : roles) names << r << "\n";
-    names.close();
+    for (const char* r : roles) names += std::string(r) + "\n";
+    dir->write("Names.dat", names);
     ASSERT_TRUE(read_control_file());
     for (auto [unit, line] : {std::pair{REPORT_FILE, 6}, {SUMMARY_FILE, 7}, {PLOT_FILE, 8},
                               {RUN_LOG, 9}, {ITERATION_TRACE, 21}})

@@ -4,11 +4,9 @@
 // read back.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,17 +14,11 @@
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "plate/plate_model.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::test {
 
 namespace fs = std::filesystem;
-
-inline std::string slurp_file(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -45,44 +37,36 @@ inline int occurrences(const std::string& text, const std::string& what) {
 // A fresh folder that is the working directory for the test's life.
 class PlateDir {
  public:
-  explicit PlateDir(const std::string& tag) {
+  explicit PlateDir(const std::string& tag) : dir_("plate-" + tag) {
     rec::reset_for_tests();
     old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("orven_plate_" + tag + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    fs::current_path(dir_.path());
   }
   ~PlateDir() {
     rec::reset_for_tests();
     fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return dir_.path(); }
 
   // The name file of a plate run: records 1 to 5 name the run log, the
   // input data file and the bases of the data file and listing, the
   // step-result file and the log.
-  void write_names() const {
-    std::ofstream f(dir_ / "oslab.dat");
-    for (const char* n : {"main.log", "case", "list", "steps", "plog"}) f << n << "\n";
-  }
+  void write_names() const { write("oslab.dat", "main.log\ncase\nlist\nsteps\nplog\n"); }
   void write(const std::string& name, const std::string& text) const {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+    write_file(dir_ / name, text);
   }
   void write_data(const std::string& text) const {
     write_names();
     write("list" + std::string(PLATE_DATA_ENDING), text);
   }
-  std::string read(const std::string& name) const { return slurp_file(dir_ / name); }
+  std::string read(const std::string& name) const { return read_file(dir_ / name); }
   std::string listing() const { return read("list" + std::string(PLATE_LISTING_ENDING)); }
   std::string steps() const { return read("steps" + std::string(PLATE_STEP_ENDING)); }
   std::string log() const { return read("plog" + std::string(PLATE_LOG_ENDING)); }
 
  private:
+  TempDir dir_;
   fs::path old_;
-  fs::path dir_;
 };
 
 // A rectangular mesh of nx x ny elements of 4, 8 or 9 nodes over

@@ -7,6 +7,7 @@
 
 #include "engine/status_codes.h"
 #include "soil/axial_curves.h"
+#include "soil/load_settlement.h"
 #include "tests/soil/axial_fixture.h"
 
 namespace orven {
@@ -14,7 +15,7 @@ namespace {
 
 using axial_test::AxialFixture;
 using axial_test::LayerValues;
-using axial_test::slurp;
+using axial_test::read_file;
 
 class AxialCurves : public AxialFixture {};
 
@@ -65,7 +66,7 @@ TEST_F(AxialCurves, InputCurveLookupsInterpolateAverageAtInterfacesAndStopBeyond
     EXPECT_EQ(k.lookup(20.001, st), 0.0);
     EXPECT_EQ(st, k.code);
     const std::string report = text("report.txt");
-    const std::string log = slurp(path("run.log"));
+    const std::string log = read_file(path("run.log"));
     EXPECT_NE(report.find(k.text), std::string::npos) << report;
     EXPECT_NE(report.find("\n                             **** WARNING ****\n"), std::string::npos);
     EXPECT_NE(log.find(k.text), std::string::npos) << log;
@@ -273,7 +274,7 @@ TEST_F(AxialCurves, DrivenClayTipWithZeroE50OrZeroCohesionStops) {
     form_tip_curve({1, 500.0, 1, 30.0, sp(0.88f)}, status);
     EXPECT_EQ(status, k.code);
     EXPECT_NE(text("report.txt").find(k.text), std::string::npos);
-    EXPECT_NE(slurp(path("run.log")).find(k.text), std::string::npos);
+    EXPECT_NE(read_file(path("run.log")).find(k.text), std::string::npos);
   }
 }
 
@@ -504,6 +505,124 @@ TEST_F(AxialCurves, RigidityBetweenSectionsAndBeyondTheLast) {
   EXPECT_DOUBLE_EQ(rigidity_at(40.0), 200.0);
   EXPECT_DOUBLE_EQ(rigidity_at(60.0), 300.0);
   EXPECT_DOUBLE_EQ(rigidity_at(95.0), 300.0);  // below the last section: its bottom value
+}
+
+// The seventh ratio of the drilled sand-type tip table is the caller's:
+// 0.88 in the load-settlement march, 0.83 in the rebuild of the pile
+// solutions; the rebuild's pull curve has the tip area 1.0E-4.
+TEST_F(AxialCurves, SeventhDrilledSandRatioDependsOnTheBuild) {
+  LayerValues v;
+  v.unit_weight = 0.04;
+  v.phi_deg = 33.0;
+  v.side_friction = 1.0;
+  v.tip_resistance = 100.0;
+  add_layer(4, 0.0, 1000.0, v);
+  set_property(1, 200.0, 20, 2, 24.0, 400.0, 3.0e6);
+  set_group(1, 1, 0.0);
+  int status = 0;
+  load_settlement_curve(1, 2, status);
+  ASSERT_EQ(status, 0);
+  const double qmax = 100.0 * 400.0;
+  EXPECT_EQ(qw_curve.qmax, qmax);
+  EXPECT_EQ(qw_curve.qw_q(7), sp(0.88f) * qmax);
+  EXPECT_EQ(qw_curve.qw_q(8), sp(1.015f) * qmax);
+  build_tz_curves(1, 0.1, status);
+  build_qw_curve(1, 0.1, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(qw_curve.qw_q(7), sp(0.83f) * qmax);
+  EXPECT_EQ(qw_curve.qw_q(8), sp(1.015f) * qmax);
+  build_tz_curves(1, -0.1, status);
+  build_qw_curve(1, -0.1, status);
+  EXPECT_EQ(qw_curve.qmax, 100.0 * sp(1.0e-4f));
+  EXPECT_EQ(qw_curve.qw_q(7), sp(0.83f) * qw_curve.qmax);
+}
+
+// Tip codes 5, 6, 9 and 11 take the input tip resistance again after the
+// sand estimate, and 9 c A when it is zero; code 4 keeps the estimate.
+// Drilled shafts (the table shapes), friction angle 10 degrees so that the
+// cohesive-tip rule does not apply.
+TEST_F(AxialCurves, TipCodesThatReadTheInputTipResistanceAgain) {
+  struct Case {
+    int code;
+    double tip_resistance;
+    double qmax;     // for a tip area of 2.0 and c = 5
+    double q2_ratio; // Q / QMAX of point 2: clay-type 0.395, sand-type 0.2
+  };
+  const Case cases[] = {
+      {5, 50.0, 100.0, 0.395},  {5, 0.0, 90.0, 0.395},  {6, 50.0, 100.0, 0.395},
+      {6, 0.0, 90.0, 0.395},    {9, 50.0, 100.0, 0.2},  {9, 0.0, 90.0, 0.2},
+      {11, 50.0, 100.0, 0.2},   {11, 0.0, 90.0, 0.2},   {4, 0.0, 0.1, 0.2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "code " << k.code << " tip " << k.tip_resistance);
+    SetUp();
+    LayerValues v;
+    v.unit_weight = 0.04;
+    v.strength = 5.0;
+    v.phi_deg = 10.0;
+    v.tip_resistance = k.tip_resistance;
+    add_layer(k.code, 0.0, 1000.0, v);
+    axial_shaft = {24.0, 24.0, 2.0};
+    int status = 0;
+    form_tip_curve({2, 500.0, k.code, 10.0, sp(0.83f)}, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(qw_curve.qmax, k.qmax, 1e-7 * k.qmax);
+    EXPECT_NEAR(qw_curve.qw_q(2), k.q2_ratio * k.qmax, 1e-7 * k.qmax);
+    EXPECT_NEAR(qw_curve.qw_w(2), 0.005 * 24.0, 1e-8);
+  }
+}
+
+// A driven pile whose tip lies in a user-curve layer (code 5) takes the
+// W / D, Q / QMAX table.
+TEST_F(AxialCurves, DrivenTipInAUserCurveLayerTakesItsTable) {
+  LayerValues v;
+  v.unit_weight = 0.04;
+  v.phi_deg = 10.0;
+  v.tip_resistance = 50.0;
+  add_layer(5, 0.0, 1000.0, v);
+  axial_shaft = {24.0, 30.0, 2.0};
+  int status = 0;
+  form_tip_curve({1, 500.0, 5, 10.0, sp(0.88f)}, status);
+  ASSERT_EQ(status, 0);
+  const double wd[10] = {0, 0.002, 0.013, 0.042, 0.073, 0.1, 0.12, 0.15, 0.18, 0.2};
+  const double qq[10] = {0, 0.25, 0.5, 0.75, 0.9, 1.0, 1.0, 1.0, 1.0, 1.0};
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_NEAR(qw_curve.qw_w(i), wd[i - 1] * 24.0, 1e-6) << i;  // D_SHAFT, not D_TIP
+    EXPECT_NEAR(qw_curve.qw_q(i), qq[i - 1] * 100.0, 1e-5) << i;
+  }
+}
+
+// The hyperbolic sand curve in SI units: t = [z / (1/k + z / (20.88 TMAX))]
+// / 20.88 with z in inches and k not divided by 144, movements stored in
+// metres.
+TEST_F(AxialCurves, DrivenSandShapeInSiUnits) {
+  units_code = 2;
+  auto& s = tz_curve_set;
+  s.tz_phi(1) = 36.5;  // k = 14000 + 1.5 x 1333.3 = 15999.95
+  s.tmax(1) = 40.0;
+  tz_sand_driven(1);
+  const double k = 14000.0 + 1.5 * 1333.3;
+  const double z_in[10] = {0, 0.01, 0.02, 0.04, 0.06, 0.08, 0.12, 0.16, 0.5, 2.5};
+  EXPECT_EQ(s.tz_t(1, 1), 0.0);
+  EXPECT_EQ(s.tz_z(1, 1), 0.0);
+  for (int i = 2; i <= 10; ++i) {
+    const double t = z_in[i - 1] / (1.0 / k + z_in[i - 1] / (20.88 * 40.0)) / 20.88;
+    EXPECT_NEAR(s.tz_t(i, 1), t, 1e-6 * t) << i;
+    EXPECT_NEAR(s.tz_z(i, 1), z_in[i - 1] * 0.0254, 1e-9) << i;
+  }
+}
+
+// A code-5 layer of a drilled shaft with a friction angle of exactly 1.0
+// degree matches neither shape: it takes the drilled clay shape.
+TEST_F(AxialCurves, UserLayerOfADrilledShaftAtOneDegreeTakesTheClayShape) {
+  auto& s = tz_curve_set;
+  axial_shaft.d_shaft = 10.0;
+  s.tz_code(1) = 5;
+  s.tz_phi(1) = 1.0;
+  s.tmax(1) = 2.0;
+  fill_tz_shape(1, 2);
+  EXPECT_EQ(s.tz_t(2, 1), sp(0.51f) * 2.0);
+  EXPECT_EQ(s.tz_z(2, 1), sp(0.001f) * 10.0);
 }
 
 TEST_F(AxialCurves, CurveUnitLabels) {

@@ -4,7 +4,6 @@
 // profile, pile properties and pile groups directly in the working tables.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,17 +21,13 @@
 #include "engine/tables/piles.h"
 #include "engine/tables/run_state.h"
 #include "engine/tables/soil.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::axial_test {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -60,10 +55,6 @@ class AxialFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     rec::reset_for_tests();
-    dir_ = fs::temp_directory_path() /
-           ("orven-axial-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
     for (auto [unit, name] : files()) rec::open(unit, path(name), rec::Access::write);
     units_code = 1;
     analysis_type = 3;
@@ -72,10 +63,7 @@ class AxialFixture : public ::testing::Test {
     npiles = 0;
     nprop = 0;
   }
-  void TearDown() override {
-    rec::reset_for_tests();
-    if (std::getenv("ORVEN_KEEP_TEST_FILES") == nullptr) fs::remove_all(dir_);
-  }
+  void TearDown() override { rec::reset_for_tests(); }
 
   static std::vector<std::pair<int, const char*>> files() {
     return {{REPORT_FILE, "report.txt"},       {RUN_LOG, "run.log"},
@@ -87,7 +75,7 @@ class AxialFixture : public ::testing::Test {
   // Closes every unit and returns the file's text.
   std::string text(const char* name) {
     rec::close_all();
-    return slurp(path(name));
+    return read_file(path(name));
   }
 
   // Appends layer nlayers + 1 from top to bottom with the same values at
@@ -151,7 +139,7 @@ class AxialFixture : public ::testing::Test {
   }
 
  private:
-  fs::path dir_;
+  test::TempDir dir_{"axial"};  // kept when ORVEN_KEEP_TEST_FILES is set
 };
 
 // The ratio t / TMAX of the driven clay t-z shape at a movement in inches,

@@ -18,7 +18,7 @@ using axial_test::AxialFixture;
 using axial_test::clay_driven_ratio;
 using axial_test::LayerValues;
 using axial_test::lines_of;
-using axial_test::slurp;
+using axial_test::read_file;
 using axial_test::TIP_MOVES_IN;
 
 // A driven pile of 500 in, 50 increments of 10 in, diameter 24 in, area 400,
@@ -196,7 +196,7 @@ TEST_F(LoadSettlement, LogsOfThePullAndPushRuns) {
   load_settlement_curve(1, 2, status);
   ASSERT_EQ(status, 0);
   const auto curves = lines_of(text("curves.log"));
-  const auto march = lines_of(slurp(path("march.log")));
+  const auto march = lines_of(read_file(path("march.log")));
   // t-z tables of the pull run: heading, then per curve its line and ten
   // points (curve c at line 6 + 11 (c - 1)).
   ASSERT_GE(curves.size(), 75u);
@@ -251,7 +251,7 @@ TEST_F(LoadSettlement, ZeroAxialRigidityEndsTheRunInsteadOfHanging) {
   EXPECT_NE(report.find("PILE PROPERTY 1: THE AXIAL RIGIDITY E x AREA IS ZERO AT   4.9500E+02"),
             std::string::npos)
       << report;
-  EXPECT_NE(slurp(path("run.log")).find("AXIAL RIGIDITY E x AREA IS ZERO"), std::string::npos);
+  EXPECT_NE(read_file(path("run.log")).find("AXIAL RIGIDITY E x AREA IS ZERO"), std::string::npos);
 }
 
 TEST_F(LoadSettlement, ShaftWithoutDiameterOrSectionsIsRejected) {

@@ -229,6 +229,23 @@ TEST_F(EquivalentDepth, NoBalancingDepthIsStoredAsZero) {
   }
 }
 
+TEST_F(EquivalentDepth, ANegativeSumHasNoBalancingDepth) {
+  // Liquefied sand under a narrow pile leaves a negative sum. The integral of
+  // a resistance that is not negative reaches it at no depth below the
+  // fictitious ground surface; the stepwise branches would interpolate inside
+  // their first step to a depth above it (dz T / F), the closed forms take the
+  // negative root of their quadratic while it is real. Neither is kept.
+  sand_node(0.06, 1.0, 0.6, sp(0.4f), 8.0);
+  py_work.avg_strength = 1.0;
+  for (int code : {1, 2, 3, 4, 7, 8, 10}) {
+    eq_depth_table(1, 2) = 5.0;
+    EXPECT_EQ(run(code, -0.01), 0.0) << code;
+  }
+  // The closed form indeed has a real negative root there.
+  const double a = 0.5 * 0.06 * 0.6 + 0.25 * 1.0, b = 3.0 * 1.0 * 0.6;
+  EXPECT_GT(b * b - 4.0 * a * 0.01, 0.0);
+}
+
 TEST_F(EquivalentDepth, EveryGroupAndLayerHasItsEntryAndARunClearsThem) {
   // Pile group 2001 (the embedded cap of a 2000-group run), layer 40.
   py_work.diameter = 0.6;

@@ -1,8 +1,8 @@
 // No NaN or infinity reaches the solvers from the clay, liquefied-sand and
-// weak-rock criteria: over a grid of degenerate soil values (zeros,
-// negatives), diameters, deflections and loading words, every analysis
-// either ends with a status (a refused layer) or leaves finite springs and
-// reactions at every node.
+// weak-rock criteria (and, in layered pairs, from every generated code): over
+// a grid of degenerate soil values (zeros, negatives), diameters, deflections
+// and loading words, every analysis either ends with a status (a refused
+// layer) or leaves finite springs and reactions at every node.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/labels.h"
+#include "soil/equivalent_depth.h"
 #include "tests/soil/py_clay_scene.h"
 
 namespace orven::pytest {
@@ -60,6 +62,50 @@ TEST_F(FiniteSprings, EveryCriterionOverDegenerateInputs) {
       }
   EXPECT_GT(refused, 0);
   EXPECT_LT(refused, analyses);
+}
+
+// Two layers of every pair of generated codes: whatever the upper layer's
+// sums (negative under liquefied sand of a narrow pile, zero without unit
+// weight or strength), the lower layer's equivalent depth and springs stay
+// finite. Three profiles: the upper layer from the ground at the head or 10
+// above it; and a head 5 above the origin with the ground 3 below it, under
+// a layer 1 that ends above the ground (the ground-level reduction of the
+// lower-layer depth then puts the node at X = -1, 1 below the ground, above
+// the fictitious surface).
+TEST_F(FiniteSprings, EveryPairOfLayers) {
+  struct Profile {
+    double length, head, ground, top, interface;
+  } profiles[] = {{400, 0.0, 0.0, 0.0, 100.0}, {400, 0.0, -10.0, -10.0, 100.0}, {20, -5.0, 3.0, -10.0, -3.0}};
+  const int codes[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
+  for (int units : {1, 2})
+    for (int upper : codes)
+      for (int lower : codes)
+        for (double d : {24.0, 0.2})
+          for (const Profile& f : profiles)
+            for (int bits = 0; bits < 4; ++bits) {
+              set_report_units(units == 1 ? 1 : -1);
+              units_code = units;
+              const double gamma = bits & 1 ? 0.0 : units == 1 ? 0.03 : 10.0, c = bits & 2 ? 0.0 : 20.0;
+              pile(f.length, 10, d, f.head, f.ground);
+              soil({{f.top, f.interface, upper, {20, 20}, {gamma, gamma}, {0.01, 0.01}, {100, 100}, {1e5, 1e5}, {50, 50}},
+                    {f.interface, 500, lower, {c, c}, {gamma, gamma}, {0.01, 0.01}, {100, 100}, {1e5, 1e5}, {50, 50}}});
+              for (int i = 1; i <= 4; ++i) soil_curve_table.points(i, SOIL_CURVE_PHI) = 0.6;
+              clear_eq_depth_table();
+              std::ostringstream what;
+              what << "units " << units << " codes " << upper << " over " << lower << " D " << d << " head " << f.head
+                   << " ground " << f.ground << " gamma " << gamma << " c " << c;
+              for (int loading : {1, 0})
+                for (double y : {0.0, 1.0E-3, 10.0}) {
+                  run_options_state.static_switch = loading;
+                  run_options_state.cycles = 1.0;
+                  shared_consts.small_deflection = 1.0E-14;
+                  if (analyse(y) != 0) continue;
+                  for (int j = 1; j <= 11; ++j)
+                    ASSERT_TRUE(std::isfinite(es(j)) && std::isfinite(reaction(j)))
+                        << what.str() << " static " << loading << " y " << y << " node " << j << ": Es " << es(j)
+                        << " p " << reaction(j) << " xe " << eq_depth_table(1, 2);
+                }
+            }
 }
 
 }  // namespace

@@ -397,6 +397,20 @@ TEST_F(StiffClayFreeWaterLayers, LayerSumWithTheTrapezoidOfThePreviousNode) {
   EXPECT_TRUE(near_rel(py_work.layer_pu_sum(1), triangle + 0.5 * (pc + pc11) * f * 40 + f * pc * 40, 1e-5));
 }
 
+TEST_F(StiffClayFreeWaterLayers, CyclicLayerSumTakesTheCyclicFactor) {
+  // Cyclic loading: F = 0.936 Ac - 0.418 As (As with the static table, Ac
+  // with the cyclic one), both at x / D = 20/24 for node 1; the triangle
+  // keeps the soft-clay pu.
+  run_options_state.static_switch = 0;
+  const double as = 0.223 + (0.46 - 0.223) * (20.0 / 24.0);
+  const double ac = 0.2 + (0.29 - 0.2) * (20.0 / 24.0);
+  const double f = 0.936 * ac - 0.418 * as;
+  const double pc = 2 * 20 * 24 + 0.03 * 24 * 20 + 2.83 * 20 * 20;
+  const double triangle = -0.5 * soft_pu(20, 0.03, 20, 24) * -20.0;
+  ASSERT_EQ(analyse(1.0), 0);
+  EXPECT_TRUE(near_rel(py_work.layer_pu_sum(1), triangle + 0.5 * (pc + 0.0) * f * 40 + f * pc * 40, 1e-5));
+}
+
 TEST_F(StiffClayFreeWaterLayers, EquivalentDepthShiftsOnlyTheCoefficients) {
   // Node 2 (X = 40, true depth 60): As and Ac at (20 + 30) / 24, pc at the
   // true depth with the layer average c of its first node.
@@ -405,6 +419,32 @@ TEST_F(StiffClayFreeWaterLayers, EquivalentDepthShiftsOnlyTheCoefficients) {
   ASSERT_EQ(analyse(10.0), 0);
   EXPECT_TRUE(near_rel(-reaction(2), pc * (0.5 * std::sqrt(6 * as) - 0.411 - 0.75 * as), 1e-5));
   EXPECT_EQ(py_work.layer_eq_depth(2), 20.0);
+}
+
+// The head at X = -5 and the ground 3 below it (X = -2), with a layer 1
+// that lies above the origin: the ground-level reduction of the lower-layer
+// depth makes the coefficient depth of node 5 (X = -1, 1 below the ground)
+// 0 + (X + 3) - 3 = -1. It takes the coefficients at the surface, not the
+// table extrapolated to As = 0.223 - 0.237 < 0, whose square root is NaN.
+TEST_F(StiffClayFreeWater, NegativeCoefficientDepthTakesTheSurfaceValues) {
+  pile(20, 20, 1.0, -5.0, 3.0);
+  soil({{-10, -3, 1, {20, 20}, {0.03, 0.03}, {0.01, 0.01}, {1e6, 1e6}},
+        {-3, 500, 2, {20, 20}, {0.03, 0.03}, {0.01, 0.01}, {1e6, 1e6}}});
+  // Node 5: true depth 1, ca = c = 20, pc = 2 ca D + gamma D x + 2.83 ca x;
+  // y50 = 0.01 and As = 0.223 put 0.005 on the second static branch.
+  const double as = double(0.223f), y50 = 0.01, pc = 2 * 20 + 0.03 * 1 + 2.83 * 20;
+  const double p = 0.5 * pc * std::sqrt(0.005 / y50) - 0.055 * pc * std::pow(0.005 / (as * y50) - 1, 1.25);
+  ASSERT_EQ(analyse(0.005), 0);
+  EXPECT_TRUE(near_rel(-reaction(5), p, 1e-5));
+  for (double y : {0.001, 0.1}) {
+    for (int loading : {1, 0}) {
+      run_options_state.static_switch = loading;
+      ASSERT_EQ(analyse(y), 0);
+      for (int j = 1; j <= 21; ++j)
+        EXPECT_TRUE(std::isfinite(es(j)) && std::isfinite(reaction(j))) << y << " " << loading << " " << j;
+      EXPECT_TRUE(std::isfinite(py_work.layer_pu_sum(2)));
+    }
+  }
 }
 
 TEST_F(StiffClayFreeWater, CapWidthInTheCapPassWhateverTheOption) {
@@ -591,6 +631,49 @@ TEST_F(StiffClayNoWater, LowerLayerAverageAndEquivalentDepth) {
   EXPECT_EQ(r[3], "              120.00         24.000  0.13E+03  0.75E+02  0.30E-01  0.1000E-01");
 }
 
+// Layer 1 holds node 1 only (20 below a ground surface at X = -20), layer 2
+// the rest with an equivalent depth of 20: the layer sums of codes 3 and 10.
+TEST_F(StiffClayNoWater, LayerSumsOfBothCodes) {
+  pile(400, 10, 24, 0.0, -20.0);
+  // pu = min(3 ca D + gamma D x + 0.5 ca x, 9 c D) with ca = c = 20.
+  const auto pu = [](double x) { return std::min(3 * 20.0 * 24 + 0.03 * 24 * x + 0.5 * 20.0 * x, 9 * 20.0 * 24); };
+  for (int code : {3, 10}) {
+    SCOPED_TRACE(code);
+    soil({{-20, 10, code, {20, 20}, {0.03, 0.03}, {0.01, 0.01}, {100, 100}},
+          {10, 500, code, {20, 20}, {0.03, 0.03}, {0.01, 0.01}, {100, 100}}});
+    eq_depth_table(1, 2) = 20.0;
+    ASSERT_EQ(analyse(1.0), 0);
+    // Layer 1: the surface triangle -0.5 pu GROUND_LEVEL, then dx pu (dx = 40).
+    EXPECT_TRUE(near_rel(py_work.layer_pu_sum(1), 0.5 * pu(20) * 20.0 + 40.0 * pu(20)));
+    // Layer 2: nothing at its first node (node 2); nodes 3 .. 11 at the
+    // equivalent depth xe + (X - 10), the flow value 9 c D from x = 268.7 on.
+    double sum2 = 0.0;
+    for (int j = 3; j <= 11; ++j) sum2 += 40.0 * pu(20.0 + (40.0 * (j - 1) - 10.0));
+    EXPECT_TRUE(near_rel(py_work.layer_pu_sum(2), sum2));
+  }
+}
+
+// In a lower layer the initial line of code 10 takes the equivalent depth,
+// that of code 2 the true depth: node 4 (X = 120, true depth 120) with xe =
+// 30 lies at x = 30 + (120 - 10) = 140.
+TEST_F(StiffClayNoWater, InitialLineDepthInALowerLayer) {
+  struct Case {
+    int code;
+    double kx;
+  } cases[] = {{10, 140.0}, {2, 120.0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.code);
+    soil({{0, 10, k.code, {20, 20}, {0.03, 0.03}, {0.01, 0.01}, {1, 1}},
+          {10, 500, k.code, {20, 20}, {0.03, 0.03}, {0.01, 0.01}, {1, 1}}});
+    eq_depth_table(1, 2) = 30.0;
+    ASSERT_EQ(analyse(1.0), 0);  // the curve lies far above k x y here
+    EXPECT_TRUE(near_rel(-reaction(4), k.kx));
+    EXPECT_TRUE(near_rel(es(4), k.kx));
+    ASSERT_EQ(analyse(0.0), 0);  // Es0 = k x
+    EXPECT_TRUE(near_rel(es(4), k.kx));
+  }
+}
+
 TEST_F(StiffClayNoWater, PrintedCurvesOfBothCodes) {
   // Depth record first, then the heading; points 0, A y50 / 15 .. A y50
   // (16 y50 with N = 1), 1.25 A y50.
@@ -621,7 +704,7 @@ TEST_F(StiffClayNoWater, PrintedCurvesOfBothCodes) {
   profile(10, 10.0);
   ASSERT_EQ(print_curve(120.0), 0);
   rec::flush(REPORT_FILE);
-  const auto r10 = lines_of(soiltest::slurp(dir_ / "report10.txt"));
+  const auto r10 = lines_of(soiltest::read_file(dir_ / "report10.txt"));
   ASSERT_EQ(r10.size(), 6u + 17u);
   EXPECT_EQ(r10[3], r[3]);
   EXPECT_EQ(r10[7], "                                  0.64000             768.000 ");

@@ -95,6 +95,13 @@ TEST_F(LiquefiedSand, EnglishLawAndCap) {
   EXPECT_TRUE(near_rel(-reaction(4), law(0.5), 1e-5));
   ASSERT_EQ(analyse(5.0), 0);
   EXPECT_TRUE(near_rel(-reaction(4), 85.0, 1e-12));
+  // A zero deflection is evaluated at the first default point in inches,
+  // 1.343 mm / 25.4 = 0.05287 in.
+  const double y1 = std::pow(10.0, 0.12800537) / 25.4;
+  EXPECT_TRUE(near_rel(y1, 0.0528654, 1e-5));
+  ASSERT_EQ(analyse(0.0), 0);
+  EXPECT_TRUE(near_rel(es(4), law(y1) / y1, 1e-5));
+  EXPECT_TRUE(near_rel(reaction(4), law(y1), 1e-5));
 }
 
 TEST_F(LiquefiedSand, DepthAtTheTopOfTheLayerAndBelowAnAirLayer) {
@@ -188,6 +195,25 @@ TEST_F(LiquefiedSand, SmallDiametersGiveNegativeSpringsAndNoDiameterIsRefused) {
   EXPECT_NE(report().find("GIVES AN OVERBURDEN TERM S ="), std::string::npos);
 }
 
+TEST_F(LiquefiedSand, ANarrowPileLeavesNoNegativeDepthBelow) {
+  // D = 0.2: the negative diameter factor makes the layer sum negative. The
+  // layer below gets no equivalent depth (not one above its top, where the
+  // sand-type criteria would give negative moduli): it starts from its top.
+  pile(20, 40, 0.2);
+  for (int code : {4, 7, 8, 1, 2, 3, 10}) {
+    SCOPED_TRACE(code);
+    soil({{0, 5, 11, {0, 0}, {10, 10}, {0, 0}, {0, 0}},
+          {5, 50, code, {50, 50}, {10, 10}, {0.01, 0.01}, {10000, 10000}}});
+    for (int i = 1; i <= 4; ++i) soil_curve_table.points(i, SOIL_CURVE_PHI) = 0.6;
+    eq_depth_table(1, 2) = 0.0;
+    ASSERT_EQ(analyse(0.001), 0);
+    ASSERT_LT(py_work.layer_pu_sum(1), 0.0);
+    EXPECT_EQ(eq_depth_table(1, 2), 0.0);
+    EXPECT_EQ(py_work.layer_eq_depth(2), 0.0);
+    for (int j = 12; j <= 41; ++j) EXPECT_GT(es(j), 0.0) << "X " << node_coords(1, j);  // below X = 5
+  }
+}
+
 TEST_F(LiquefiedSand, LayerSumByTrapezoidsResetOnlyInAnalysis) {
   auto pu = [](double x) { return Law(x, 10.0, 1.0, false)(0.5); };
   ASSERT_EQ(analyse(0.01), 0);
@@ -269,7 +295,7 @@ TEST_F(LiquefiedSand, StoredCurveAndTheCapPass) {
   ASSERT_TRUE(rec::open(REPORT_FILE, (dir_ / "cap.txt").string(), rec::Access::write));
   ASSERT_EQ(print_curve(0.0, {0.002}), 0);
   rec::flush(REPORT_FILE);
-  const auto r = lines_of(soiltest::slurp(dir_ / "cap.txt"));
+  const auto r = lines_of(soiltest::read_file(dir_ / "cap.txt"));
   ASSERT_EQ(r.size(), 13u);  // one curve: the pile pass passes the node over
   EXPECT_EQ(r[4], "       Diameter                         =        3.000  M");
   const Law cap(5.0, 10.0, 3.0, false);

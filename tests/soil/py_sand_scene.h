@@ -50,7 +50,7 @@ inline void expect_golden(const std::string& name, const std::string& content) {
     return;
   }
   ASSERT_TRUE(fs::exists(p)) << p << " is missing (ORVEN_UPDATE_GOLDEN=1 writes it)";
-  EXPECT_EQ(slurp(p), content) << "differs from " << p;
+  EXPECT_EQ(read_file(p), content) << "differs from " << p;
 }
 
 // Relative closeness for hand-calculated values.

@@ -24,7 +24,6 @@
 //   reduction-factor set 1 (depth, P-FACTOR, Y-FACTOR): (0, 0.5, 1.0) (10, 1.0, 1.0) (20, 1.0, 2.0)
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -36,6 +35,7 @@
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/tables/tables.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::soiltest {
 
@@ -47,12 +47,7 @@ void clear(T& t) {
   std::memset(static_cast<void*>(&t), 0, sizeof t);
 }
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 // Soil data of one layer: values at its top and at its bottom.
 struct LayerSoil {
@@ -118,23 +113,16 @@ inline void layout_nodes(int g) {
 class SoilScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orven-soil-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
     ASSERT_TRUE(rec::open(REPORT_FILE, (dir_ / "report.txt").string(), rec::Access::write));
     ASSERT_TRUE(rec::open(PLOT_FILE, (dir_ / "plot.txt").string(), rec::Access::write));
     ASSERT_TRUE(rec::open(RUN_LOG, (dir_ / "run.log").string(), rec::Access::write));
     build();
   }
-  void TearDown() override {
-    rec::reset_for_tests();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { rec::reset_for_tests(); }
 
-  std::string report() { rec::flush(REPORT_FILE); return slurp(dir_ / "report.txt"); }
-  std::string plot() { rec::flush(PLOT_FILE); return slurp(dir_ / "plot.txt"); }
-  std::string run_log() { rec::flush(RUN_LOG); return slurp(dir_ / "run.log"); }
+  std::string report() { rec::flush(REPORT_FILE); return read_file(dir_ / "report.txt"); }
+  std::string plot() { rec::flush(PLOT_FILE); return read_file(dir_ / "plot.txt"); }
+  std::string run_log() { rec::flush(RUN_LOG); return read_file(dir_ / "run.log"); }
 
   void build() {
     // Run words.
@@ -266,7 +254,7 @@ class SoilScene : public ::testing::Test {
     for (int i = 1; i <= MAX_NODE_SLOTS; ++i) node_springs.defl(i) = y;
   }
 
-  fs::path dir_;
+  test::TempDir dir_{"soil"};
 };
 
 }  // namespace orven::soiltest

@@ -18,7 +18,7 @@ using axial_test::AxialFixture;
 using axial_test::clay_driven_ratio;
 using axial_test::LayerValues;
 using axial_test::lines_of;
-using axial_test::slurp;
+using axial_test::read_file;
 using axial_test::TIP_MOVES_IN;
 
 // A 24-inch driven pile of 500 in, 50 increments, its head at 0 in one clay
@@ -122,7 +122,7 @@ TEST_F(TorqueRotation, NegativeRunPrintsItsTablesAndANegatedSummary) {
   EXPECT_EQ(log[s + 13].substr(33), "     -0.1667E+00     -0.0000E+00");
   EXPECT_EQ(log.size(), s + 14);
   // Nothing goes to the march log.
-  EXPECT_EQ(slurp(path("march.log")), "");
+  EXPECT_EQ(read_file(path("march.log")), "");
 }
 
 TEST_F(TorqueRotation, PositiveRunPrintsOnlyItsSummary) {
@@ -143,7 +143,7 @@ TEST_F(TorqueRotation, ZeroGjWritesItsTextAndEndsTheRun) {
   EXPECT_EQ(status, STATUS_ZERO_TORSIONAL_RIGIDITY);
   EXPECT_EQ(ls_scratch.ls_top_load(1), 123.0);
   const std::string report = text("report.txt");
-  const std::string log = slurp(path("run.log"));
+  const std::string log = read_file(path("run.log"));
   const std::string gj_text = "\n\n       ERROR!!!     GJ(TORSIONAL RIGIDITY) IS ZERO\n\n\n";
   EXPECT_NE(report.find(gj_text), std::string::npos) << report;
   EXPECT_NE(log.find(gj_text), std::string::npos);
@@ -166,6 +166,33 @@ TEST_F(TorqueRotation, GjVanishingWhereTheMarchReadsItEndsTheRun) {
   EXPECT_EQ(status, STATUS_ZERO_TORSIONAL_RIGIDITY);
   EXPECT_NE(text("report.txt").find("GJ IS ZERO AT   5.0000E+00 BELOW THE HEAD"),
             std::string::npos);
+}
+
+// The torsional set has three curves per layer and no surface curves:
+// only curve 1 gets 1.0E-6, and the drilled sand estimate measures its
+// depth in feet from the top of layer 1 (here 120 in), not from 0.
+TEST_F(TorqueRotation, DrilledSandEstimateMeasuresFromTheTopOfTheFirstLayer) {
+  LayerValues v;
+  v.unit_weight = 0.04;
+  v.phi_deg = 30.0;
+  add_layer(4, 120.0, 1200.0, v);
+  set_property(1, 500.0, N, 2, D, 400.0, 4.0e6, 1.0e12);
+  set_group(1, 1, 0.0);
+  int status = 0;
+  torque_rotation_curve(1, 2, status);
+  ASSERT_EQ(status, 0);
+  const auto& s = tz_curve_set;
+  ASSERT_EQ(s.ncurves, 3);
+  EXPECT_EQ(s.tz_depth(1), 120.0);
+  EXPECT_EQ(s.tz_depth(2), 660.0);
+  EXPECT_EQ(s.tz_depth(3), 1199.0);
+  EXPECT_EQ(s.tmax(1), sp(1.0e-6f));
+  // 45 ft below the layer top: beta = 1.5 - 0.135 sqrt(45) = 0.5944 (from 0
+  // it would be 55 ft and 0.4988).
+  const double beta2 = 1.5 - 0.135 * std::sqrt((660.0 - 120.0) / 12.0);
+  EXPECT_NEAR(s.tmax(2), beta2 * 0.04 * 660.0, 1e-6 * s.tmax(2));
+  // 89.9 ft: 0.22, raised to 0.25.
+  EXPECT_NEAR(s.tmax(3), 0.25 * 0.04 * 1199.0, 1e-12);
 }
 
 TEST_F(TorqueRotation, CohesiveTipChecksOfADrivenPile) {

@@ -34,8 +34,6 @@ class RigidCap : public ::testing::Test {
       test::place_head(g, 0.0, y[g - 1], z[g - 1]);
       head_fixity(g, 1) = head_fixity(g, 2) = 1;
     }
-    dir = test::fresh_dir("rigid_cap_" + std::string(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name()));
     rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
     rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
     rec::open(ITERATION_TRACE, (dir / "trace").string(), rec::Access::write);
@@ -69,7 +67,7 @@ class RigidCap : public ::testing::Test {
 
   ElasticPile pile;
   double a = 36.0, b = 24.0;
-  std::filesystem::path dir;
+  test::TempDir dir{"rigid-cap"};
 };
 
 TEST_F(RigidCap, DisplacementsAgreeWithHandStatics) {
@@ -279,7 +277,10 @@ TEST_F(RigidCap, SingularTangentHalvesWithoutTheNonConvergenceWarning) {
   int status = 0;
   solve(status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(solution_status, 2);
+  // The last iteration was singular; the failure warnings of its reaction
+  // pass then make the outcome's status 3 (the outcome tests cover it).
+  EXPECT_EQ(solution_status, run_flags_state.bearing_count + run_flags_state.pullout_count +
+                                         run_flags_state.torsion_count > 0 ? 3 : 2);
   const std::string text = log();
   EXPECT_EQ(test::count_of(text, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 2);
   EXPECT_EQ(test::count_of(text, "DOES NOT CONVERGE"), 0);
@@ -309,7 +310,9 @@ TEST_F(RigidCap, LastStepRetriedBelowTheLastConvergedFraction) {
   const CapSolverWork3d& w = cap_solver_work_3d;
   EXPECT_EQ(w.steps.last_conv, 1.0 - 0.5 * (0.5 * static_cast<double>(0.8f) + 0.5 * static_cast<double>(0.8f)));
   EXPECT_NEAR(cap_disp(1), w.steps.last_conv * 0.011, 1e-12);
-  EXPECT_EQ(solution_status, 2);
+  // Singular in the last iteration, whose reaction pass warned: the
+  // outcome's status is 3.
+  EXPECT_EQ(solution_status, 3);
   const std::string text = log();
   EXPECT_NE(text.find("STEP     1, TCUR     0.8000, DTCUR     0.8000"), std::string::npos);
   EXPECT_NE(text.find("STEP     2, TCUR     1.0000, DTCUR     0.8000"), std::string::npos);
@@ -464,6 +467,38 @@ TEST(LoadSteps, StartAndItsBounds) {
   load_step_halve(s, disp, conv, 2, 10, true);  // 0.25 < 0.3: the end
   EXPECT_FALSE(load_steps_go_on(s));
   EXPECT_EQ(s.step, 2);
+}
+
+TEST(LoadSteps, AnIncrementThatCannotMoveTheFractionEndsTheSteps) {
+  // After many halvings (a tiny positive minimum) the increment can fall
+  // below the spacing of the doubles near the fraction: TCUR + DTCUR is TCUR
+  // and the same converged step would repeat for ever.
+  const test::TempDir dir("stalled_steps");
+  rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
+  rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
+  double disp[1] = {0.0}, conv[1] = {0.0};
+  const double step_disp[1] = {0.0};
+  LoadSteps s{};
+  load_steps_start(s, sp(0.75f), 1.0e-30);
+  ASSERT_TRUE(load_step_begin(s, 7));
+  s.dtcur = 1.0e-20;
+  load_step_converged(s, disp, conv, step_disp, 1);
+  EXPECT_EQ(s.last_conv, static_cast<double>(0.75f));
+  EXPECT_FALSE(load_steps_go_on(s));  // a partial load, through the failure path
+  EXPECT_EQ(s.step_flag, 1);
+  // At the full load the steps simply end.
+  load_steps_start(s, 1.0, 1.0e-30);
+  ASSERT_TRUE(load_step_begin(s, 7));
+  s.dtcur = 1.0e-20;
+  load_step_converged(s, disp, conv, step_disp, 1);
+  EXPECT_EQ(s.last_conv, 1.0);
+  EXPECT_FALSE(load_steps_go_on(s));
+  rec::close(RUN_LOG);
+  rec::close(REPORT_FILE);
+  EXPECT_EQ(test::count_of(test::read_file(dir / "log"),
+                           "PILE CAP DISPL DOES NOT CONVERGE AFTER,    7  ITERATIONS"), 1);
+  EXPECT_EQ(test::count_of(test::read_file(dir / "report"), "DOES NOT CONVERGE"), 1);
+  rec::reset_for_tests();
 }
 
 TEST(LoadSteps, ConvergenceGuards) {

@@ -126,10 +126,10 @@ TEST(PileTransform, BatteredPileAxes) {
   const auto& r = pile_transform_mats_3d.r;
   // Local axis 1 is the pile axis (sin b, cos a cos b, sin a cos b); the
   // rotation is orthonormal and the same for translations and rotations.
-  EXPECT_DOUBLE_EQ(r(1, 1), std::sin(beta));
-  EXPECT_DOUBLE_EQ(r(1, 2), std::cos(alpha) * std::cos(beta));
-  EXPECT_DOUBLE_EQ(r(1, 3), std::sin(alpha) * std::cos(beta));
-  EXPECT_DOUBLE_EQ(r(3, 2), -std::sin(alpha));
+  const double sa = std::sin(alpha), ca = std::cos(alpha), sb = std::sin(beta), cb = std::cos(beta);
+  const double q[3][3] = {{sb, ca * cb, sa * cb}, {-cb, ca * sb, sa * sb}, {0.0, -sa, ca}};
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) EXPECT_DOUBLE_EQ(r(i, j), q[i - 1][j - 1]) << i << "," << j;
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) {
       double dot = 0.0;

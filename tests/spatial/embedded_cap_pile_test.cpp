@@ -47,7 +47,7 @@ class CapPile : public ::testing::Test {
     cap_passive_option = 2;
     cap_side_model = 1;
     llp_geometry.prop = 1;
-    dir = test::open_run_files("cap_pile_" + test::current_test_name());
+    test::open_run_files(dir.path());
   }
   void TearDown() override {
     linear_mode = 0;
@@ -71,7 +71,7 @@ class CapPile : public ::testing::Test {
   test::LinearSoilInstalled soil{k};
   ElasticPile pile;
   double heads = 30.0, thickness = 24.0;
-  std::filesystem::path dir;
+  test::TempDir dir{"embedded-cap"};
 };
 
 TEST_F(CapPile, RigidBodyOnAWinklerFoundation) {
@@ -395,7 +395,7 @@ class CapPileOnPiles : public ::testing::Test {
     test::place_cap_element(0.0, 24.0, 8, -20.0);
     cap_passive_option = 2;
     cap_side_model = 1;
-    dir = test::open_run_files("cap_piles_" + test::current_test_name());
+    test::open_run_files(dir.path());
   }
   void TearDown() override { rec::reset_for_tests(); }
 
@@ -410,7 +410,7 @@ class CapPileOnPiles : public ::testing::Test {
   test::LinearSoilInstalled soil{1000.0};
   ElasticPile pile;
   double a = 36.0, b = 24.0;
-  std::filesystem::path dir;
+  test::TempDir dir{"embedded-cap"};
 };
 
 TEST_F(CapPileOnPiles, LoadIsCarriedByThePileHeadsAndTheCap) {

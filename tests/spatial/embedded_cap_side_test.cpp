@@ -49,7 +49,7 @@ class SideModel : public ::testing::Test {
     cap_thickness = t;
     cap_passive_option = 1;
     cap_side_model = 0;
-    dir = test::open_run_files("side_" + test::current_test_name());
+    test::open_run_files(dir.path());
   }
   void TearDown() override { rec::reset_for_tests(); }
 
@@ -66,7 +66,7 @@ class SideModel : public ::testing::Test {
 
   ElasticPile pile;
   double xc = 1.0, t = 2.0;
-  std::filesystem::path dir;
+  test::TempDir dir{"embedded-cap"};
 };
 
 TEST_F(SideModel, ForceAndMomentAgainstThePressureDiagram) {
@@ -273,13 +273,13 @@ class SideModelOnPiles : public ::testing::Test {
     cap_passive_option = 1;
     cap_side_model = 0;
     cap_deflection = 0.0;
-    dir = test::open_run_files("side_piles_" + test::current_test_name());
+    test::open_run_files(dir.path());
   }
   void TearDown() override { rec::reset_for_tests(); }
 
   ElasticPile pile;
   double a = 36.0, b = 24.0, t = 48.0;
-  std::filesystem::path dir;
+  test::TempDir dir{"embedded-cap"};
 };
 
 TEST_F(SideModelOnPiles, LoadIsCarriedByThePileHeadsAndThePassiveResistance) {

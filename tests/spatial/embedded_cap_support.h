@@ -97,15 +97,14 @@ inline void one_linear_layer(double soil_top) {
   for (int g = 1; g <= npiles; ++g) pile_table(g).ground = soil_top - pile_table(g).cor_x;
 }
 
-inline std::filesystem::path open_run_files(const std::string& name) {
-  const auto dir = fresh_dir(name);
+// Opens the run's output units on files in dir.
+inline void open_run_files(const std::filesystem::path& dir) {
   rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
   rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
   rec::open(ITERATION_TRACE, (dir / "trace").string(), rec::Access::write);
   run_file_names(SLOT_WARNINGS_SCRATCH).set((dir / "warnings").string());
   run_file_names(SLOT_PROGRESS_FILE).set((dir / "progress").string());
   run_file_names(SLOT_STOP_REQUEST_FILE).set((dir / "stop").string());
-  return dir;
 }
 
 inline std::string current_test_name() {

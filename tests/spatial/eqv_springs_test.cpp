@@ -124,7 +124,7 @@ TEST_F(EqvSpringsFile, WrittenBlocksReadBack) {
   write_eqv_springs_3d(2, 0.0, 0.0, 0.0, 0.5, 5, p1, y1, pz1, z1);
   rec::close(EQV_STIFFNESS_FILE);
 
-  auto text = test::lines_of(test::slurp(eqv()));
+  auto text = test::lines_of(test::read_file(eqv()));
   ASSERT_EQ(text.size(), 8u + 10u + 7u);
   EXPECT_EQ(text[8], "* PILE GROUP *     1");
   EXPECT_EQ(text[9], "       * PILE TOP EQUIVALENT STIFFNESSES");
@@ -152,7 +152,7 @@ TEST_F(EqvSpringsFile, PlanarWriterGuardsTheSecants) {
   write_eqv_springs_2d(3, -80.0, 9.0e-15, 2.0, 5, p, y);
   write_eqv_springs_2d(4, -80.0, -0.004, 2.0, 4, p, y);
   rec::close(EQV_STIFFNESS_FILE);
-  auto text = test::lines_of(test::slurp(eqv()));
+  auto text = test::lines_of(test::read_file(eqv()));
   ASSERT_EQ(text.size(), 7u + 6u);
   EXPECT_EQ(text[0], "* PILE GROUP *     3");
   EXPECT_EQ(text[2], rj(17, "-80.0000000") + rj(17, "0.00000000") + " ");

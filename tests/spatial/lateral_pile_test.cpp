@@ -234,7 +234,7 @@ TEST(LateralPile, AtLeastTwoSolvesAndTheSolveLimit) {
   // A limit of one solve never closes; the outputs are left alone.
   test::set_up_world(p, 1);
   control_params.llp_max_iter = 1;
-  const auto dir = test::fresh_dir("llp_limit");
+  const test::TempDir dir("llp_limit");
   rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
   rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
   int status = 0;
@@ -346,9 +346,13 @@ TEST(LateralPile, StressesAndRatiosForTheResultPasses) {
   lateral_work_3d.stress.fill(-1.0);
   lateral_pile_3d(1, 0.02, 1.0e-4, -0.01, 2.0e-4, fa, 0.0, vy, vz, m1, m2, status);
   EXPECT_EQ(lateral_work_3d.stress(4), -1.0);
+  // A combination: a load case has no demand/capacity ratios. The result
+  // pass turns the moments' sign, which neither quantity sees.
+  profile_output.current_comb = 1;
   kflag = 1;
   lateral_pile_3d(1, 0.02, 1.0e-4, -0.01, 2.0e-4, fa, 0.0, vy, vz, m1, m2, status);
   kflag = 0;
+  profile_output.current_comb = 0;
   for (int k = 4; k <= llp_geometry.tip; ++k) {
     const double a = llp_state.m1(k), b = lateral_work_3d.m2(k);
     const double s1 = a * 24.0 / (2.0 * 2.0e4), s2 = 24.0 * b / (2.0 * 1.0e4);

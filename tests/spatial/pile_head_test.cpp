@@ -14,6 +14,7 @@ namespace orven {
 namespace {
 
 using test::ElasticPile;
+using test::linear_head_curve;
 
 // Writes one record with the layout through gfortran, for the comparison.
 std::string fortran_record(const std::string& layout, const std::string& items) {
@@ -38,7 +39,6 @@ class HeadCurves3d : public ::testing::Test {
   void SetUp() override {
     ElasticPile p;
     test::set_up_world(p, 3);
-    dir = test::fresh_dir("head_curves");
     rec::open(WARNINGS_SCRATCH, (dir / "warnings").string(), rec::Access::write);
     run_flags_state.write_warnings = 1;
     // Load-settlement curve 2: a bilinear curve.
@@ -55,7 +55,7 @@ class HeadCurves3d : public ::testing::Test {
     rec::close(WARNINGS_SCRATCH);
     return test::read_file(dir / "warnings");
   }
-  std::filesystem::path dir;
+  test::TempDir dir{"head-curves"};
 };
 
 TEST_F(HeadCurves3d, AxialForceInsideTheCurve) {
@@ -222,7 +222,7 @@ TEST_F(NodeLayout, NodesAboveTheFirstLayerAndLayersNotReached) {
 
 TEST_F(NodeLayout, NodeBelowTheDeepestLayerIsFatal) {
   ORVEN_REQUIRE_GFORTRAN();
-  const auto dir = test::fresh_dir("node_layout");
+  const test::TempDir dir("node_layout");
   rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
   rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
   pile_types(1).length = 25.0;
@@ -279,7 +279,8 @@ TEST_F(NodeLayout, CapElement) {
 TEST(HeadCurveCheck, OnlyCurvesThatAGroupUsesMustHoldTwoPoints) {
   ElasticPile p;
   test::set_up_world(p, 2);
-  // Curve 4 has one point but no group uses it.
+  // Eight curves of each kind are read; curve 4 has one point but no group uses it.
+  axial_curves.nuser = torsion_curves.nuser = 8;
   axial_curves.user_count(4) = 1;
   int status = 0;
   check_head_curves(true, status);
@@ -291,16 +292,23 @@ TEST(HeadCurveCheck, OnlyCurvesThatAGroupUsesMustHoldTwoPoints) {
     int code;
   } cases[] = {
       {4, 1, true, STATUS_INPUT_BAD_VALUE},     // one point
-      {7, 1, true, STATUS_INPUT_BAD_VALUE},     // never read: no points
-      {1, 9, true, STATUS_INPUT_BAD_VALUE},     // a torque-rotation curve without points
-      {1, 9, false, 0},                         // ... that a planar run does not use
+      {7, 1, true, STATUS_INPUT_BAD_VALUE},     // read without points
+      {1, 6, true, STATUS_INPUT_BAD_VALUE},     // a torque-rotation curve without points
+      {1, 6, false, 0},                         // ... that a planar run does not use
+      {9, 1, true, STATUS_INPUT_BAD_REFERENCE}, // not read in this run, whatever the table holds
+      {1, 9, true, STATUS_INPUT_BAD_REFERENCE},
       {51, 1, true, STATUS_INPUT_BAD_REFERENCE},
       {-60, 1, true, STATUS_INPUT_BAD_REFERENCE},
       {-1, 1, true, STATUS_INPUT_BAD_VALUE},    // the generated curve of property 1 is empty
   };
   for (const auto& c : cases) {
     test::set_up_world(p, 2);
+    axial_curves.nuser = torsion_curves.nuser = 8;
     axial_curves.user_count(4) = 1;
+    // Curves 9 keep the points of an earlier run in the same process.
+    linear_head_curve(axial_curves, 9, 1.0e6, 10.0);
+    linear_head_curve(torsion_curves, 9, 1.0e9, 10.0);
+    axial_curves.nuser = torsion_curves.nuser = 8;
     pile_table(2).ls_curve = c.ls;
     pile_table(2).tr_curve = c.tr;
     status = 0;
@@ -313,6 +321,21 @@ TEST(HeadCurveCheck, OnlyCurvesThatAGroupUsesMustHoldTwoPoints) {
   status = 0;
   check_head_curves(true, status);
   EXPECT_EQ(status, 0);
+
+  // With the section of user curves switched off no user curve is read in
+  // this run, whatever the table kept from an earlier one.
+  test::set_up_world(p, 1);
+  user_ls_switch = 0;
+  status = 0;
+  check_head_curves(true, status);
+  EXPECT_EQ(status, STATUS_INPUT_BAD_REFERENCE);
+  test::set_up_world(p, 1);
+  user_tr_switch = 0;
+  status = 0;
+  check_head_curves(false, status);  // a planar run reads no torque-rotation curve
+  EXPECT_EQ(status, 0);
+  check_head_curves(true, status);
+  EXPECT_EQ(status, STATUS_INPUT_BAD_REFERENCE);
 }
 
 }  // namespace

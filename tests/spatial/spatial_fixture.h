@@ -18,6 +18,7 @@
 #include "engine/records/unit_numbers.h"
 #include "engine/tables/tables.h"
 #include "spatial/lateral_pile_seam.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::test {
 
@@ -33,22 +34,6 @@ inline void seam_springs(int group) {
     const double depth = node_coords(group, k - 3) - node_coords(group, 1);
     node_springs.es(k) = seam_modulus ? seam_modulus(depth) : seam_constant_modulus;
   }
-}
-
-// A fresh temporary directory for the files of one test.
-inline std::filesystem::path fresh_dir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("orven_spatial_" + name + "_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
-inline std::string read_file(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 inline int count_of(const std::string& text, const std::string& what) {
@@ -100,6 +85,10 @@ inline void set_up_world(const ElasticPile& p, int groups) {
   stiff_state.npoints = 1;
   target_search = {};
   profile_output.bending_rf = profile_output.shear_rf = 1.0;
+  // Every solution runs within a load case (its column lists are read by
+  // the result tables).
+  profile_output.current_comb = 0;
+  current_case = 1;
 
   control_params = {};
   control_params.tolerance = 1.0e-8;
@@ -129,6 +118,8 @@ inline void set_up_world(const ElasticPile& p, int groups) {
 
   axial_curves = {};
   torsion_curves = {};
+  user_ls_switch = 1;
+  user_tr_switch = 1;
   linear_head_curve(axial_curves, 1, p.axial_slope, 10.0);
   linear_head_curve(torsion_curves, 1, p.torsion_slope, 10.0);
 

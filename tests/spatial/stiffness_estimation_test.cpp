@@ -20,7 +20,7 @@ namespace orven {
 namespace {
 
 using test::lines_of;
-using test::slurp;
+using test::read_file;
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -131,7 +131,7 @@ TEST_F(StiffnessEstimation, ZeroForceSkipsTheDofWithUnitColumns) {
     flex.push_back(blanks(8) + "-" + std::to_string(j) + blanks(4) + blanks(8) + "0.00000000 ");
   flex.push_back("     CAP FLEX., 3, FORCE Z");
   EXPECT_EQ(lines(SHORT_RESULTS_FILE), flex);
-  EXPECT_EQ(slurp(scratch(SLOT_POINT_RESULTS_SCRATCH)),
+  EXPECT_EQ(read_file(scratch(SLOT_POINT_RESULTS_SCRATCH)),
             gfortran_records({{1, {0, 1, 0, 0, 0, 0}}, {2, {0, 1, 0, 0, 0, 0}}, {3, {0, 1, 0, 0, 0, 0}}}));
 }
 
@@ -149,14 +149,14 @@ TEST_F(StiffnessEstimation, SolverRecordsFollowTheLayout) {
   rec::close(CURVE_RESULTS_SCRATCH);
   const std::vector<double> flex = {-2.5e-3 / -8.0, 1.0e120 / -8.0, 0.0 / -8.0, 123456789.0 / -8.0, 0.1 / -8.0,
                                     -7.0 / -8.0};
-  EXPECT_EQ(slurp(scratch(SLOT_CURVE_RESULTS_SCRATCH)),
+  EXPECT_EQ(read_file(scratch(SLOT_CURVE_RESULTS_SCRATCH)),
             gfortran_records({{4, {-8.0, -2.5e-3, 1.0e120, 0.0, 123456789.0, 0.1, -7.0}},
                               {4, flex},
                               {5, {2.0, -2.5e-3, 1.0e120, 0.0}},
                               {5, {-2.5e-3, 1.0e120, 0.0}},
                               {-6, {0, 0, 0, 0, 0, 0, 0}},
                               {-6, {0, 0, 0, 0, 0, 0}}}));
-  EXPECT_EQ(slurp(scratch(SLOT_POINT_RESULTS_SCRATCH)),
+  EXPECT_EQ(read_file(scratch(SLOT_POINT_RESULTS_SCRATCH)),
             gfortran_records({{4, flex}, {5, {-2.5e-3, 1.0e120, 0.0}}, {6, {0, 0, 1, 0, 0, 0}}}));
 }
 

@@ -3,7 +3,6 @@
 // the stiffness-estimation and equivalent-stiffness tests.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,17 +15,11 @@
 #include "engine/records/unit_numbers.h"
 #include "engine/tables/labels.h"
 #include "engine/tables/run_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::test {
 
 namespace fs = std::filesystem;
-
-inline std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
 inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -34,11 +27,6 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   while (std::getline(in, line)) lines.push_back(line);
   return lines;
-}
-
-inline void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream f(p, std::ios::binary);
-  f << text;
 }
 
 // English unit labels, as the label routine sets them for units code 1.
@@ -74,12 +62,6 @@ class RunFilesFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     rec::reset_for_tests();
-    dir_ = fs::temp_directory_path() /
-           ("orven-stiff-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     run_file_names(SLOT_POINT_RESULTS_SCRATCH).set((dir_ / "points.tmp").string());
     run_file_names(SLOT_CURVE_RESULTS_SCRATCH).set((dir_ / "curves.tmp").string());
     run_file_names(SLOT_EQV_STIFFNESS_FILE).set((dir_ / "eqv.tmp").string());
@@ -88,18 +70,15 @@ class RunFilesFixture : public ::testing::Test {
       ASSERT_TRUE(rec::open(u, path(u).string(), rec::Access::write));
     set_english_units();
   }
-  void TearDown() override {
-    rec::reset_for_tests();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { rec::reset_for_tests(); }
   fs::path path(int unit) const { return dir_ / ("unit" + std::to_string(unit) + ".txt"); }
   fs::path scratch(int slot) const { return fs::path(std::string(run_file_names(slot).trimmed())); }
   // Closes the unit and returns its records.
   std::vector<std::string> lines(int unit) {
     rec::close(unit);
-    return lines_of(slurp(path(unit)));
+    return lines_of(read_file(path(unit)));
   }
-  fs::path dir_;
+  TempDir dir_{"stiff"};
 };
 
 }  // namespace orven::test

@@ -1,35 +1,19 @@
 #include "tests/support/gfortran_oracle.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+
+#include "tests/support/temp_dir.h"
 
 namespace orven::test {
-namespace {
 
-namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-void spit(const fs::path& p, std::string_view s) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(s.data(), static_cast<std::streamsize>(s.size()));
-}
-
-// Runs argv[0] with the arguments, in dir, standard output to out and
-// standard error to err; returns the exit status (-1 when it did not exit).
-int run(const std::vector<std::string>& args, const fs::path& dir, const fs::path& out,
-        const fs::path& err) {
+int run_program(const std::vector<std::string>& args, const fs::path& dir, const fs::path& out,
+                const fs::path& err, const fs::path& stdin_file) {
+  if (args.empty()) return -1;
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -39,19 +23,23 @@ int run(const std::vector<std::string>& args, const fs::path& dir, const fs::pat
     int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+    if (!stdin_file.empty()) {
+      int i = ::open(stdin_file.c_str(), O_RDONLY);
+      if (i < 0) ::_exit(127);
+      ::dup2(i, 0);
+    }
     ::dup2(o, 1);
     ::dup2(e, 2);
     ::alarm(120);  // survives the exec: a hung program is killed
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-}  // namespace
 
 bool gfortran_available() {
   static const bool ok = [] {
@@ -61,30 +49,38 @@ bool gfortran_available() {
   return ok;
 }
 
-FortranRun run_fortran(std::string_view source,
-                       const std::vector<std::pair<std::string, std::string>>& files) {
+FortranRun run_fortran_in(const fs::path& dir, std::string_view source, const FortranFiles& files,
+                          std::string_view stdin_name) {
   FortranRun r;
-  std::string tmpl = (fs::temp_directory_path() / "orven-gfortran-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) {
-    r.log = "cannot make a temporary directory";
-    return r;
-  }
-  fs::path dir = tmpl;
-  spit(dir / "oracle.f90", source);
-  for (const auto& [name, content] : files) spit(dir / name, content);
-  int cs = run({ORVEN_GFORTRAN, "-ffree-line-length-none", "-O0", "-o", (dir / "oracle").string(),
-                (dir / "oracle.f90").string()},
-               dir, dir / "compile.out", dir / "compile.err");
-  r.log = slurp(dir / "compile.out") + slurp(dir / "compile.err");
+  const fs::path abs = fs::absolute(dir);
+  write_file(abs / "oracle.f90", source);
+  for (const auto& [name, content] : files) write_file(abs / name, content);
+  int cs = run_program({ORVEN_GFORTRAN, "-ffree-line-length-none", "-O0", "-o",
+                        (abs / "oracle").string(), (abs / "oracle.f90").string()},
+                       abs, abs / "compile.out", abs / "compile.err");
+  r.log = read_file(abs / "compile.out") + read_file(abs / "compile.err");
   if (cs == 0) {
     r.compiled = true;
-    r.status = run({(dir / "oracle").string()}, dir, dir / "run.out", dir / "run.err");
-    r.out = slurp(dir / "run.out");
-    r.log += slurp(dir / "run.err");
+    const fs::path input = stdin_name.empty() ? fs::path() : abs / stdin_name;
+    r.status = run_program({(abs / "oracle").string()}, abs, abs / "run.out", abs / "run.err",
+                           input);
+    r.out = read_file(abs / "run.out");
+    r.log += read_file(abs / "run.err");
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
   return r;
+}
+
+FortranRun run_fortran(std::string_view source, const FortranFiles& files) {
+  TempDir dir("gfortran");
+  return run_fortran_in(dir.path(), source, files);
+}
+
+std::string fortran_output(std::string_view program_body, std::string_view out_file) {
+  TempDir dir("fortran");
+  FortranRun r = run_fortran_in(
+      dir.path(), "program oracle\n" + std::string(program_body) + "\nend program oracle\n");
+  EXPECT_TRUE(r.compiled && r.status == 0) << r.log;
+  return read_file(dir / out_file);
 }
 
 std::string fortran_string(std::string_view s) {

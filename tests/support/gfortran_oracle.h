@@ -1,8 +1,10 @@
 #pragma once
 // gfortran as the reference for record layouts and free-format reads: a
 // test writes a small Fortran program, runs it and compares its output with
-// the record layer's.
+// the record layer's. Programs are run without a shell: no name or text of
+// a test is ever parsed as a command.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +15,14 @@ namespace orven::test {
 // True when the gfortran found at configure time (ORVEN_GFORTRAN) can run.
 bool gfortran_available();
 
+// Runs args[0] (searched on PATH when it holds no slash) with the other
+// arguments, in dir, its standard input from stdin_file (none when empty),
+// its standard output into out and its standard error into err; killed
+// after two minutes. Returns its exit status (-1 when it did not exit).
+int run_program(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                const std::filesystem::path& out, const std::filesystem::path& err,
+                const std::filesystem::path& stdin_file = {});
+
 struct FortranRun {
   bool compiled = false;  // false: the compiler refused the program (see log)
   int status = -1;        // the program's exit status (-1: killed or not run)
@@ -20,12 +30,23 @@ struct FortranRun {
   std::string log;        // compiler messages and the program's standard error
 };
 
-// Compiles the free-form source in a fresh temporary directory, writes the
-// given files there (name, content), runs the program with that directory
-// as its working directory (killed after two minutes) and returns what it
-// wrote. The directory is removed afterwards.
-FortranRun run_fortran(std::string_view source,
-                       const std::vector<std::pair<std::string, std::string>>& files = {});
+using FortranFiles = std::vector<std::pair<std::string, std::string>>;
+
+// Compiles the free-form source in a fresh temporary folder, writes the
+// given files there (name, content), runs the program with that folder as
+// its working directory and returns what it wrote. The folder is removed
+// afterwards.
+FortranRun run_fortran(std::string_view source, const FortranFiles& files = {});
+
+// The same in the caller's folder dir, which keeps the program and all it
+// wrote (oracle.f90, oracle, compile.*, run.*); the program reads its
+// standard input from the file stdin_name of dir when one is named.
+FortranRun run_fortran_in(const std::filesystem::path& dir, std::string_view source,
+                          const FortranFiles& files = {}, std::string_view stdin_name = {});
+
+// Runs the statements of program_body as a main program and returns the
+// file out_file that it writes; "" and a failed EXPECT when gfortran fails.
+std::string fortran_output(std::string_view program_body, std::string_view out_file = "fort.out");
 
 // A Fortran character literal holding the bytes of s ("..." with doubled
 // quotes).

@@ -1,13 +1,5 @@
 #include "tests/support/run_fixture.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "engine/entry.h"
 
 namespace orven::test {
@@ -18,32 +10,10 @@ const char* const DEFAULT_SUFFIXES[21] = {
     ".dat", ".out", ".sum", ".plt", ".log", ".sta", ".res", ".prg", ".axl", ".s11", ".s12",
     ".s13", ".stp", ".eqv", ".stm", ".wrn", ".itr", ".axm", ".crv", ".stt", ".s30"};
 
-fs::path fresh_dir(std::string_view tag) {
-  static std::atomic<int> counter{0};
-  fs::path d = fs::temp_directory_path() /
-               ("orven-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" +
-                std::to_string(counter++));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 }  // namespace
 
-RunFixture::RunFixture(std::string_view tag) : dir_(fresh_dir(tag)) {
+RunFixture::RunFixture(std::string_view tag) : dir_(tag) {
   for (int i = 0; i < 21; ++i) names_[i] = "run" + std::string(DEFAULT_SUFFIXES[i]);
-}
-
-RunFixture::~RunFixture() {
-  std::error_code ec;
-  fs::remove_all(dir_, ec);
 }
 
 fs::path RunFixture::resolve(std::string_view file) const {
@@ -59,17 +29,18 @@ void RunFixture::write_names() const {
 }
 
 void RunFixture::write_file(std::string_view file, std::string_view content) const {
-  std::ofstream f(resolve(file), std::ios::binary | std::ios::trunc);
-  f << content;
+  test::write_file(resolve(file), content);
 }
 
-std::string RunFixture::read_file(std::string_view file) const { return slurp(resolve(file)); }
+std::string RunFixture::read_file(std::string_view file) const {
+  return test::read_file(resolve(file));
+}
 
 bool RunFixture::exists(std::string_view file) const { return fs::exists(resolve(file)); }
 
 int RunFixture::run() const {
   fs::path saved = fs::current_path();
-  fs::current_path(dir_);
+  fs::current_path(dir_.path());
   int status = RARAZU(0);
   fs::current_path(saved);
   return status;
@@ -110,19 +81,6 @@ std::vector<std::string> records(const std::string& text) {
     out.push_back(text.substr(start, lf - start));
     start = lf + 1;
   }
-  return out;
-}
-
-std::string fortran_output(std::string_view program_body, std::string_view out_file) {
-  fs::path d = fresh_dir("fortran");
-  std::string src = "program oracle\n" + std::string(program_body) + "\nend program oracle\n";
-  { std::ofstream(d / "oracle.f90") << src; }
-  std::string cmd = "cd '" + d.string() + "' && '" ORVEN_GFORTRAN
-                    "' -ffree-line-length-none -o oracle oracle.f90 >build.txt 2>&1 && ./oracle >run.txt 2>&1";
-  int rc = std::system(cmd.c_str());
-  EXPECT_EQ(rc, 0) << slurp(d / "build.txt") << slurp(d / "run.txt");
-  std::string out = slurp(d / fs::path(out_file));
-  fs::remove_all(d);
   return out;
 }
 

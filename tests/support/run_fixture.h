@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace orven::test {
 
 namespace fs = std::filesystem;
@@ -28,11 +30,8 @@ class RunFixture {
   // Makes a fresh temporary folder; the default names are "run.dat" (input),
   // "run.out", "run.sum", ... (see run_fixture.cpp), relative to the folder.
   explicit RunFixture(std::string_view tag = "run");
-  ~RunFixture();  // removes the folder
-  RunFixture(const RunFixture&) = delete;
-  RunFixture& operator=(const RunFixture&) = delete;
 
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return dir_.path(); }
 
   // The name written on a control-file line (5..25); change before
   // write_names().
@@ -58,7 +57,7 @@ class RunFixture {
 
  private:
   fs::path resolve(std::string_view file) const;
-  fs::path dir_;
+  TempDir dir_;  // removed with the fixture
   std::array<std::string, 21> names_;
 };
 
@@ -69,10 +68,5 @@ std::string minimal_input();
 
 // The records of a text, without their LFs.
 std::vector<std::string> records(const std::string& text);
-
-// Runs a small Fortran program with gfortran (ORVEN_GFORTRAN) and returns
-// what it writes to the given file name in its own folder; "" and a failed
-// EXPECT when gfortran fails. For oracle records of layouts and free format.
-std::string fortran_output(std::string_view program_body, std::string_view out_file = "fort.out");
 
 }  // namespace orven::test

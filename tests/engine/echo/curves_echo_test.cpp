@@ -17,7 +17,7 @@ using echo_test::EchoFixture;
 using echo_test::find_line;
 using echo_test::golden_path;
 using echo_test::lines_of;
-using echo_test::slurp;
+using echo_test::read_file;
 
 class CurvesEcho : public EchoFixture {
  protected:
@@ -43,7 +43,7 @@ TEST_F(CurvesEcho, TablesHAndIOfTheExample) {
   both_tables(status);
   ASSERT_EQ(status, 0);
   const std::string report = text("tables_hi.txt");
-  const std::string plot = slurp(path("plot.txt"));
+  const std::string plot = read_file(path("plot.txt"));
   const auto l = lines_of(report);
   EXPECT_EQ(l[3], "     * TABLE H *   AXIAL LOAD VS DISPLACEMENT ");
   EXPECT_EQ(l[5], "     AXIAL LOAD-DISPLACEMENT CURVES GENERATED INTERNALLY ");
@@ -86,8 +86,8 @@ TEST_F(CurvesEcho, TablesHAndIOfTheExample) {
     EXPECT_NEAR(std::stod(rep.substr(10, 12)), m, 5e-5 * std::fabs(m)) << rep;
     EXPECT_NEAR(std::stod(rep.substr(31, 12)), f, 5e-5 * std::fabs(f)) << rep;
   }
-  EXPECT_EQ(report, slurp(golden_path("tables_hi_example.txt")));
-  EXPECT_EQ(plot, slurp(golden_path("plot_hi_example.txt")));
+  EXPECT_EQ(report, read_file(golden_path("tables_hi_example.txt")));
+  EXPECT_EQ(plot, read_file(golden_path("plot_hi_example.txt")));
 }
 
 TEST_F(CurvesEcho, CurvesAreAssembledThroughTheOriginFromBothRuns) {
@@ -192,7 +192,7 @@ TEST_F(CurvesEcho, UserCurvesBesideGeneratedOnes) {
   EXPECT_EQ(l[15], "     AXIAL LOAD-DISPLACEMENT CURVES GENERATED INTERNALLY ");
   EXPECT_EQ(l[17], "       NUM OF CURVES  1");
   EXPECT_EQ(l[19], "        CURVE  2          NUM OF POINTS 19");
-  const auto p = lines_of(slurp(path("plot.txt")));
+  const auto p = lines_of(read_file(path("plot.txt")));
   EXPECT_EQ(p[1], "         1");
   EXPECT_EQ(p[2], "         1    2   19");
 }
@@ -247,7 +247,7 @@ TEST_F(CurvesEcho, NoSoilLayersNoGeneratedCurves) {
   EXPECT_EQ(text("tables_hi.txt"),
             "\n\n\n     * TABLE H *   AXIAL LOAD VS DISPLACEMENT \n"
             "\n\n\n     * TABLE I *   TORS. MOM. VS ANGLE ROT. \n");
-  EXPECT_EQ(slurp(path("plot.txt")), "");
+  EXPECT_EQ(read_file(path("plot.txt")), "");
 }
 
 TEST_F(CurvesEcho, PlanarRunWritesNoTableI) {
@@ -279,7 +279,7 @@ TEST_F(CurvesEcho, MarchFaultEndsTheEchoBeforeTheHeadings) {
   EXPECT_EQ(report.find("GENERATED INTERNALLY"), std::string::npos);
   EXPECT_NE(report.find("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"),
             std::string::npos);
-  EXPECT_EQ(slurp(path("plot.txt")), "");
+  EXPECT_EQ(read_file(path("plot.txt")), "");
 }
 
 TEST_F(CurvesEcho, GroupWithAnUnknownPropertyIsRejected) {

@@ -30,12 +30,12 @@ void compare_with_golden(const std::string& report, const char* name) {
     return;
   }
   ASSERT_TRUE(fs::exists(golden)) << golden;
-  const auto want = lines_of(slurp(golden));
+  const auto want = lines_of(read_file(golden));
   const auto got = lines_of(report);
   for (std::size_t i = 0; i < std::min(want.size(), got.size()); ++i)
     ASSERT_EQ(got[i], want[i]) << name << " line " << i + 1;
   ASSERT_EQ(got.size(), want.size()) << name;
-  EXPECT_EQ(report, slurp(golden));
+  EXPECT_EQ(report, read_file(golden));
 }
 
 // The index of the first line equal to text, or -1.
@@ -226,7 +226,7 @@ TEST(EchoExamples, WholeEchoHandsOffWithKpyopCleared) {
   EXPECT_EQ(saved_kpyop(), 1);
   // The echo of this family comes first in the report, unchanged.
   const std::string report = h.report();
-  const std::string golden = slurp(GOLDEN_DIR / "spatial-group.echo");
+  const std::string golden = read_file(GOLDEN_DIR / "spatial-group.echo");
   EXPECT_EQ(report.substr(0, golden.size()), golden);
 }
 

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/status_codes.h"
 #include "engine/tables/tables.h"
@@ -58,6 +61,75 @@ CaseSpec dist_case(const std::string& entry, int not_analysed = 0) {
   return c;
 }
 
+// Control items 5 to 16 with the user p-y switch (item 5), nonlinear
+// rigidity (item 9) and reduction factors along depth (item 13).
+std::string switches(int user_py, int nonlinear_ei, int depth_rf) {
+  return std::to_string(user_py) + " 0 0 0 " + std::to_string(nonlinear_ei) + " 0 0 0 " +
+         std::to_string(depth_rf) + " 0 0 0";
+}
+
+// A group of property 1 with the given P-Y CURVE and R-F-L SET.
+std::string planar_group_refs(int py_curve, int rfl_set) {
+  return "2 1 1 " + std::to_string(py_curve) + " 0 " + std::to_string(rfl_set) +
+         "\n0.0 36.0 0.8 0.9 1.0\n0.0 1.0 0.0 0.0\n";
+}
+
+std::string spatial_group_refs(int py_curve, int rfl_set) {
+  return "2 2 1 " + std::to_string(py_curve) + " 0 0 " + std::to_string(rfl_set) +
+         " 0\n0.0 0.0 0.7 0.8 0.6 0.5 1.0\n0.0 1.0 0.0 0.0 90.0 0.0\n";
+}
+
+// A property of one section whose moment-curvature sets are set_y, set_z.
+std::string property_mc(int set_y, int set_z) {
+  return "0 1\n10 10.0 1\n0.0 10.0 1 2.0E8 " + std::to_string(set_y) + " " +
+         std::to_string(set_z) + "\n";
+}
+
+// Sections 11, 14 and 15 with `sets` sets each (one curve or point apiece).
+std::string user_py_sets(int sets) {
+  std::string s = "S11\n" + std::to_string(sets) + "\n";
+  for (int k = 1; k <= sets; ++k) s += "0 2\n0.0\n2\n0.0 0.0\n10.0 0.1\n30.0\n2\n0.0 0.0\n10.0 0.1\n";
+  return s;
+}
+
+std::string mc_sets(int sets) {
+  std::string s = "S14\n" + std::to_string(sets) + "\n";
+  for (int k = 1; k <= sets; ++k) s += "0 1\n0.0\n2 2\n0.0 0.0\n100.0 0.01\n";
+  return s;
+}
+
+std::string depth_rf_sets(int sets) {
+  std::string s = "S15\n" + std::to_string(sets) + "\n";
+  for (int k = 1; k <= sets; ++k) s += "0 2\n0.0 0.5 1.0\n10.0 1.0 1.0\n";
+  return s;
+}
+
+// Three groups, the second with P-Y CURVE py and R-F-L SET rfl, with the
+// given switches and optional sections.
+Deck refs_deck(bool planar, int py, int rfl, const std::string& on, const std::string& optional) {
+  Deck d = planar ? planar_deck(0) : spatial_deck(0);
+  for (int g = 1; g <= 3; ++g) {
+    const int p = g == 2 ? py : 0, r = g == 2 ? rfl : 0;
+    d.groups.push_back(planar ? planar_group_refs(p, r) : spatial_group_refs(p, r));
+  }
+  d.items = control_items(planar ? 2 : 3, 1, 0, on);
+  d.optional = optional;
+  return d;
+}
+
+// Three groups of property 1 over the given properties, with nonlinear
+// rigidity on (and `sets` moment-curvature sets) or off.
+Deck mc_deck(bool planar, std::vector<std::string> properties, bool on, int sets) {
+  Deck d = planar ? planar_deck() : spatial_deck();
+  d.items = control_items(planar ? 2 : 3, 1, 0, switches(0, on ? 1 : 0, 0));
+  d.properties = std::move(properties);
+  if (on) d.optional = mc_sets(sets);
+  return d;
+}
+
+const char* const TABLE_D = "     * TABLE D *   ARRANGEMENT OF PILE GROUPS";
+const char* const TABLE_E = "     * TABLE E *   PILE GEOMETRY AND PROPERTIES ";
+
 struct FaultRow {
   const char* what;
   std::function<Deck()> deck;
@@ -95,6 +167,67 @@ const FaultRow ROWS[] = {
      STATUS_INPUT_BAD_REFERENCE,
      "SECTION 6 (PILE GROUPS), GROUP 1: PILE PROP 1 NAMES NO PILE PROPERTY (NONE IS DEFINED)",
      "     * TABLE D *   ARRANGEMENT OF PILE GROUPS"},
+    // A group's set of user p-y curves, used for the whole pile when the
+    // sets are read; 0 or less means none (code-5 layers are checked where
+    // they use it).
+    {"P-Y CURVE above the sets read",
+     [] { return refs_deck(true, 2, 0, switches(1, 0, 0), user_py_sets(1)); },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 6 (PILE GROUPS), GROUP 2: P-Y CURVE 2 NAMES NO SET OF USER P-Y CURVES (1 TO 1)",
+     TABLE_D},
+    {"P-Y CURVE with section 11 holding no sets, spatial",
+     [] { return refs_deck(false, 1, 0, switches(1, 0, 0), user_py_sets(0)); },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 6 (PILE GROUPS), GROUP 2: P-Y CURVE 1 NAMES NO SET OF USER P-Y CURVES (NONE IS "
+     "DEFINED)",
+     TABLE_D},
+    {"P-Y CURVE above the sets, user p-y off",
+     [] { return refs_deck(true, 2, 0, switches(0, 0, 0), ""); }, 0, "", ""},
+    {"P-Y CURVE negative with one set: the generators serve the pile",
+     [] { return refs_deck(false, -7, 0, switches(1, 0, 0), user_py_sets(1)); }, 0, "", ""},
+    {"P-Y CURVE 2 of two sets",
+     [] { return refs_deck(true, 2, 0, switches(1, 0, 0), user_py_sets(2)); }, 0, "", ""},
+    // A group's set of reduction factors along depth.
+    {"R-F-L SET above the sets read",
+     [] { return refs_deck(true, 0, 3, switches(0, 0, 1), depth_rf_sets(2)); },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 6 (PILE GROUPS), GROUP 2: R-F-L SET 3 NAMES NO SET OF REDUCTION FACTORS ALONG "
+     "DEPTH (1 TO 2)",
+     TABLE_D},
+    {"R-F-L SET with section 15 holding no sets, spatial",
+     [] { return refs_deck(false, 0, 1, switches(0, 0, 1), depth_rf_sets(0)); },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 6 (PILE GROUPS), GROUP 2: R-F-L SET 1 NAMES NO SET OF REDUCTION FACTORS ALONG "
+     "DEPTH (NONE IS DEFINED)",
+     TABLE_D},
+    {"R-F-L SET above the sets, depth factors off",
+     [] { return refs_deck(true, 0, 3, switches(0, 0, 0), ""); }, 0, "", ""},
+    {"R-F-L SET -1 and 2 of two sets", [] {
+       Deck d = refs_deck(false, 0, -1, switches(0, 0, 1), depth_rf_sets(2));
+       d.groups[2] = spatial_group_refs(0, 2);
+       return d;
+     },
+     0, "", ""},
+    // A section's moment-curvature sets, used with nonlinear rigidity on.
+    {"SET NLEIy above the sets read", [] { return mc_deck(true, {property_mc(2, 0)}, true, 1); },
+     STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 7 (PILE PROPERTIES), PILE PROPERTY 1 SECTION 1: SET NLEIY 2 NAMES NO "
+     "MOMENT-CURVATURE SET (1 TO 1)",
+     TABLE_E},
+    {"SET NLEIz above the sets read, spatial",
+     [] { return mc_deck(false, {property_mc(1, 3)}, true, 2); }, STATUS_INPUT_BAD_REFERENCE,
+     "SECTION 7 (PILE PROPERTIES), PILE PROPERTY 1 SECTION 1: SET NLEIZ 3 NAMES NO "
+     "MOMENT-CURVATURE SET (1 TO 2)",
+     TABLE_E},
+    {"SET NLEIy with section 14 holding no sets",
+     [] { return mc_deck(false, {property_mc(1, 0)}, true, 0); }, STATUS_INPUT_BAD_REFERENCE,
+     "SET NLEIY 1 NAMES NO MOMENT-CURVATURE SET (NONE IS DEFINED)", TABLE_E},
+    {"SET NLEIy above the sets, nonlinear rigidity off",
+     [] { return mc_deck(true, {property_mc(2, 0)}, false, 0); }, 0, "", ""},
+    {"SET NLEIz above the sets, planar: not used",
+     [] { return mc_deck(true, {property_mc(1, 3)}, true, 1); }, 0, "", ""},
+    {"sets 0 and -2 keep the elastic rigidity; a property no group uses",
+     [] { return mc_deck(false, {property_mc(0, -2), property_mc(5, 5)}, true, 1); }, 0, "", ""},
     // A section's cross section.
     {"cross section above the cross sections",
      [] {

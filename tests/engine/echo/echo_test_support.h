@@ -3,8 +3,6 @@
 // input tables (as the entry routine does), runs echo phases or the whole
 // echo with a stand-in run driver, and gives the report back.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,20 +16,16 @@
 #include "engine/tables/run_files.h"
 #include "engine/tables/run_state.h"
 #include "engine/tables/input_control.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::testing_echo {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 inline std::string example(const char* name) {
-  return slurp(fs::path(ORVEN_SOURCE_DIR) / "examples" / name);
+  return read_file(fs::path(ORVEN_SOURCE_DIR) / "examples" / name);
 }
 
 inline std::vector<std::string> lines_of(const std::string& text) {
@@ -63,24 +57,19 @@ inline void stand_in_driver(int saved, int&) {
 class EchoHarness {
  public:
   EchoHarness() {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("orven-echo-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::create_directories(dir_);
     driver_call = DriverCall{};
     set_run_analysis_for_tests(stand_in_driver);
   }
   ~EchoHarness() {
     set_run_analysis_for_tests(nullptr);
     rec::reset_for_tests();
-    fs::remove_all(dir_);
   }
   std::string path(const char* name) const { return (dir_ / name).string(); }
 
   // Reads the input data file text; REPORT_FILE and RUN_LOG stay open for
   // the echo. Returns the reader's status.
   int read(const std::string& text) {
-    { std::ofstream(path("input.dat"), std::ios::binary) << text; }
+    test::write_file(path("input.dat"), text);
     rec::open(RUN_LOG, path("run.log"), rec::Access::write);
     rec::open(REPORT_FILE, path("report.txt"), rec::Access::write);
     run_file_names(SLOT_CURVE_EXPORT_FILE).set(path("curves.dat"));
@@ -115,12 +104,12 @@ class EchoHarness {
   std::string report() {
     rec::close(REPORT_FILE);
     rec::close(RUN_LOG);
-    return slurp(path("report.txt"));
+    return read_file(path("report.txt"));
   }
-  std::string run_log() const { return slurp(path("run.log")); }
+  std::string run_log() const { return read_file(path("run.log")); }
 
  private:
-  fs::path dir_;
+  test::TempDir dir_{"echo"};
 };
 
 }  // namespace orven::testing_echo

@@ -5,7 +5,6 @@
 // the working pile tables as the earlier phases of the echo leave them.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -25,17 +24,13 @@
 #include "engine/tables/soil.h"
 #include "engine/tables/soil_input.h"
 #include "engine/tables/user_curves_input.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::echo_test {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -61,10 +56,6 @@ class EchoFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     rec::reset_for_tests();
-    dir_ = fs::temp_directory_path() /
-           ("orven-echo-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
     for (auto [unit, name] : files()) rec::open(unit, path(name), rec::Access::write);
     units_code = 1;
     analysis_type = 3;
@@ -78,10 +69,7 @@ class EchoFixture : public ::testing::Test {
     npiles = 0;
     nprop = 0;
   }
-  void TearDown() override {
-    rec::reset_for_tests();
-    if (std::getenv("ORVEN_KEEP_TEST_FILES") == nullptr) fs::remove_all(dir_);
-  }
+  void TearDown() override { rec::reset_for_tests(); }
   static std::vector<std::pair<int, const char*>> files() {
     return {{REPORT_FILE, "report.txt"},     {RUN_LOG, "run.log"},
             {AXIAL_CURVE_LOG, "curves.log"}, {AXIAL_MARCH_LOG, "march.log"},
@@ -90,7 +78,7 @@ class EchoFixture : public ::testing::Test {
   std::string path(const char* name) const { return (dir_ / name).string(); }
   std::string text(const char* name) {
     rec::close_all();
-    return slurp(path(name));
+    return read_file(path(name));
   }
 
   // Input layer l with its top (row 1) and bottom (row 2) values:
@@ -158,7 +146,7 @@ class EchoFixture : public ::testing::Test {
   }
 
  private:
-  fs::path dir_;
+  test::TempDir dir_{"echo"};  // kept when ORVEN_KEEP_TEST_FILES is set
 };
 
 }  // namespace orven::echo_test

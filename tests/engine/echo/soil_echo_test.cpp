@@ -18,7 +18,7 @@ using echo_test::EchoFixture;
 using echo_test::find_line;
 using echo_test::golden_path;
 using echo_test::lines_of;
-using echo_test::slurp;
+using echo_test::read_file;
 
 class SoilEcho : public EchoFixture {};
 
@@ -74,8 +74,8 @@ TEST_F(SoilEcho, TableFOfTheExample) {
   EXPECT_EQ(l[37], "                if zero input values were entered.");
   EXPECT_EQ(l[38], "                (P) Driven Piles, (S) Drilled Shafts");
   EXPECT_EQ(l.size(), 39u);
-  EXPECT_EQ(report, slurp(golden_path("table_f_example.txt")));
-  EXPECT_EQ(slurp(path("run.log")), "");
+  EXPECT_EQ(report, read_file(golden_path("table_f_example.txt")));
+  EXPECT_EQ(read_file(path("run.log")), "");
 }
 
 TEST_F(SoilEcho, WorkingSoilTablesOfTheExample) {

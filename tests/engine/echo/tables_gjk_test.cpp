@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include "engine/tables/soil_input.h"
 #include "engine/tables/user_curves_input.h"
 #include "tests/soil/spacing_oracle.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven {
 namespace {
@@ -62,10 +61,6 @@ const std::string K0 = blanks(5) + "* TABLE K *   REDUCTION FACTORS        ";
 class EchoTables : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orven-gjk-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
     ASSERT_TRUE(rec::open(REPORT_FILE, (dir_ / "report.txt").string(), rec::Access::write));
     ASSERT_TRUE(rec::open(RUN_LOG, (dir_ / "run.log").string(), rec::Access::write));
     set_report_units(1);
@@ -87,10 +82,7 @@ class EchoTables : public ::testing::Test {
       a->fill(UNTOUCHED);
     defined_soil_move_y = defined_soil_move_z = 1.0;
   }
-  void TearDown() override {
-    rec::reset_for_tests();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { rec::reset_for_tests(); }
   Lines read(const char* name) {
     rec::close(REPORT_FILE);
     rec::close(RUN_LOG);
@@ -153,7 +145,7 @@ class EchoTables : public ::testing::Test {
     }
     return sq;
   }
-  fs::path dir_;
+  test::TempDir dir_{"gjk"};
 };
 
 // ---- TABLE G ------------------------------------------------------------------

@@ -262,7 +262,7 @@ TEST(InputExamples, CurveDataFileOpenedByItem16) {
     else
       rec::out_unformatted(CURVE_EXPORT_FILE, seven);
     rec::close(CURVE_EXPORT_FILE);
-    std::string bytes = slurp(h.path("curves.dat"));
+    std::string bytes = read_file(h.path("curves.dat"));
     if (form == 0) {
       EXPECT_EQ(bytes, "  7\n");
     } else {

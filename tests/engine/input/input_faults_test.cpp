@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/status_codes.h"
 #include "engine/tables/input_control.h"
 #include "engine/tables/load_cases.h"
@@ -12,6 +14,7 @@
 #include "engine/tables/soil_input.h"
 #include "engine/tables/user_curves_input.h"
 #include "tests/engine/input/input_test_support.h"
+#include "tests/support/run_fixture.h"
 
 namespace orven {
 namespace {
@@ -34,6 +37,33 @@ struct BadInput {
 
 std::string opt(int item, const std::string& records) {
   return deck(items_with({{item, 1}}), {}, records);
+}
+
+// One group, planar or spatial, whose y-multipliers are given (the
+// spatial record gives them along Y and Z) and whose R-F-L SET is rfl.
+std::string one_group(bool planar, double ym_y, double ym_z = 1.0, int rfl = 0) {
+  std::ostringstream o;
+  if (planar)
+    o << "1\n2 1 1 0 0 " << rfl << "\n0.0 36.0 0.8 " << ym_y << " 1.0\n0.0 0.0 0.0 0.0\n";
+  else
+    o << "1\n2 2 1 0 0 0 " << rfl << " 0\n0.0 0.0 0.7 " << ym_y << " 0.6 " << ym_z
+      << " 1.0\n0.0 0.0 0.0 0.0 90.0 0.0\n";
+  return o.str();
+}
+
+// The control items of a planar or spatial deck with group reduction-factor
+// mode `mode` (mode 3 is followed by its record of defined movements) and
+// the depth-factor switch.
+std::string rf_items(bool planar, int mode, int depth_rf = 0) {
+  std::string s = items_with({{2, planar ? 2 : 3}, {8, mode}, {13, depth_rf}});
+  return mode == 3 ? s + "\n1.0 1.0" : s;
+}
+
+// Section 15: one set of two points, the second with Y-FACTOR yf.
+std::string depth_rf_set(double yf) {
+  std::ostringstream o;
+  o << "S15\n1\n0 2\n0.0 1.0 1.0\n10.0 1.0 " << yf << "\n";
+  return o.str();
 }
 
 std::vector<BadInput> bad_inputs() {
@@ -207,6 +237,33 @@ std::vector<BadInput> bad_inputs() {
        "SECTION 17 (CURVE DATA FILE OPTIONS), RECORD 22: NSTA (INTERVALS PER PILE) 0 IS BELOW ITS "
        "MINIMUM OF 1",
        &nsta},
+      // Divisors of the soil modulus of 0, where the input value is used.
+      {"planar Y-FACTOR 0", deck(rf_items(true, 0), {{6, one_group(true, 0.0)}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR 0 DIVIDES THE SOIL MODULUS "
+       "(REDUCTION-FACTOR MODE 0 USES THE INPUT FACTORS)",
+       nullptr},
+      {"planar Y-FACTOR 0 with user factors", deck(rf_items(true, 2), {{6, one_group(true, 0.0)}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR 0 DIVIDES THE SOIL MODULUS "
+       "(REDUCTION-FACTOR MODE 2 USES THE INPUT FACTORS)",
+       nullptr},
+      {"spatial Y-FACTOR along Y 0", deck(rf_items(false, 0), {{6, one_group(false, 0.0)}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR ALONG Y 0 DIVIDES THE SOIL MODULUS "
+       "(REDUCTION-FACTOR MODE 0 USES THE INPUT FACTORS)",
+       nullptr},
+      {"spatial Y-FACTOR along Z 0, combined with user factors",
+       deck(rf_items(false, 2), {{6, one_group(false, 1.0, 0.0)}}), STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR ALONG Z 0 DIVIDES THE SOIL MODULUS "
+       "(REDUCTION-FACTOR MODE 2 USES THE INPUT FACTORS)",
+       nullptr},
+      {"depth Y-FACTOR 0 of a set a group uses",
+       deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0)),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 15 (REDUCTION FACTORS ALONG DEPTH), RECORD 28: SET 1 POINT 2 Y-FACTOR 0 DIVIDES "
+       "THE SOIL MODULUS OF PILE GROUP 1 (R-F-L SET 1)",
+       nullptr},
       // Items that cannot be read.
       {"text for an integer", deck("1 2 0 0 X 0 0 0 0 0 0 0 0 0 0 0"), STATUS_INPUT_UNREADABLE,
        S1 + "RECORD 4: THE RECORD OF 16 CONTROL ITEMS CANNOT BE READ", &analysis_type},
@@ -240,6 +297,52 @@ TEST(InputFaults, EachBadInputEndsTheReadingWithItsMessage) {
     if (c.word) {
       EXPECT_EQ(*c.word, SENTINEL);
     }
+  }
+}
+
+// The same divisors where the input value is not used, and negative
+// divisors, which keep their formula: the reading goes on.
+TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
+  const struct {
+    const char* name;
+    std::string text;
+  } accepted[] = {
+      {"planar Y-FACTOR 0, estimated factors (mode 1)",
+       deck(rf_items(true, 1), {{6, one_group(true, 0.0)}})},
+      {"planar Y-FACTOR 0, estimated factors (mode 3)",
+       deck(rf_items(true, 3), {{6, one_group(true, 0.0)}})},
+      {"spatial Y-FACTORs 0, estimated factors (mode 1)",
+       deck(rf_items(false, 1), {{6, one_group(false, 0.0, 0.0)}})},
+      {"spatial Y-FACTOR along Z 0, directions not combined (mode 0)",
+       deck(rf_items(false, 0), {{6, one_group(false, 1.0, 0.0)}})},
+      {"planar Y-FACTOR -0.5", deck(rf_items(true, 0), {{6, one_group(true, -0.5)}})},
+      {"depth Y-FACTOR 0, depth factors off (section 15 not read)",
+       deck(rf_items(true, 0, 0), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0))},
+      {"depth Y-FACTOR 0 of a set no group uses",
+       deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 0)}}, depth_rf_set(0.0))},
+      {"depth Y-FACTOR -1 of a set a group uses",
+       deck(rf_items(false, 0, 1), {{6, one_group(false, 1.0, 1.0, 1)}}, depth_rf_set(-1.0))},
+  };
+  for (const auto& c : accepted) {
+    SCOPED_TRACE(c.name);
+    InputHarness h;
+    EXPECT_EQ(h.read(c.text), STATUS_OK) << h.run_log();
+  }
+}
+
+// A value fault found by the reader ends the run before the echo and the
+// analysis: the report holds the warning and nothing of the input echo.
+TEST(InputFaults, ValueFaultEndsTheRunBeforeTheAnalysis) {
+  for (const std::string& text :
+       {deck(rf_items(true, 0), {{6, one_group(true, 0.0)}}),
+        deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0))}) {
+    test::RunFixture f("divisor");
+    f.write_names();
+    f.write_input(text);
+    EXPECT_EQ(f.run(), STATUS_INPUT_BAD_VALUE);
+    const std::string report = f.read_line_file(test::LINE_REPORT);
+    EXPECT_NE(report.find("DIVIDES THE SOIL MODULUS"), std::string::npos) << report;
+    EXPECT_EQ(report.find("INPUT INFORMATION"), std::string::npos) << report;
   }
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/status_codes.h"
 #include "engine/tables/input_control.h"
@@ -15,6 +14,7 @@
 #include "engine/tables/soil_input.h"
 #include "engine/tables/user_curves_input.h"
 #include "tests/engine/input/input_test_support.h"
+#include "tests/support/gfortran_oracle.h"
 
 namespace orven {
 namespace {
@@ -103,14 +103,13 @@ void table_sums(double& reals, long& ints) {
 }
 
 std::map<std::string, std::string> run_oracle(const InputHarness& h, const std::string& text) {
-  std::string program = h.path("read_input_data");
-  std::string source = std::string(ORVEN_SOURCE_DIR) + "/tests/engine/input/fixtures/read_input_data.f90";
-  { std::ofstream(h.path("input.dat"), std::ios::binary) << text; }
-  std::string cmd = std::string(ORVEN_GFORTRAN) + " -o " + program + " " + source + " && cd " +
-                    h.path("") + " && " + program + " > oracle.txt";
+  const std::string source =
+      read_file(fs::path(ORVEN_SOURCE_DIR) / "tests/engine/input/fixtures/read_input_data.f90");
+  test::write_file(h.path("input.dat"), text);
+  const test::FortranRun run = test::run_fortran_in(h.path(""), source);
   std::map<std::string, std::string> out;
-  if (std::system(cmd.c_str()) != 0) return out;
-  std::istringstream in(slurp(h.path("oracle.txt")));
+  if (!run.compiled || run.status != 0) return out;
+  std::istringstream in(run.out);
   for (std::string line; std::getline(in, line);) {
     auto sp = line.find(' ');
     out[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
@@ -119,7 +118,7 @@ std::map<std::string, std::string> run_oracle(const InputHarness& h, const std::
 }
 
 TEST(InputGfortran, ExamplesReadAsGfortranReadsThem) {
-  if (std::string(ORVEN_GFORTRAN).empty()) GTEST_SKIP() << "gfortran not found";
+  ORVEN_REQUIRE_GFORTRAN();
   for (const char* name : {"spatial-group.dat", "planar-row.dat"}) {
     SCOPED_TRACE(name);
     InputHarness h;

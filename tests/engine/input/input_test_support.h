@@ -2,8 +2,6 @@
 // A small harness for the input reader tests: writes an input data file,
 // opens the units the reader uses (as the entry routine does) and runs it.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,38 +12,27 @@
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/tables/run_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::testing_input {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 inline std::string example(const char* name) {
-  return slurp(fs::path(ORVEN_SOURCE_DIR) / "examples" / name);
+  return read_file(fs::path(ORVEN_SOURCE_DIR) / "examples" / name);
 }
 
 class InputHarness {
  public:
-  InputHarness() {
-    dir_ = fs::temp_directory_path() / ("orven-input-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  ~InputHarness() {
-    rec::reset_for_tests();
-    fs::remove_all(dir_);
-  }
+  ~InputHarness() { rec::reset_for_tests(); }
   std::string path(const char* name) const { return (dir_ / name).string(); }
 
   // Runs the reader on the text; leaves CURVE_EXPORT_FILE open as the
   // reader left it. Returns the status.
   int read(const std::string& text) {
-    { std::ofstream(path("input.dat"), std::ios::binary) << text; }
+    test::write_file(path("input.dat"), text);
     rec::open(RUN_LOG, path("run.log"), rec::Access::write);
     rec::open(REPORT_FILE, path("report.txt"), rec::Access::write);
     run_file_names(SLOT_CURVE_EXPORT_FILE).set(path("curves.dat"));
@@ -57,11 +44,11 @@ class InputHarness {
     rec::close(REPORT_FILE);
     return status;
   }
-  std::string run_log() const { return slurp(path("run.log")); }
-  std::string report() const { return slurp(path("report.txt")); }
+  std::string run_log() const { return read_file(path("run.log")); }
+  std::string report() const { return read_file(path("report.txt")); }
 
  private:
-  fs::path dir_;
+  test::TempDir dir_{"input"};
 };
 
 // A small planar input data file with every count 0; body[k] replaces the

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "engine/records/records.h"
+#include "tests/support/gfortran_oracle.h"
+#include "tests/support/temp_dir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -26,20 +28,20 @@ namespace fs = std::filesystem;
 class HostLocale : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orven-locale-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     // A locale of our own with a decimal comma, so that the test needs no
     // locale package: localedef builds it from this one category, into a
     // folder of the test (an output name with a slash: never the system's
     // locale archive).
-    std::ofstream(dir_ / "comma.def") << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\n"
-                                         "grouping -1\nEND LC_NUMERIC\n";
-    std::string cmd = "cd '" + dir_.string() +
-                      "' && localedef -c -i comma.def ./xx_COMMA >localedef.log 2>&1; true";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    test::write_file(dir_ / "comma.def",
+                     "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\n"
+                     "grouping -1\nEND LC_NUMERIC\n");
+    // Whether localedef succeeds is seen below: without the locale the test
+    // is skipped.
+    test::run_program({"localedef", "-c", "-i", "comma.def", "./xx_COMMA"}, dir_.path(),
+                      dir_ / "localedef.out", dir_ / "localedef.err");
     const char* saved = std::getenv("LOCPATH");
     const std::string saved_path = saved ? saved : "";
-    ::setenv("LOCPATH", dir_.c_str(), 1);
+    ::setenv("LOCPATH", dir_.path().c_str(), 1);
     {
 #if defined(__SANITIZE_ADDRESS__)
       // The C library keeps a few bytes of the search path for good.
@@ -53,9 +55,8 @@ class HostLocale : public ::testing::Test {
   void TearDown() override {
     if (comma_) ::freelocale(comma_);
     reset_for_tests();
-    fs::remove_all(dir_);
   }
-  fs::path dir_;
+  test::TempDir dir_{"locale"};
   locale_t comma_ = static_cast<locale_t>(nullptr);
 };
 

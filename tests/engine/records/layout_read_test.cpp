@@ -16,6 +16,7 @@
 #include "engine/records/lists.h"
 #include "engine/records/records.h"
 #include "tests/support/gfortran_oracle.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::rec {
 namespace {
@@ -156,20 +157,10 @@ std::string fortran_program(const std::vector<ReadCase>& cases) {
 
 class LayoutRead : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orven-layout-read-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    reset_for_tests();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { reset_for_tests(); }
   std::string path(const std::string& name) { return (dir_ / name).string(); }
-  void spit(const std::string& name, const std::string& s) {
-    std::ofstream f(path(name), std::ios::binary);
-    f << s;
-  }
-  fs::path dir_;
+  void spit(const std::string& name, const std::string& s) { test::write_file(path(name), s); }
+  test::TempDir dir_{"layout-read"};
 };
 
 // Our side of one case: the same loop and the same printout.

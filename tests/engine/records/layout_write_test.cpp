@@ -20,6 +20,7 @@
 #include "engine/records/lists.h"
 #include "engine/records/records.h"
 #include "tests/support/gfortran_oracle.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::rec {
 namespace {
@@ -27,12 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::fortran_string;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 std::vector<std::string> lines(const std::string& s) {
   std::vector<std::string> v;
@@ -96,16 +92,9 @@ void write_values(int unit, std::string_view layout, const std::vector<V>& vals)
 
 class LayoutWrite : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orven-layout-write-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    reset_for_tests();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { reset_for_tests(); }
   std::string path(const char* name) { return (dir_ / name).string(); }
-  fs::path dir_;
+  test::TempDir dir_{"layout-write"};
 };
 
 // ---------------------------------------------------------------------------
@@ -227,7 +216,7 @@ TEST_F(LayoutWrite, EngineRecordsMatchGfortran) {
   auto run = test::run_fortran(src);
   ASSERT_TRUE(run.compiled) << run.log << src;
   ASSERT_EQ(run.status, 0) << run.log;
-  std::string ours = slurp(path("ours.txt"));
+  std::string ours = read_file(path("ours.txt"));
   // Compare case by case, so that a failure names its case.
   auto split = [](const std::string& s) {
     std::vector<std::string> parts;
@@ -345,7 +334,7 @@ TEST_F(LayoutWrite, RealFieldsMatchGfortran) {
   for (const char* lay : REAL_LAYOUTS)
     for (double x : values) out(16, lay, x);
   ASSERT_TRUE(close(16));
-  auto ours = lines(slurp(path("ours.txt"))), theirs = lines(run.out);
+  auto ours = lines(read_file(path("ours.txt"))), theirs = lines(run.out);
   ASSERT_EQ(ours.size(), theirs.size());
   int failures = 0;
   for (std::size_t n = 0; n < ours.size() && failures < 40; ++n) {
@@ -385,7 +374,7 @@ TEST_F(LayoutWrite, IntegerAndTextFieldsMatchGfortran) {
   auto run = test::run_fortran(src);
   ASSERT_TRUE(run.compiled) << run.log;
   ASSERT_EQ(run.status, 0) << run.log;
-  EXPECT_EQ(slurp(path("ours.txt")), run.out);
+  EXPECT_EQ(read_file(path("ours.txt")), run.out);
 }
 
 // ---------------------------------------------------------------------------
@@ -427,7 +416,7 @@ TEST_F(LayoutWrite, UnitsNotOpenAreIgnoredAndStandardErrorIsUnitZero) {
   ASSERT_TRUE(open(16, path("a.txt"), Access::write));
   ASSERT_TRUE(close(16));
   out(16, "(I5)", 1);  // closed again
-  EXPECT_EQ(slurp(path("a.txt")), "");
+  EXPECT_EQ(read_file(path("a.txt")), "");
 
   std::fflush(stderr);
   int saved = ::dup(2);
@@ -440,7 +429,7 @@ TEST_F(LayoutWrite, UnitsNotOpenAreIgnoredAndStandardErrorIsUnitZero) {
   ::dup2(saved, 2);
   ::close(saved);
   std::fclose(f);
-  EXPECT_EQ(slurp(path("err.txt")), "warn  42\n");
+  EXPECT_EQ(read_file(path("err.txt")), "warn  42\n");
 }
 
 TEST_F(LayoutWrite, OpenRecordIsSharedWithOtherWritersOfTheUnit) {
@@ -448,7 +437,7 @@ TEST_F(LayoutWrite, OpenRecordIsSharedWithOtherWritersOfTheUnit) {
   out(16, "(5X,'L',2X,$)");
   out(16, "(I3,$)", 4);
   ASSERT_TRUE(close(16));  // closing ends the open record
-  EXPECT_EQ(slurp(path("a.txt")), "     L    4\n");
+  EXPECT_EQ(read_file(path("a.txt")), "     L    4\n");
 }
 
 TEST_F(LayoutWrite, LayoutsAreParsedOnceAndBadOnesAreFaults) {

@@ -18,7 +18,8 @@
 
 #include "engine/records/lists.h"
 #include "engine/records/records.h"
-#include "tests/support/fortran_runner_list.h"
+#include "tests/support/gfortran_oracle.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::rec {
 namespace {
@@ -58,27 +59,19 @@ const char* status_name(ReadStatus s) {
   }
 }
 
+// A folder of the test; the units are reset before it goes.
 class Dir {
  public:
-  explicit Dir(const char* tag) {
-    path_ = fs::temp_directory_path() / (std::string("orven-") + tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Dir() {
-    reset_for_tests();
-    fs::remove_all(path_);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path file(const std::string& name) const { return path_ / name; }
+  explicit Dir(const char* tag) : dir_(tag) {}
+  ~Dir() { reset_for_tests(); }
+  const fs::path& path() const { return dir_.path(); }
+  fs::path file(const std::string& name) const { return dir_ / name; }
 
  private:
-  fs::path path_;
+  test::TempDir dir_;
 };
 
-void write_file(const fs::path& p, const std::string& content) {
-  std::ofstream(p, std::ios::binary) << content;
-}
+using test::write_file;
 
 // Our reads of one case, up to the first that is not ok.
 std::vector<ReadResult> engine_reads(const fs::path& file, const Case& c, bool finite_only = false) {
@@ -219,13 +212,13 @@ std::string show(const std::string& s) {
 // the items before the failing one must agree (gfortran leaves some failed
 // items half-assigned; ours keep their value).
 void compare_with_gfortran(const std::vector<Case>& cases, const char* tag) {
-  if (test::gfortran_program().empty()) GTEST_SKIP() << "gfortran not found";
+  ORVEN_REQUIRE_GFORTRAN();
   Dir dir(tag);
   for (std::size_t k = 0; k < cases.size(); ++k)
     write_file(dir.file("c" + std::to_string(k) + ".txt"), cases[k].content);
-  auto run = test::run_fortran(dir.path(), fortran_reader(cases));
-  ASSERT_TRUE(run.ok) << run.diagnostics;
-  auto theirs = gfortran_reads(run.output, cases);
+  auto run = test::run_fortran_in(dir.path(), fortran_reader(cases));
+  ASSERT_TRUE(run.compiled && run.status == 0) << run.log;
+  auto theirs = gfortran_reads(run.out, cases);
   for (std::size_t k = 0; k < cases.size(); ++k) {
     auto ours = engine_reads(dir.file("c" + std::to_string(k) + ".txt"), cases[k]);
     SCOPED_TRACE("case " + std::to_string(k) + ": \"" + show(cases[k].content) + "\"");

@@ -20,7 +20,8 @@
 #include "engine/records/lists.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_core.h"
-#include "tests/support/fortran_runner_list.h"
+#include "tests/support/gfortran_oracle.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::rec {
 namespace {
@@ -29,26 +30,13 @@ namespace fs = std::filesystem;
 
 constexpr int UNIT = 16;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 class ListWrite : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orven-listwrite-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    reset_for_tests();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { reset_for_tests(); }
   fs::path file(const char* name) { return dir_ / name; }
-  fs::path dir_;
+  test::TempDir dir_{"listwrite"};
 };
 
 // One record's values: an int, a double or a text each.
@@ -178,7 +166,7 @@ std::string fortran_writer(const std::vector<Record>& recs) {
 }
 
 TEST_F(ListWrite, MatchesGfortranByteForByte) {
-  if (test::gfortran_program().empty()) GTEST_SKIP() << "gfortran not found";
+  ORVEN_REQUIRE_GFORTRAN();
   auto recs = records();
   {
     std::ofstream hex(file("reals.hex"));
@@ -191,14 +179,14 @@ TEST_F(ListWrite, MatchesGfortranByteForByte) {
           hex << buf << "\n";
         }
   }
-  auto run = test::run_fortran(dir_, fortran_writer(recs));
-  ASSERT_TRUE(run.ok) << run.diagnostics;
+  auto run = test::run_fortran_in(dir_.path(), fortran_writer(recs));
+  ASSERT_TRUE(run.compiled && run.status == 0) << run.log;
 
   ASSERT_TRUE(open(UNIT, file("ours.txt").string(), Access::write));
   for (const auto& r : recs) write_ours(UNIT, r);
   ASSERT_TRUE(close(UNIT));
 
-  std::istringstream ours(slurp(file("ours.txt"))), theirs(slurp(file("theirs.txt")));
+  std::istringstream ours(read_file(file("ours.txt"))), theirs(read_file(file("theirs.txt")));
   std::string a, b;
   int line = 0;
   while (std::getline(theirs, b)) {
@@ -207,7 +195,7 @@ TEST_F(ListWrite, MatchesGfortranByteForByte) {
     EXPECT_EQ(a, b) << "record " << line;
   }
   EXPECT_FALSE(std::getline(ours, a)) << "extra record: " << a;
-  EXPECT_EQ(slurp(file("ours.txt")), slurp(file("theirs.txt")));
+  EXPECT_EQ(read_file(file("ours.txt")), read_file(file("theirs.txt")));
 }
 
 // Adjacent texts: gfortran joins them, we keep one blank between them.
@@ -217,14 +205,14 @@ TEST_F(ListWrite, AdjacentTextsAreSeparatedByABlank) {
   out_list(UNIT);
   out_list(UNIT, std::string_view(""));
   ASSERT_TRUE(close(UNIT));
-  EXPECT_EQ(slurp(file("t.txt")), " abc def gh   x           5\n\n \n");
+  EXPECT_EQ(read_file(file("t.txt")), " abc def gh   x           5\n\n \n");
 }
 
 // A free-format write continues a record left open by an earlier write, as
 // gfortran's does after a non-advancing write.
 TEST_F(ListWrite, ContinuesARecordLeftOpen) {
-  if (test::gfortran_program().empty()) GTEST_SKIP() << "gfortran not found";
-  auto run = test::run_fortran(dir_,
+  ORVEN_REQUIRE_GFORTRAN();
+  auto run = test::run_fortran_in(dir_.path(),
                                "program open_record\n"
                                "  open(10, file='theirs.txt', status='replace')\n"
                                "  write(10, '(A)', advance='no') 'abc'\n"
@@ -232,13 +220,13 @@ TEST_F(ListWrite, ContinuesARecordLeftOpen) {
                                "  write(10, *) 4\n"
                                "  close(10)\n"
                                "end program\n");
-  ASSERT_TRUE(run.ok) << run.diagnostics;
+  ASSERT_TRUE(run.compiled && run.status == 0) << run.log;
   ASSERT_TRUE(open(UNIT, file("ours.txt").string(), Access::write));
   core::put(*core::find(UNIT), "abc");
   out_list(UNIT, 1, 2.5);
   out_list(UNIT, 4);
   ASSERT_TRUE(close(UNIT));
-  EXPECT_EQ(slurp(file("ours.txt")), slurp(file("theirs.txt")));
+  EXPECT_EQ(read_file(file("ours.txt")), read_file(file("theirs.txt")));
 }
 
 // Everything written reads back exactly: reals bit for bit (infinities and
@@ -274,7 +262,7 @@ TEST_F(ListWrite, WrongFormMarksTheUnitFailed) {
   out_list(UNIT, 1);
   EXPECT_TRUE(write_failed(UNIT));
   EXPECT_FALSE(close(UNIT));
-  EXPECT_EQ(slurp(file("u.bin")), "");
+  EXPECT_EQ(read_file(file("u.bin")), "");
   out_list(UNIT, 1);  // a unit that is not open: nothing happens
 }
 

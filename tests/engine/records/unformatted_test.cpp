@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "engine/records/records.h"
-#include "tests/support/fortran_runner_list.h"
+#include "tests/support/gfortran_oracle.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::rec {
 namespace {
@@ -25,12 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr int UNIT = 28;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 std::string hex_bits(double x) {
   char buf[24];
@@ -41,17 +37,9 @@ std::string hex_bits(double x) {
 
 class Unformatted : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orven-unformatted-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    reset_for_tests();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { reset_for_tests(); }
   std::string path(const char* name) { return (dir_ / name).string(); }
-  fs::path dir_;
+  test::TempDir dir_{"unformatted"};
 };
 
 template <class T>
@@ -68,7 +56,7 @@ TEST_F(Unformatted, OneWriteIsOneFramedRecord) {
   ASSERT_TRUE(close(UNIT));
   const std::string expected = raw(std::int32_t{15}) + raw(std::int32_t{7}) + raw(2.5) + "abc" +
                                raw(std::int32_t{15}) + raw(std::int32_t{0}) + raw(std::int32_t{0});
-  EXPECT_EQ(slurp(path("a.bin")), expected);
+  EXPECT_EQ(read_file(path("a.bin")), expected);
 }
 
 TEST_F(Unformatted, RoundTripShortListsPastTheEndAndBackspace) {
@@ -203,12 +191,12 @@ std::string expected_listing() {
 }
 
 TEST_F(Unformatted, GfortranReadsWhatWeWrite) {
-  if (test::gfortran_program().empty()) GTEST_SKIP() << "gfortran not found";
+  ORVEN_REQUIRE_GFORTRAN();
   ASSERT_TRUE(open(UNIT, (dir_ / "ours.bin").string(), Access::write, Form::unformatted));
   for (const Rec& r : kRecords) out_unformatted(UNIT, r.n, r.x, Text<8>(r.name));
   out_unformatted(UNIT, 5, 6);  // read with a shorter list below
   ASSERT_TRUE(close(UNIT));
-  auto run = test::run_fortran(dir_,
+  auto run = test::run_fortran_in(dir_.path(),
                                "program read_ours\n"
                                "  implicit none\n"
                                "  integer :: n, k, m, ios\n"
@@ -226,13 +214,13 @@ TEST_F(Unformatted, GfortranReadsWhatWeWrite) {
                                "  write(*, '(A,L1)') 'end ', ios < 0\n"
                                "  close(10)\n"
                                "end program\n");
-  ASSERT_TRUE(run.ok) << run.diagnostics;
-  EXPECT_EQ(run.output, expected_listing() + "5\nend T\n");
+  ASSERT_TRUE(run.compiled && run.status == 0) << run.log;
+  EXPECT_EQ(run.out, expected_listing() + "5\nend T\n");
 }
 
 TEST_F(Unformatted, WeReadWhatGfortranWrites) {
-  if (test::gfortran_program().empty()) GTEST_SKIP() << "gfortran not found";
-  auto run = test::run_fortran(dir_,
+  ORVEN_REQUIRE_GFORTRAN();
+  auto run = test::run_fortran_in(dir_.path(),
                                "program write_theirs\n"
                                "  implicit none\n"
                                "  open(10, file='theirs.bin', form='unformatted', access='sequential',"
@@ -243,7 +231,7 @@ TEST_F(Unformatted, WeReadWhatGfortranWrites) {
                                "  write(10)\n"
                                "  close(10)\n"
                                "end program\n");
-  ASSERT_TRUE(run.ok) << run.diagnostics;
+  ASSERT_TRUE(run.compiled && run.status == 0) << run.log;
   ASSERT_TRUE(open(UNIT, (dir_ / "theirs.bin").string(), Access::read, Form::unformatted));
   std::string listing;
   for (std::size_t k = 0; k < std::size(kRecords); ++k) {

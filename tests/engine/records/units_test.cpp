@@ -6,31 +6,20 @@
 
 #include "engine/records/records.h"
 #include "engine/records/unit_core.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::rec {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::read_file;
 
 class Units : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orven-units-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    reset_for_tests();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { reset_for_tests(); }
   std::string path(const char* name) { return (dir_ / name).string(); }
-  fs::path dir_;
+  test::TempDir dir_{"units"};
 };
 
 void write_record(int unit, std::string_view text) {
@@ -45,7 +34,7 @@ TEST_F(Units, WriteTruncatesReadNeverDoes) {
   ASSERT_TRUE(open(16, path("a.txt") + "   ", Access::write));
   write_record(16, "new");
   EXPECT_TRUE(close(16));
-  EXPECT_EQ(slurp(path("a.txt")), "new\n");
+  EXPECT_EQ(read_file(path("a.txt")), "new\n");
 
   ASSERT_TRUE(open(15, path("a.txt"), Access::read));
   std::string line;
@@ -53,7 +42,7 @@ TEST_F(Units, WriteTruncatesReadNeverDoes) {
   EXPECT_EQ(line, "new");
   EXPECT_EQ(read_record(15, line), ReadStatus::end);
   EXPECT_TRUE(close(15));
-  EXPECT_EQ(slurp(path("a.txt")), "new\n");
+  EXPECT_EQ(read_file(path("a.txt")), "new\n");
 }
 
 TEST_F(Units, MissingFileOpenedForReadingIsCreatedEmpty) {
@@ -104,7 +93,7 @@ TEST_F(Units, ReopeningAnOpenUnitClosesItFirst) {
   ASSERT_TRUE(open(16, path("c1.txt"), Access::write));
   core::put(*core::find(16), "left open");
   ASSERT_TRUE(open(16, path("c2.txt"), Access::write));
-  EXPECT_EQ(slurp(path("c1.txt")), "left open\n");
+  EXPECT_EQ(read_file(path("c1.txt")), "left open\n");
   EXPECT_EQ(unit_name(16), path("c2.txt"));
 }
 
@@ -126,7 +115,7 @@ TEST_F(Units, WriteAfterRewindOrBackspaceEndsTheFile) {
   rewind(13);
   write_record(13, "new");
   EXPECT_TRUE(close(13));
-  EXPECT_EQ(slurp(path("w.txt")), "new\n");
+  EXPECT_EQ(read_file(path("w.txt")), "new\n");
 }
 
 TEST_F(Units, BackspaceAfterTheEndStepsBackOverTheEndFirst) {
@@ -157,7 +146,7 @@ TEST_F(Units, ReadEndsARecordLeftOpen) {
   EXPECT_EQ(in(13, "(I5)", i), ReadStatus::end);
   out(13, "(A)", "x");
   EXPECT_TRUE(close(13));
-  EXPECT_EQ(slurp(path("o.txt")), "abc\ndef\nx\n");
+  EXPECT_EQ(read_file(path("o.txt")), "abc\ndef\nx\n");
 }
 
 // What a flush has written is in the file for another reader (the front end
@@ -171,10 +160,10 @@ TEST_F(Units, FlushedRecordsAreVisibleToOtherReaders) {
   out(10, "(A,$)", "open");
   flush(21);
   flush_to_disk(10);
-  EXPECT_EQ(slurp(path("p.txt")), "- ANALYSIS STARTED\n");
-  EXPECT_EQ(slurp(path("l.txt")), "line\n");
+  EXPECT_EQ(read_file(path("p.txt")), "- ANALYSIS STARTED\n");
+  EXPECT_EQ(read_file(path("l.txt")), "line\n");
   EXPECT_TRUE(close(10));
-  EXPECT_EQ(slurp(path("l.txt")), "line\nopen\n");
+  EXPECT_EQ(read_file(path("l.txt")), "line\nopen\n");
 }
 
 TEST_F(Units, FailedWriteIsReportedAtClose) {
@@ -193,9 +182,7 @@ namespace {
 // A record without end (a device like /dev/zero, or a huge file without line
 // ends) is a read error for every kind of read, never an endless read.
 TEST(UnitsLongRecords, RecordPastTheLimitIsAReadError) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("orven-long-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test::TempDir dir("long");
   const std::string path = (dir / "long.txt").string();
   {
     std::ofstream f(path, std::ios::binary);
@@ -219,7 +206,6 @@ TEST(UnitsLongRecords, RecordPastTheLimitIsAReadError) {
     EXPECT_EQ(in_list(22, a), ReadStatus::error);
     close(22);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,476 @@
+// The planar rigid-cap solver: a cap on a symmetric row of piles against
+// hand statics, equilibrium at convergence, the number of piles of a group,
+// the records of an iteration, the passive resistance of an embedded cap,
+// and the load-step control with its bounds and the stop request.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "engine/numbers.h"
+#include "engine/status_codes.h"
+#include "planar/cap_solver_2d.h"
+#include "planar/cap_solver_work_2d.h"
+#include "planar/coupling.h"
+#include "planar/lateral_pile.h"
+#include "spatial/load_steps.h"
+#include "tests/planar/planar_fixture.h"
+
+namespace orven {
+namespace {
+
+using test::ElasticPile;
+
+class PlanarCap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pile.increments = 40;
+    set_up(2);
+    // Two pinned piles in a row at HOR = +-a, heads at the level of the origin.
+    test::place_planar_head(1, 0.0, a);
+    test::place_planar_head(2, 0.0, -a);
+    head_fixity(1, 1) = head_fixity(2, 1) = 1;
+  }
+  void TearDown() override { rec::reset_for_tests(); }
+
+  void set_up(int groups) {
+    test::set_up_planar_world(pile, groups);
+    dir.clear();
+    rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
+    rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
+    rec::open(ITERATION_TRACE, (dir / "trace").string(), rec::Access::write);
+    run_file_names(SLOT_WARNINGS_SCRATCH).set((dir / "warnings").string());
+    run_file_names(SLOT_PROGRESS_FILE).set((dir / "progress").string());
+    run_file_names(SLOT_STOP_REQUEST_FILE).set((dir / "stop").string());
+  }
+
+  // Lateral head stiffness of one pinned pile at zero axial force.
+  double pinned_lateral_stiffness() {
+    int status = 0;
+    pile_nodes_2d(1, status);
+    double flat = 0.0;
+    lateral_pile_2d(1, 1.0e-2, 0.0, 0.0, flat, status);
+    return flat / 1.0e-2;
+  }
+
+  void solve(int& status, int comb = 0) {
+    int flag = 5;
+    double lo[6] = {-1, -1, -1, -1, -1, -1}, dout[6] = {-1, -1, -1, -1, -1, -1};
+    status = 0;
+    solve_cap_2d(comb, flag, status, lo, dout);
+    EXPECT_EQ(flag, 5);  // the p-y flag is not used
+    EXPECT_EQ(lo[0], -1.0);  // the outputs belong to a target-search point only
+  }
+
+  void load(double x, double y, double m) {
+    cap_load.fill(0.0);
+    cap_load(1) = x;
+    cap_load(2) = y;
+    cap_load(3) = m;
+  }
+
+  std::string log() {
+    rec::flush(RUN_LOG);
+    return test::read_file(dir / "log");
+  }
+
+  ElasticPile pile;
+  double a = 36.0;
+  test::TempDir dir{"planar-cap"};
+};
+
+TEST_F(PlanarCap, SymmetricRowAgainstHandStatics) {
+  // The axial springs ka at Y = +-a carry the vertical load and the moment;
+  // the pinned lateral springs kp the horizontal load. The two sets are
+  // solved apart, since an axial force lowers the lateral stiffness.
+  const double kp = pinned_lateral_stiffness();
+  const double ka = pile.axial_slope;
+  struct Case {
+    double v[3];
+  } cases[] = {{{4.0e4, 0.0, 0.0}}, {{0.0, 0.0, 3.0e5}}, {{4.0e4, 0.0, -2.0e5}}, {{0.0, 1.5e3, 0.0}}};
+  for (const Case& c : cases) {
+    load(c.v[0], c.v[1], c.v[2]);
+    int status = 0;
+    kflag = 3;
+    kpyop = 9;
+    solve(status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(solution_status, 0);
+    EXPECT_EQ(kpyop, 0);
+    EXPECT_EQ(kflag, 0);
+    const CapSolverWork2d& w = cap_solver_work_2d;
+    EXPECT_EQ(w.steps.step_flag, 1);
+    EXPECT_EQ(w.steps.last_conv, 1.0);
+    // Rotation about Z: the heads at Y = +-a move axially by -+a theta.
+    const double expect[3] = {c.v[0] / (2.0 * ka), c.v[1] / (2.0 * kp), c.v[2] / (2.0 * ka * a * a)};
+    for (int i = 1; i <= 3; ++i) {
+      if (expect[i - 1] == 0.0)
+        EXPECT_NEAR(cap_disp_2d(i), 0.0, 1e-14) << i;
+      else
+        EXPECT_NEAR(cap_disp_2d(i) / expect[i - 1], 1.0, 1e-6) << i;
+    }
+    // Equilibrium: the pile heads carry the applied load, which the cap
+    // load itself is left untouched by.
+    double reaction[3];
+    sum_pile_reactions_2d(reaction, status);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_NEAR(reaction[i - 1], c.v[i - 1], 1e-6 * std::fabs(c.v[i - 1]) + 1e-6) << i;
+      EXPECT_EQ(cap_load(i), c.v[i - 1]);
+      EXPECT_EQ(w.load(i), c.v[i - 1]);
+    }
+    // A linear system converges in the second iteration, the first never
+    // being accepted.
+    EXPECT_EQ(w.iter, 2);
+  }
+}
+
+TEST_F(PlanarCap, NumberOfPilesDividesTheDisplacements) {
+  load(6.0e4, 2.0e3, 1.0e5);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  double single[3];
+  for (int i = 1; i <= 3; ++i) single[i - 1] = cap_disp_2d(i);
+  // Three piles in each group carry three times the load at the same
+  // displacements.
+  pile_table(1).no_of_pile = pile_table(2).no_of_pile = 3.0;
+  load(1.8e5, 6.0e3, 3.0e5);
+  solve(status);
+  ASSERT_EQ(status, 0);
+  for (int i = 1; i <= 3; ++i) EXPECT_NEAR(cap_disp_2d(i) / single[i - 1], 1.0, 1e-8) << i;
+}
+
+TEST_F(PlanarCap, TangentSymmetricAndEquilibriumWithFixedBatteredPiles) {
+  // Fixed heads below the origin, one pile battered: translations and the
+  // rotation couple.
+  set_up(3);
+  test::place_planar_head(1, 12.0, 40.0, 0.25);
+  test::place_planar_head(2, 12.0, 0.0);
+  test::place_planar_head(3, 12.0, -40.0, -0.1);
+  pile_table(2).no_of_pile = 2.0;
+  head_fixity(3, 1) = 3;
+  pile_table(3).spring = 5.0e9;
+  const double v[3] = {9.0e4, 4.0e3, -6.0e5};
+  load(v[0], v[1], v[2]);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(solution_status, 0);
+  const Mat3& k = cap_solver_work_2d.saved_stiffness;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = i + 1; j <= 3; ++j)
+      EXPECT_NEAR(k(i, j), k(j, i), 1e-4 * std::sqrt(std::fabs(k(i, i) * k(j, j)))) << i << j;
+  double reaction[3];
+  sum_pile_reactions_2d(reaction, status);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(reaction[i], v[i], 1e-6 * std::fabs(v[i])) << i;
+}
+
+TEST_F(PlanarCap, StraightLineInputCurvesCarryTheSameCap) {
+  load(0.0, 1.2e3, 5.0e4);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  double direct[3];
+  for (int i = 1; i <= 3; ++i) direct[i - 1] = cap_disp_2d(i);
+  test::use_straight_line_py_curves(pile.modulus);
+  solve(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(solution_status, 0);
+  for (int i = 2; i <= 3; ++i) EXPECT_NEAR(cap_disp_2d(i) / direct[i - 1], 1.0, 1e-8) << i;
+}
+
+TEST_F(PlanarCap, RecordsOfAnIteration) {
+  load(1.0e4, 0.0, 0.0);
+  int status = 0;
+  solve(status);
+  rec::close(ITERATION_TRACE);
+  const std::string trace = test::read_file(dir / "trace");
+  // An empty record, the iteration, the three rows of the tangent with
+  // three values each in E18.10, then the six vectors.
+  EXPECT_EQ(trace.find("\n           1\nSS  1"), 0u) << trace.substr(0, 80);
+  const std::size_t row = trace.find("SS  1");
+  EXPECT_EQ(trace.find('\n', row) - row, 5u + 3u * 18u);
+  EXPECT_EQ(test::count_of(trace, "\nSS  "), 6);
+  for (const char* tag : {"\nDDV  ", "\nDFV  ", "\nUDV  ", "\nDV   ", "\nFV   ", "\nRV   "})
+    EXPECT_EQ(test::count_of(trace, tag), 2) << tag;
+  const std::size_t fv = trace.find("\nFV   ");
+  EXPECT_EQ(trace.substr(fv + 6, trace.find('\n', fv + 1) - fv - 6),
+            rec::format("(3E18.10)", 1.0e4, 0.0, 0.0));
+  const std::string text = log();
+  EXPECT_NE(text.find("     GLOBAL ITERATIONS\n     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"),
+            std::string::npos);
+  EXPECT_EQ(test::count_of(text, "     ITERATION    "), 2);
+  EXPECT_EQ(test::count_of(text, "- ErrRot "), 2);
+  EXPECT_EQ(test::count_of(text, "- MaxDsp "), 0);
+  // The alternate tolerances add their line.
+  control_params.alt_tol_switch = 1;
+  control_params.alt_tol_disp = control_params.alt_tol_rot = 1.0;
+  solve(status);
+  EXPECT_EQ(test::count_of(log(), "- MaxDsp "), 2);
+}
+
+TEST_F(PlanarCap, TangentStepsByUnits) {
+  load(1.0e4, 0.0, 0.0);
+  int status = 0;
+  for (int code : {1, 2, 3}) {
+    units_code = code;
+    solve(status);
+    EXPECT_EQ(cap_solver_work_2d.step_length, code == 2 ? sp(2.54E-7f) : sp(1.0E-5f)) << code;
+  }
+}
+
+TEST_F(PlanarCap, ProgressLayouts) {
+  current_case = 2;
+  nlc = 3;
+  ncomb = 7;
+  load(1.0e4, 0.0, 0.0);
+  int status = 0;
+  solve(status);
+  EXPECT_EQ(test::read_file(dir / "progress"),
+            "- ANALYSIS FOR LOAD CASE   2/  3\n STEP:    1 TCUR:    1.0000 ITERATION:    2\n\n");
+  solve(status, 1);
+  EXPECT_EQ(test::read_file(dir / "progress"),
+            "- ANALYSIS FOR LOAD COMB   2/  7\n STEP:    1 TCUR:    1.0000 ITERATION:    2\n\n");
+  // A pushed degree of freedom of the flexibility estimation.
+  stiff_state.npoints = 4;
+  stiff_state.point_no = 3;
+  stiff_state.level_no = 5;
+  solve(status);
+  EXPECT_EQ(test::read_file(dir / "progress"),
+            "- ANALYSIS FOR LOAD CASE   2/  3\n DOF:  3/  5 STEP:    1 TCUR:    1.0000 ITERATION:    2\n\n");
+  // A point of a target-deflection search.
+  target_search.ts_active = 1;
+  solve(status, 1);
+  EXPECT_EQ(test::read_file(dir / "progress"),
+            "- ANALYSIS FOR LOAD COMB   2/  7\n POINT:  3/  5 STEP:    1 TCUR:    1.000 ITERATION:    2\n\n");
+}
+
+TEST_F(PlanarCap, FractionsGrowByTheIncrementAndLandOnTheFullLoad) {
+  control_params.dt = sp(0.3f);
+  load(1.0e4, 500.0, 0.0);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  const std::string text = log();
+  EXPECT_NE(text.find("     STEP     1, TCUR     0.3000, DTCUR     0.3000"), std::string::npos);
+  EXPECT_NE(text.find("     STEP     2, TCUR     0.6000, DTCUR     0.3000"), std::string::npos);
+  EXPECT_NE(text.find("     STEP     3, TCUR     0.9000, DTCUR     0.3000"), std::string::npos);
+  EXPECT_NE(text.find("     STEP     4, TCUR     1.0000, DTCUR     0.3000"), std::string::npos);
+  EXPECT_EQ(text.find("STEP     5"), std::string::npos);
+  EXPECT_EQ(cap_solver_work_2d.steps.last_conv, 1.0);
+  EXPECT_NEAR(cap_disp_2d(1), 1.0e4 / (2.0 * pile.axial_slope), 1e-12);
+}
+
+TEST_F(PlanarCap, PilesThatNeverCloseHalveTheStepDownToTheMinimum) {
+  control_params.llp_max_iter = 1;  // every pile solution fails to close
+  control_params.dtmin = sp(0.2f);
+  load(1.0e4, 0.0, 0.0);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  const CapSolverWork2d& w = cap_solver_work_2d;
+  EXPECT_EQ(solution_status, 1);
+  EXPECT_EQ(w.steps.step, 1);
+  EXPECT_EQ(w.steps.step_flag, -1);  // no converged step
+  EXPECT_EQ(w.steps.last_conv, 0.0);
+  EXPECT_EQ(w.iter, control_params.max_iter + 1);
+  const std::string text = log();
+  // Fractions 1.0, 0.5, 0.25, then 0.125 is below the minimum; the first
+  // iteration of each fails at its reaction pass.
+  EXPECT_NE(text.find("TCUR     0.5000, DTCUR     0.5000"), std::string::npos);
+  EXPECT_NE(text.find("TCUR     0.2500, DTCUR     0.2500"), std::string::npos);
+  EXPECT_EQ(test::count_of(text, "     STEP "), 3);
+  EXPECT_EQ(test::count_of(text, "NO CLOSURE OF A LLP AFTER     1  ITERATIONS"), 3 * 2);
+  EXPECT_EQ(test::count_of(text, "PILE CAP DISPL DOES NOT CONVERGE AFTER,   20  ITERATIONS"), 1);
+  EXPECT_EQ(test::count_of(text, "ITERATION "), 0);
+}
+
+TEST_F(PlanarCap, IterationLimitHalvesFromTheSecondIteration) {
+  // A limit of one iteration: the second iteration is past it, and a
+  // step converges there or is halved.
+  control_params.max_iter = 1;
+  control_params.tolerance = 0.0;
+  control_params.dtmin = sp(0.3f);
+  // Softening springs: a step never converges in its second iteration.
+  user_springs_seam = [](int) {
+    for (int k = 4; k <= llp_geometry.tip; ++k)
+      node_springs.es(k) = 1000.0 / (1.0 + 100.0 * std::fabs(node_springs.defl(k)));
+  };
+  load(0.0, 2.0e4, 0.0);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  const std::string text = log();
+  EXPECT_EQ(test::count_of(text, "     ITERATION    1"), 2);
+  EXPECT_EQ(test::count_of(text, "     ITERATION    2"), 2);
+  EXPECT_EQ(test::count_of(text, "     ITERATION    3"), 0);
+  EXPECT_EQ(test::count_of(text, "DOES NOT CONVERGE AFTER,    1  ITERATIONS"), 1);
+  user_springs_seam = test::seam_springs;
+}
+
+TEST_F(PlanarCap, ZeroLoadConvergesInTheSecondIteration) {
+  load(0.0, 0.0, 0.0);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(cap_solver_work_2d.iter, 2);
+  EXPECT_EQ(cap_solver_work_2d.steps.step, 1);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(cap_disp_2d(i), 0.0);
+}
+
+TEST_F(PlanarCap, ZeroMinimumIncrementStillEnds) {
+  control_params.llp_max_iter = 1;
+  control_params.dtmin = 0.0;
+  load(1.0e4, 0.0, 0.0);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  const std::string text = log();
+  EXPECT_EQ(test::count_of(text, "     STEP "), 1 + MAX_HALVINGS_WITHOUT_MINIMUM);
+  EXPECT_EQ(test::count_of(text, "DOES NOT CONVERGE"), 1);
+  EXPECT_EQ(cap_solver_work_2d.steps.step_flag, -1);
+  EXPECT_GT(cap_solver_work_2d.steps.tcur, 1.0);
+}
+
+TEST_F(PlanarCap, ZeroOrNegativeFirstIncrementEndsWithoutAnIteration) {
+  for (double dt : {0.0, -0.5}) {
+    set_up(2);
+    control_params.dt = dt;
+    control_params.dtmin = 0.0;
+    load(1.0e4, 0.0, 0.0);
+    solution_status = 1;  // left by an earlier solution
+    int status = 0;
+    solve(status);
+    ASSERT_EQ(status, 0);
+    const CapSolverWork2d& w = cap_solver_work_2d;
+    EXPECT_EQ(w.steps.step, 1);
+    EXPECT_EQ(w.steps.step_flag, -1);
+    EXPECT_EQ(w.steps.last_conv, 0.0);
+    EXPECT_EQ(w.iter, 0);
+    // The failure path of a cap that did not converge.
+    EXPECT_EQ(solution_status, 0);
+    const std::string text = log();
+    EXPECT_EQ(test::count_of(text, "     STEP "), 1);
+    EXPECT_EQ(test::count_of(text, "DOES NOT CONVERGE"), 1);
+  }
+}
+
+TEST_F(PlanarCap, SingularTangentHalvesWithoutTheNonConvergenceWarning) {
+  // Axial curves without stiffness: the vertical stiffness is zero.
+  for (int m = 1; m <= axial_curves.user_count(1); ++m) axial_curves.user_load(m, 1) = 0.0;
+  control_params.dtmin = sp(0.4f);
+  load(1.0e4, 0.0, 0.0);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(solution_status, 2);
+  const std::string text = log();
+  EXPECT_EQ(test::count_of(text, "\n\n     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"), 2);
+  EXPECT_EQ(test::count_of(text, "DOES NOT CONVERGE"), 0);
+  rec::flush(REPORT_FILE);
+  EXPECT_EQ(test::count_of(test::read_file(dir / "report"),
+                           "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"),
+            2);
+}
+
+TEST_F(PlanarCap, StopRequestEndsTheSolutionAtOnce) {
+  {
+    std::ofstream stop(dir / "stop");
+    stop << "1\n";
+  }
+  load(1.0e4, 0.0, 0.0);
+  int status = 0;
+  solve(status);
+  EXPECT_EQ(status, STATUS_STOPPED_BY_USER);
+  const std::string text = log();
+  EXPECT_EQ(test::count_of(text, "     ITERATION "), 0);
+  EXPECT_EQ(test::count_of(text, "     STEP     1"), 1);
+  EXPECT_EQ(cap_solver_work_2d.iter, 1);
+  // Nothing was evaluated: no pile solution, no warnings file written.
+  EXPECT_FALSE(std::filesystem::exists(dir / "warnings"));
+}
+
+TEST_F(PlanarCap, FaultOfTheReactionPassEndsTheSolution) {
+  // Group 2 reaches below the deepest layer.
+  user_py_flag = 0;
+  soil_layers.layer_bottom(1) = 100.0;
+  report_units.unit_len3.set(" IN");
+  load(1.0e4, 0.0, 0.0);
+  int status = 0;
+  solve(status);
+  EXPECT_EQ(status, STATUS_NODE_BELOW_DEEPEST_LAYER_2D);
+  EXPECT_EQ(test::count_of(log(), "**** FATAL ERROR ****"), 1);
+  EXPECT_EQ(test::count_of(log(), "     ITERATION "), 0);
+  // A head curve that cannot be used ends it before any step.
+  set_up(2);
+  axial_curves.user_count(1) = 1;
+  solve(status);
+  EXPECT_EQ(status, STATUS_INPUT_BAD_VALUE);
+  EXPECT_EQ(log().find("GLOBAL ITERATIONS"), std::string::npos);
+}
+
+TEST_F(PlanarCap, PassiveResistanceOfAnEmbeddedCap) {
+  // The cap is embedded e = 30 below the ground with thickness 20 and a
+  // base resistance p: a trapezoid from q = p (e - T) / e to p over L = T.
+  const double p = 50.0, e = 30.0, t = 20.0, xc = 5.0;
+  test::place_planar_head(2, xc, -a);
+  cap_thickness = t;
+  cap_base_resistance = p;
+  soil_layers.ground_level = -e;
+  const double q = p * (e - t) / e, l = t;
+  const double f = 0.5 * (q + p) * l;
+  const double m = l * q * (l / 2.0 - xc) + 0.5 * (p - q) * l * (l / 3.0 - xc);
+  const double s = q * l * l / 2.0 + (p - q) * l * l / 6.0;
+  double fo, mo, po;
+  const double still[3] = {0.0, 0.0, 0.0}, back[3] = {0.0, -1.0e-9, 0.0};
+  passive_side_2d(still, fo, mo, po);
+  EXPECT_DOUBLE_EQ(fo, f);  // the full force in the +Y sense before the cap moves
+  EXPECT_DOUBLE_EQ(mo, m);
+  EXPECT_DOUBLE_EQ(po, xc - s / f);
+  passive_side_2d(back, fo, mo, po);
+  EXPECT_DOUBLE_EQ(fo, -f);
+  EXPECT_DOUBLE_EQ(mo, -m);
+  EXPECT_DOUBLE_EQ(po, xc - s / f);
+  // Shallower than the cap: a triangle over the embedded depth.
+  soil_layers.ground_level = -12.0;
+  passive_side_2d(still, fo, mo, po);
+  EXPECT_DOUBLE_EQ(fo, 0.5 * p * 12.0);
+  EXPECT_DOUBLE_EQ(mo, 0.5 * p * 12.0 * (12.0 / 3.0 - xc));
+  // Not embedded: nothing, at the head of the last group.
+  soil_layers.ground_level = -sp(1.0E-6f);
+  passive_side_2d(still, fo, mo, po);
+  EXPECT_EQ(fo, 0.0);
+  EXPECT_EQ(mo, 0.0);
+  EXPECT_EQ(po, xc);
+
+  // In the solution (option 1) the passive force reduces the load in Y and
+  // adds its moment; the seam leaves the base resistance as set.
+  soil_layers.ground_level = -e;
+  cap_passive_option = 1;
+  control_params.max_iter = 100;
+  load(0.0, 4.0 * f, 0.0);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(solution_status, 0);
+  const CapSolverWork2d& w = cap_solver_work_2d;
+  EXPECT_GT(cap_disp_2d(2), 0.0);
+  EXPECT_EQ(w.load(2), 4.0 * f - f);
+  EXPECT_EQ(w.load(3), m);
+  EXPECT_EQ(w.passive_force, f);
+  EXPECT_DOUBLE_EQ(w.passive_position, xc - s / f);
+  double reaction[3];
+  sum_pile_reactions_2d(reaction, status);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(reaction[i], w.load(i + 1), 1e-6 * f) << i;
+  EXPECT_EQ(cap_deflection, cap_disp_2d(2));
+  // Option 2 applies none.
+  cap_passive_option = 2;
+  solve(status);
+  EXPECT_EQ(cap_solver_work_2d.load(2), 4.0 * f);
+  EXPECT_EQ(cap_solver_work_2d.load(3), 0.0);
+}
+
+}  // namespace
+}  // namespace orven

@@ -1,0 +1,41 @@
+#include "tests/support/temp_dir.h"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace orven::test {
+
+TempDir::TempDir(std::string_view tag) {
+  std::string name = (fs::temp_directory_path() / ("orven-" + std::string(tag) + "-XXXXXX")).string();
+  if (::mkdtemp(name.data()) == nullptr)
+    throw std::runtime_error("cannot make a temporary folder " + name);
+  path_ = name;
+}
+
+TempDir::~TempDir() {
+  if (std::getenv("ORVEN_KEEP_TEST_FILES") != nullptr) return;
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void TempDir::clear() const {
+  for (const fs::directory_entry& e : fs::directory_iterator(path_)) fs::remove_all(e.path());
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void write_file(const fs::path& p, std::string_view content) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+}  // namespace orven::test
