@@ -286,10 +286,7 @@ void run_analysis(int saved_kpyop, int& status) {
 
   if (comb_env_switch > 0 && ncomb > 0) print_envelopes(2);
 
-  kpyop = saved_kpyop;
-  curve_phases(status);
-  if (kpyop == 1) kpyop = 0;
-  kflag = 0;
+  curve_phases(saved_kpyop, status);
 }
 
 }  // namespace orven

@@ -10,12 +10,12 @@ namespace orven {
 // non-zero status at once.
 void run_analysis(int saved_kpyop, int& status);
 
-// The curve phases that end the analysis: TABLE N with the requested p-y
-// curves when kpyop is not 0, then the curve data file when its switch is
-// on (built with the printed curves and the curve export). run_analysis
-// calls it with kpyop restored to the saved value and afterwards sets kpyop
-// to 0 when it is 1, and kflag to 0. The status word is handed on.
-void curve_phases(int& status);
+// The curve phases that end the analysis (engine/curve_output.cpp): kpyop
+// := saved_kpyop, whatever the solvers left in it; TABLE N with the
+// requested p-y curves when kpyop is not 0; the curve data file when its
+// switch is 1 (with kpyop 1); then kpyop := 0 when it is 1, and kflag := 0.
+// The status word is handed on and not tested between the phases.
+void curve_phases(int saved_kpyop, int& status);
 
 // The cap solvers as the driver calls them, with the arguments of
 // solve_cap_3d and solve_cap_2d.

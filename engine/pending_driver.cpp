@@ -2,17 +2,14 @@
 // build. Each is weak, so the real definition replaces it at link time;
 // remove a stand-in once its routine is in the tree.
 //
-// The envelopes and the curve phases write nothing, so that a run without
-// them still ends in order.
+// The envelopes write nothing, so that a run without them still ends in
+// order.
 
-#include "engine/driver.h"
 #include "planar/envelopes.h"
 
 namespace orven {
 
 __attribute__((weak)) void envelope_reset_2d() {}
 __attribute__((weak)) void print_envelopes_2d(int, int) {}
-
-__attribute__((weak)) void curve_phases(int&) {}
 
 }  // namespace orven

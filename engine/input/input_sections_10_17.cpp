@@ -165,6 +165,7 @@ void read_export_options() {
   read_items("THE RECORD OF NSTA AND THE LIST SWITCHES", stations, switch1, switch2);
   // The export cuts every pile into NSTA equal intervals.
   check_minimum("NSTA (INTERVALS PER PILE)", stations, 1);
+  check_range("NSTA (INTERVALS PER PILE)", stations, 1, MAX_EXPORT_INTERVALS);
   nsta = stations;
   export_list1_switch = switch1;
   export_list2_switch = switch2;

@@ -101,10 +101,14 @@ inline Arr2<int, ENVELOPE_COLUMN_COUNT, 2> envelope_columns;
 
 // ---- Section 17, curve data file options -----------------------------------
 
-// CAP_AND_CURVE_OPTIONS: NSTA (intervals per pile in the export, at least 1),
-// the two list switches and counts. The values of the first list are
-// EXPORT_Y_VALUES (user_curves_input.h).
+// CAP_AND_CURVE_OPTIONS: NSTA (intervals per pile in the export, 1 to
+// MAX_EXPORT_INTERVALS), the two list switches and counts. The values of the
+// first list are EXPORT_Y_VALUES (user_curves_input.h).
 inline int nsta;
+// Largest NSTA: the export writes every station of every group, and a finer
+// cut than a thousandth of the pile length is lost in the F10.4 station
+// coordinates anyway.
+constexpr int MAX_EXPORT_INTERVALS = 1000;
 inline int export_list1_switch;
 inline int export_y_count;
 inline int export_list2_switch;

@@ -309,7 +309,11 @@ TEST_F(DriverLoop, NoCasesAndNoCombinations) {
   const auto report = files_.lines("run.out");
   EXPECT_TRUE(contains(report, "                 *****     COMPUTATION RESULTS     *****"));
   EXPECT_TRUE(contains(report, "     " + TITLE));
-  EXPECT_EQ(files_.lines("run.sum"), report);
+  // The report goes on with TABLE N (kpyop -1), which the summary has not.
+  const auto summary = files_.lines("run.sum");
+  ASSERT_LE(summary.size(), report.size());
+  EXPECT_TRUE(std::equal(summary.begin(), summary.end(), report.begin()));
+  EXPECT_TRUE(contains(report, "     * TABLE N *   PRINTED P-Y CURVES"));
   EXPECT_FALSE(files_.stiffness_matrix_left_open);
   EXPECT_TRUE(rec::open(STIFFNESS_MATRIX_FILE, files_.path("run.stm"), rec::Access::read));
   rec::close(STIFFNESS_MATRIX_FILE);

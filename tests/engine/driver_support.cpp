@@ -13,6 +13,7 @@
 #include "engine/tables/piles.h"
 #include "engine/tables/run_files.h"
 #include "engine/tables/run_state.h"
+#include "engine/tables/user_curves_input.h"
 
 namespace orven::driver_test {
 
@@ -282,6 +283,9 @@ void reset_tables() {
   npiles = 0;
   case_env_switch = 0;
   comb_env_switch = 0;
+  // The curve phases end every run: no curve data file, no print requests.
+  curve_export_switch = 0;
+  py_request_count = 0;
   kpyop = 0;
   kflag = 0;
   env_first_flag = 0;

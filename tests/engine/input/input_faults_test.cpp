@@ -237,6 +237,10 @@ std::vector<BadInput> bad_inputs() {
        "SECTION 17 (CURVE DATA FILE OPTIONS), RECORD 22: NSTA (INTERVALS PER PILE) 0 IS BELOW ITS "
        "MINIMUM OF 1",
        &nsta},
+      {"too many export intervals", opt(15, "S17\n2147483647 0 0\n"), STATUS_INPUT_BAD_VALUE,
+       "SECTION 17 (CURVE DATA FILE OPTIONS), RECORD 22: NSTA (INTERVALS PER PILE) 2147483647 IS "
+       "OUTSIDE ITS RANGE 1 TO 1000",
+       &nsta},
       // Divisors of the soil modulus of 0, where the input value is used.
       {"planar Y-FACTOR 0", deck(rf_items(true, 0), {{6, one_group(true, 0.0)}}),
        STATUS_INPUT_BAD_VALUE,
