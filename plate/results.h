@@ -13,7 +13,7 @@ void print_disp_react(PlateModel& m);
 // Stress resultants of every element from the element records of scratch
 // unit 3 (from its current position) to the listing, their extremes, the
 // nodal averages into nodal_stresses and the step block to the step file.
-// False when an element record cannot be read back (an engine fault).
+// An element record that cannot be read back is an engine fault.
 void plate_stresses(PlateModel& m);
 
 }  // namespace orven
