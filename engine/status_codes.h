@@ -42,6 +42,13 @@ constexpr int STATUS_OUTPUT_WRITE_FAULT = 67;     // a write to an output file f
 constexpr int STATUS_ZERO_AXIAL_RIGIDITY = 68;    // axial march with a zero E or area
 constexpr int STATUS_ZERO_TORSIONAL_RIGIDITY = 69;  // twist march with a zero GJ
 constexpr int STATUS_ENGINE_FAULT = 70;           // an internal table index out of range
+// The plate model of a flexible cap (its data checks keep their own 999).
+constexpr int STATUS_PLATE_FILE_FAULT = 71;       // a plate file cannot be opened or written
+constexpr int STATUS_PLATE_DATA_UNREADABLE = 72;  // the plate data file ends early or holds an unreadable value
+constexpr int STATUS_PLATE_BAD_DATA = 73;         // plate data the plate model cannot use
+constexpr int STATUS_PLATE_ZERO_AREA = 74;        // a plate element of zero or negative area
+constexpr int STATUS_PLATE_ZERO_PIVOT = 75;       // a zero pivot in the plate equations
+constexpr int STATUS_PLATE_TOO_LARGE = 76;        // the plate's working arrays cannot be allocated
 
 struct StatusText {
   int code;

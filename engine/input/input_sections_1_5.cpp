@@ -76,6 +76,7 @@ void read_pile_cap() {
   begin_section(2, "PILE CAP");
   read_header();
   read_items("RECORD 2A (CAP LENGTH, WIDTH, THICKNESS)", cap_length, cap_width, cap_thickness);
+  cap_plan_width = cap_width;
   cap_side_model = 0;
   if (cap_passive_option >= 2) {
     int side = cap_side_model, soil = cap_soil_model, increments = cap_increments;

@@ -26,4 +26,17 @@ constexpr int STIFFNESS_TRACE = 29;
 constexpr int CAP_SUMMARY_SCRATCH = 30;
 constexpr int CONTROL_FILE = 31;
 
+// The plate run of a flexible cap (units 2 to 9, the main run's are 10 and
+// up): scratch units 2 to 4 (unit 4 serves the name file first), its data
+// file, listing, step-result file and log, and its trace file.
+constexpr int PLATE_EQUATION_SCRATCH = 2;
+constexpr int PLATE_ELEMENT_SCRATCH = 3;
+constexpr int PLATE_SPARE_SCRATCH = 4;
+constexpr int PLATE_NAME_FILE = 4;
+constexpr int PLATE_DATA_FILE = 5;
+constexpr int PLATE_LISTING_FILE = 6;
+constexpr int PLATE_STEP_FILE = 7;
+constexpr int PLATE_LOG_FILE = 8;
+constexpr int PLATE_TRACE_FILE = 9;
+
 }  // namespace orven

@@ -62,6 +62,7 @@ inline int cap_passive_option;  // <1 dimensions not considered, 1 embedded, >=2
 inline int cap_model;           // 0 rigid, 1 flexible plate solved, 2 plate-model files only
 inline double cap_length;       // LENGTH (YY)
 inline double cap_width;        // WIDTH (ZZ); the echo replaces it by the plan diagonal (spatial)
+inline double cap_plan_width;   // WIDTH as read, kept for the plate model's mesh
 inline double cap_thickness;    // THICKNESS (XX)
 inline double plate_x0;         // record 2c: plate reference coordinates
 inline double plate_y0;

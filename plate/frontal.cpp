@@ -1,0 +1,225 @@
+// The frontal equation solver: elements assembled one by one into a packed
+// symmetric front, every variable eliminated right after the last element
+// of its node, the equations written to scratch unit 2 and read back in
+// reverse order by backspacing.
+
+#include "plate/frontal.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "engine/numbers.h"
+#include "engine/records/records.h"
+#include "engine/records/unit_numbers.h"
+#include "engine/status_codes.h"
+#include "engine/tables/index.h"
+
+namespace orven {
+
+namespace {
+
+const double TINY = sp(1.0E-30f);
+
+// The work arrays of one call, freed when it returns.
+struct FrontWork {
+  int limit;
+  std::vector<double> matrix;     // packed upper triangle, (i, j), i <= j at j(j - 1)/2 + i
+  std::vector<double> rhs, equation, solution;
+  std::vector<int> variables;     // global number held by each slot, 0 free
+  std::vector<int> dof_codes;     // 6 NPOIN restraint codes
+  int width = 0;
+  int eliminated = 0;
+
+  explicit FrontWork(int front_limit, int ndof)
+      : limit(front_limit),
+        matrix(static_cast<std::size_t>(front_limit) * (front_limit + 1) / 2, 0.0),
+        rhs(front_limit, 0.0), equation(front_limit, 0.0), solution(front_limit, 0.0),
+        variables(front_limit, 0), dof_codes(ndof > 0 ? ndof : 0, 0) {}
+
+  double& at(int i, int j) {  // 1-based, i <= j
+    check_index(i, 1, limit);
+    check_index(j, i, limit);
+    return matrix[static_cast<std::size_t>(j) * (j - 1) / 2 + (i - 1)];
+  }
+  double& sym(int i, int j) { return i <= j ? at(i, j) : at(j, i); }
+  double& rhs_of(int p) { check_index(p, 1, limit); return rhs[p - 1]; }
+  double& eq(int p) { check_index(p, 1, limit); return equation[p - 1]; }
+  double& sol(int p) { check_index(p, 1, limit); return solution[p - 1]; }
+  int& var(int p) { check_index(p, 1, limit); return variables[p - 1]; }
+  int& code(long g) {
+    check_index(g, 1, static_cast<long>(dof_codes.size()));
+    return dof_codes[g - 1];
+  }
+};
+
+// Every entry of plate_connect positive again, also on an early return.
+struct RestoreConnect {
+  PlateModel& m;
+  ~RestoreConnect() {
+    for (int e = 1; e <= m.c.nelem; ++e)
+      for (int k = 1; k <= m.c.nnode; ++k)
+        if (m.plate_connect(k, e) < 0) m.plate_connect(k, e) = -m.plate_connect(k, e);
+  }
+};
+
+void write_equation(FrontWork& f, double rhs, int p, int g) {
+  rec::out_unformatted(PLATE_EQUATION_SCRATCH, std::span<const double>(f.equation), rhs, p, g);
+}
+
+bool read_equation(FrontWork& f, double& rhs, int& p, int& g) {
+  std::span<double> eq(f.equation);
+  return rec::in_unformatted(PLATE_EQUATION_SCRATCH, eq, rhs, p, g) == rec::ReadStatus::ok;
+}
+
+}  // namespace
+
+void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status) {
+  const int nelem = m.c.nelem, nnode = m.c.nnode, nevab = m.c.nevab;
+  const long ndof = 6L * m.c.npoin;
+  FrontWork f(m.front_limit, static_cast<int>(ndof));
+  RestoreConnect restore{m};
+
+  m.nodal_rhs.fill(0.0);
+  for (int k = 1; k <= m.c.nvfix; ++k) {
+    const int n = m.fixed_nodes(k);
+    for (int d = 1; d <= 6; ++d) {
+      const long g = 6L * (n - 1) + d;
+      f.code(g) = m.fixed_codes(d, k);
+      // A prescribed degree of freedom takes the increment of this
+      // iteration; the others keep the value as read (code 2 reports it
+      // times its increment).
+      m.nodal_rhs.flat(g) = f.code(g) == 1 ? prescribed(d, k) : m.fixed_values(d, k);
+    }
+  }
+
+  // Last appearance of every node: its position in the last element that
+  // holds it is marked by the negative node number.
+  for (int n = 1; n <= m.c.npoin; ++n) {
+    int last_e = 0, last_k = 0;
+    for (int e = 1; e <= nelem; ++e)
+      for (int k = 1; k <= nnode; ++k)
+        if (m.plate_connect(k, e) == n) {
+          last_e = e;
+          last_k = k;
+        }
+    if (last_e != 0) m.plate_connect(last_k, last_e) = -n;
+  }
+
+  rec::rewind(PLATE_EQUATION_SCRATCH);
+  rec::rewind(PLATE_ELEMENT_SCRATCH);
+  rec::rewind(PLATE_SPARE_SCRATCH);
+
+  std::vector<int> number(nevab), slot(nevab);
+  for (int e = 1; e <= nelem; ++e) {
+    for (int v = 1; v <= nevab; ++v) {
+      const int ip = (v - 1) / 6 + 1, d = (v - 1) % 6 + 1;
+      const int c = m.plate_connect(ip, e);
+      number[v - 1] = c > 0 ? 6 * (c - 1) + d : -(6 * (-c - 1) + d);
+    }
+    for (int v = 1; v <= nevab; ++v) {
+      const int g = std::abs(number[v - 1]);
+      int p = 0;
+      for (int i = 1; i <= f.width; ++i)
+        if (f.var(i) == g) {
+          p = i;
+          break;
+        }
+      if (p == 0) {
+        for (int i = 1; i <= f.limit; ++i)
+          if (f.var(i) == 0) {
+            p = i;
+            break;
+          }
+        // The data check sizes the front so that a slot is always free.
+        if (p == 0) index_fault("plate front slot", f.limit + 1, 1, f.limit);
+        f.var(p) = g;
+      }
+      if (p > f.width) f.width = p;
+      slot[v - 1] = p;
+    }
+
+    for (int v = 1; v <= nevab; ++v) {
+      const int p = slot[v - 1];
+      f.rhs_of(p) = f.rhs_of(p) + m.element_loads(v, e);
+      for (int w = 1; w <= v; ++w) {
+        const int q = slot[w - 1];
+        double& entry = f.sym(p, q);
+        entry = entry + m.element_matrices(v, w, e);
+      }
+    }
+
+    for (int v = 1; v <= nevab; ++v) {
+      if (number[v - 1] >= 0) continue;
+      const int g = -number[v - 1];
+      int p = 0;
+      for (int i = 1; i <= f.width; ++i)
+        if (f.var(i) == g) {
+          p = i;
+          break;
+        }
+      if (p == 0) continue;
+      for (int i = 1; i <= f.limit; ++i) {
+        double& entry = f.sym(i, p);
+        f.eq(i) = entry;
+        entry = 0.0;
+      }
+      const double rhs = f.rhs_of(p);
+      f.rhs_of(p) = 0.0;
+      ++f.eliminated;
+      write_equation(f, rhs, p, g);
+      const double pivot = f.eq(p);
+      if (pivot == 0.0) {
+        rec::out(PLATE_LISTING_FILE,
+                 "(' ',3X,'NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ',I4,' OF VALUE ',"
+                 "E17.6)",
+                 g, pivot);
+        status = STATUS_PLATE_ZERO_PIVOT;
+        return;
+      }
+      f.eq(p) = 0.0;
+      if (f.code(g) == 1) {
+        const double fixed = m.nodal_rhs.flat(g);
+        for (int i = 1; i <= f.width; ++i) f.rhs_of(i) = f.rhs_of(i) - f.eq(i) * fixed;
+      } else {
+        for (int i = 1; i <= f.width; ++i) {
+          const double ei = f.eq(i);
+          f.rhs_of(i) = f.rhs_of(i) - rhs * ei / pivot;
+          if (std::fabs(ei) < TINY) continue;
+          for (int j = 1; j <= i; ++j) {
+            double& entry = f.at(j, i);
+            entry = entry - ei * f.eq(j) / pivot;
+          }
+        }
+      }
+      f.eq(p) = pivot;
+      f.var(p) = 0;
+      while (f.width > 0 && f.var(f.width) == 0) --f.width;
+    }
+  }
+
+  // Back-substitution, last equation first.
+  for (int n = 0; n < f.eliminated; ++n) {
+    rec::backspace(PLATE_EQUATION_SCRATCH);
+    double rhs = 0.0;
+    int p = 0, g = 0;
+    if (!read_equation(f, rhs, p, g)) index_fault("plate equation record", n + 1, 1, f.eliminated);
+    rec::backspace(PLATE_EQUATION_SCRATCH);
+    const double pivot = f.eq(p);
+    const bool fixed = f.code(g) == 1;
+    if (fixed)
+      f.sol(p) = m.nodal_rhs.flat(g);
+    else
+      f.eq(p) = 0.0;
+    for (int i = 1; i <= f.limit; ++i) rhs = rhs - f.sol(i) * f.eq(i);
+    if (!fixed)
+      f.sol(p) = rhs / pivot;
+    else
+      m.nodal_rhs.flat(g) = -rhs;
+    m.dsdis.flat(g) = f.sol(p);
+    if (f.code(g) == 2) m.nodal_rhs.flat(g) = m.nodal_rhs.flat(g) * f.sol(p);
+  }
+}
+
+}  // namespace orven

@@ -1,0 +1,315 @@
+// The plate run driver: files, control records, the load steps with their
+// Newton iterations, and the end of the run.
+
+#include "plate/run.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/numbers.h"
+#include "engine/records/records.h"
+#include "engine/records/unit_numbers.h"
+#include "engine/status_codes.h"
+#include "plate/data_reader.h"
+#include "plate/element.h"
+#include "plate/frontal.h"
+#include "plate/loads.h"
+#include "plate/plate_model.h"
+#include "plate/results.h"
+#include "spatial/load_steps.h"
+
+namespace orven {
+
+namespace {
+
+constexpr int CONSOLE = rec::STDERR_UNIT;
+constexpr int PLATE_UNITS[] = {PLATE_DATA_FILE,        PLATE_LISTING_FILE,    PLATE_STEP_FILE,
+                               PLATE_LOG_FILE,         PLATE_ELEMENT_SCRATCH, PLATE_SPARE_SCRATCH,
+                               PLATE_EQUATION_SCRATCH, PLATE_TRACE_FILE};
+
+// Closes every plate unit on every way out of the run, exceptions included.
+struct PlateFiles {
+  ~PlateFiles() {
+    for (int unit : PLATE_UNITS) rec::close(unit);
+  }
+};
+
+int clamp_int(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// A plate file that cannot be opened or written: a warning block in the
+// report and the run log of the main run names it, and on the console.
+void file_fault(int& status, std::string_view what, std::string_view name) {
+  std::string text(what);
+  text += name;
+  rec::out(CONSOLE, "(/,/,' *** PLATE FILE FAULT: ',A)", text);
+  report_data_fault(status, STATUS_PLATE_FILE_FAULT, text);
+}
+
+bool open_files(int& status) {
+  rec::close(PLATE_NAME_FILE);
+  if (!rec::open(PLATE_NAME_FILE, PLATE_NAME_FILE_NAME, rec::Access::read)) {
+    file_fault(status, "THE NAME FILE CANNOT BE OPENED: ", PLATE_NAME_FILE_NAME);
+    return false;
+  }
+  // Records 1 and 5 are read into the same name.
+  std::array<Text<128>, 5> names;
+  for (int r = 0; r < 5; ++r) {
+    if (rec::in(PLATE_NAME_FILE, "(A128)", names[r]) != rec::ReadStatus::ok) {
+      rec::close(PLATE_NAME_FILE);
+      file_fault(status, "THE NAME FILE HOLDS FEWER THAN FIVE RECORDS: ", PLATE_NAME_FILE_NAME);
+      return false;
+    }
+  }
+  rec::close(PLATE_NAME_FILE);
+
+  struct File {
+    int unit;
+    std::string name;
+    rec::Access access;
+    rec::Form form;
+  };
+  const File files[] = {
+      {PLATE_DATA_FILE, plate_file_name(names[2].view(), PLATE_DATA_ENDING), rec::Access::read,
+       rec::Form::formatted},
+      {PLATE_LISTING_FILE, plate_file_name(names[2].view(), PLATE_LISTING_ENDING),
+       rec::Access::write, rec::Form::formatted},
+      {PLATE_STEP_FILE, plate_file_name(names[3].view(), PLATE_STEP_ENDING), rec::Access::write,
+       rec::Form::formatted},
+      {PLATE_LOG_FILE, plate_file_name(names[4].view(), PLATE_LOG_ENDING), rec::Access::write,
+       rec::Form::formatted},
+      {PLATE_ELEMENT_SCRATCH, "fort3", rec::Access::write, rec::Form::unformatted},
+      {PLATE_SPARE_SCRATCH, "fort4", rec::Access::write, rec::Form::unformatted},
+      {PLATE_EQUATION_SCRATCH, "fort2", rec::Access::write, rec::Form::unformatted},
+      {PLATE_TRACE_FILE, std::string(PLATE_TRACE_FILE_NAME), rec::Access::write,
+       rec::Form::formatted},
+  };
+  for (const File& f : files) {
+    if (!rec::open(f.unit, f.name, f.access, f.form)) {
+      file_fault(status, "A PLATE FILE CANNOT BE OPENED: ", f.name);
+      return false;
+    }
+  }
+  rec::set_finite_reals_only(PLATE_DATA_FILE, true);
+  rec::rewind(PLATE_EQUATION_SCRATCH);
+  rec::rewind(PLATE_ELEMENT_SCRATCH);
+  rec::rewind(PLATE_SPARE_SCRATCH);
+  return true;
+}
+
+// Title, control record and time-stepping record.
+bool read_control_records(PlateModel& m, int& status) {
+  std::array<Text<6>, 12> title;
+  if (rec::in(PLATE_DATA_FILE, "(12A6)", title) != rec::ReadStatus::ok) {
+    plate_data_fault(status, STATUS_PLATE_DATA_UNREADABLE, "THE FILE HAS NO TITLE RECORD");
+    return false;
+  }
+  rec::out(PLATE_LISTING_FILE, "(12A6)", title);
+
+  PlateControl& c = m.c;
+  if (rec::in_list(PLATE_DATA_FILE, c.npoin, c.nelem, c.nmats, c.nnode, c.ngaus, c.nvfix,
+                   c.nnlod, c.nnsti, c.ndlod, c.ndsti, c.nclod, c.ncsti, c.nedlod, c.nedsti,
+                   c.nctsti, c.ipile) != rec::ReadStatus::ok) {
+    plate_data_fault(status, STATUS_PLATE_DATA_UNREADABLE,
+                     "THE FILE ENDS EARLY OR HOLDS AN UNREADABLE VALUE IN THE CONTROL RECORD");
+    return false;
+  }
+  PlateSteps& s = m.s;
+  if (rec::in_list(PLATE_DATA_FILE, s.dt, s.tini, s.tend, s.dtmin, s.maxiter, s.tol) !=
+      rec::ReadStatus::ok) {
+    plate_data_fault(status, STATUS_PLATE_DATA_UNREADABLE,
+                     "THE FILE ENDS EARLY OR HOLDS AN UNREADABLE VALUE IN THE TIME-STEPPING "
+                     "RECORD");
+    return false;
+  }
+
+  c.ndofn = 6;
+  c.ndime = 2;
+  c.nstre = 8;
+  c.nprop = 3;
+  c.ncase = 1;
+  c.ntype = 0;
+  c.nevab = clamp_int(6LL * c.nnode);
+  c.nstr_membrane = 3;
+  c.nstr_bending = 5;
+  c.nevab_membrane = clamp_int(2LL * c.nnode);
+  c.nevab_bending = clamp_int(3LL * c.nnode);
+  c.ndof_membrane = 2;
+  c.ndof_bending = 3;
+  c.ndof_drilling = 1;
+  return true;
+}
+
+// A trace block: its title, then one record per node of a (plus b).
+void trace_nodes(PlateModel& m, const char* title, const PlateVec2<double>& a,
+                 const PlateVec2<double>* b = nullptr) {
+  rec::out_list(PLATE_TRACE_FILE, title);
+  for (int n = 1; n <= m.c.npoin; ++n) {
+    double v[6];
+    for (int d = 1; d <= 6; ++d) v[d - 1] = b ? a(d, n) + (*b)(d, n) : a(d, n);
+    rec::out(PLATE_TRACE_FILE, "(I5,7E13.5)", n, std::span<const double>(v, 6));
+  }
+}
+
+void write_too_small() {
+  for (int unit : {CONSOLE, PLATE_LOG_FILE})
+    rec::out(unit, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
+}
+
+// The increment that brings each prescribed degree of freedom (code 1) to
+// its value at the load factor of the step: the whole difference in the
+// first iteration of a step, nothing once it is there.
+void prescribe_increments(PlateModel& m) {
+  const double f = plate_load_factor(m);
+  for (int k = 1; k <= m.c.nvfix; ++k) {
+    const int n = m.fixed_nodes(k);
+    for (int d = 1; d <= 6; ++d) {
+      double inc = 0.0;
+      if (m.fixed_codes(d, k) == 1) inc = f * m.fixed_values(d, k) - (m.asdis(d, n) + m.tsdis(d, n));
+      m.fixed_increments(d, k) = inc;
+    }
+  }
+}
+
+// One step attempt: true when it converged. status non-zero: a fault.
+bool solve_step(PlateModel& m, int& status) {
+  const long n = 6L * m.c.npoin;
+  const double small = sp(1.0E-10f);
+  PlateSteps& s = m.s;
+  s.iter = 0;
+  for (int unit : {CONSOLE, PLATE_LOG_FILE, PLATE_TRACE_FILE})
+    rec::out(unit, "(/,'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", s.step, s.tcur,
+             s.dtcur);
+  fill_value(m.tsdis, n, 0.0);
+  for (;;) {
+    m.element_loads.fill(0.0);
+    fill_value(m.dsdis, n, 0.0);
+    plate_stiffness(m, status);
+    if (status != 0) return false;
+    rec::out_list(PLATE_TRACE_FILE, "ITER = ", s.iter, s.step);
+    plate_loads(m, status);
+    if (status != 0) return false;
+
+    fill_value(m.nodal_rhs, n, 0.0);
+    assemble_vector(m, m.element_loads, m.nodal_rhs);
+    double rhs = 0.0, rrhs = 0.0;
+    nodal_norms(m.nodal_rhs, rhs, rrhs, n);
+    fill_value(m.nodal_rhs, n, 0.0);
+
+    prescribe_increments(m);
+    front_solve(m, m.fixed_increments, status);
+    if (status != 0) return false;
+
+    trace_nodes(m, "DSDIS", m.dsdis);
+    add_vector(m.tsdis, m.dsdis, n);
+    trace_nodes(m, "TSDIS", m.tsdis);
+    trace_nodes(m, "ASDIS + TSDIS", m.asdis, &m.tsdis);
+
+    double d = 0.0, r = 0.0, u = 0.0, ru = 0.0;
+    nodal_norms(m.dsdis, d, r, n);
+    nodal_norms(m.tsdis, u, ru, n);
+    s.iter = s.iter + 1;
+    const double err1 = u != 0.0 ? d / u : d;
+    const double err2 = ru != 0.0 ? r / ru : r;
+    rec::out(CONSOLE, "('ITER =',I5,' ERR1 =',E11.4,' ERR2 = ',E11.4)", s.iter, err1, err2);
+    for (int unit : {PLATE_LOG_FILE, PLATE_TRACE_FILE})
+      rec::out(unit,
+               "('ITER =',I5,' ERR1 =',E11.4,' D = ',E11.4,' U =',E11.4,' RHS = ',E11.4,/,"
+               "'      ',5X,' ERR2 =',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)",
+               s.iter, err1, d, u, rhs, err2, r, ru, rrhs);
+
+    if (s.iter == 1) continue;
+    const bool translations = err1 <= s.tol || rhs <= small || d <= small || u <= small;
+    const bool rotations = err2 <= s.tol || rrhs <= small || r <= small || ru <= small;
+    if (translations && rotations) return true;
+    if (s.iter > s.maxiter) return false;
+  }
+}
+
+// The load steps from TINI + DT to TEND.
+void run_steps(PlateModel& m, int& status) {
+  PlateSteps& s = m.s;
+  const long n = 6L * m.c.npoin;
+  s.tol = sp(1.0E-4f);
+  s.tcur = s.tini + s.dt;
+  s.dtcur = s.dt;
+  fill_value(m.asdis, n, 0.0);
+  fill_value(m.tsdis, n, 0.0);
+  fill_value(m.dsdis, n, 0.0);
+  s.step = 1;
+  // An increment of 0 or less never reaches TEND: the stepping fails at
+  // once; without a positive smallest increment the halving is bounded
+  // relative to the first increment, as in the cap solvers.
+  if (!(s.dt > 0.0)) {
+    write_too_small();
+    return;
+  }
+  const double dtmin = s.dtmin > 0.0 ? s.dtmin : std::ldexp(s.dt, -MAX_HALVINGS_WITHOUT_MINIMUM);
+
+  while (s.tcur <= s.tend) {
+    const bool converged = solve_step(m, status);
+    if (status != 0) return;
+    if (converged) {
+      add_vector(m.asdis, m.tsdis, n);
+      print_disp_react(m);
+      plate_stresses(m);
+      const double previous = s.tcur;
+      s.tcur = s.tcur + s.dtcur;
+      s.step = s.step + 1;
+      if (s.tcur > s.tend && previous < s.tend) s.tcur = s.tend;
+      // An increment too small to change the level would repeat it for ever.
+      if (s.tcur == previous) {
+        write_too_small();
+        return;
+      }
+    } else {
+      s.dtcur = 0.5 * s.dtcur;
+      if (s.dtcur < dtmin || s.tcur - s.dtcur == s.tcur) {
+        write_too_small();
+        return;
+      }
+      s.tcur = s.tcur - s.dtcur;
+    }
+  }
+}
+
+// Closes the written plate files; a write that failed on any of them is a
+// fault of the run when nothing else has gone wrong.
+void close_plate_files(int& status) {
+  for (int unit : PLATE_UNITS) {
+    const std::string name = rec::unit_name(unit);
+    const bool ok = rec::close(unit);
+    if (!ok && status == 0 && unit != PLATE_DATA_FILE)
+      file_fault(status, "A WRITE TO THIS PLATE FILE FAILED: ", name);
+  }
+}
+
+}  // namespace
+
+void plate_run(int& status) {
+  PlateFiles files;
+  auto model = std::make_unique<PlateModel>();
+  PlateModel& m = *model;
+
+  if (!open_files(status)) return;
+  if (!read_control_records(m, status)) return;
+  plate_input(m, status);
+  if (status != 0) return;
+  rec::close(PLATE_DATA_FILE);
+
+  run_steps(m, status);
+  if (status != 0) return;
+  if (m.s.step > 1) {
+    final_pile_heads(m, status);
+    if (status != 0) return;
+  }
+  rec::out(PLATE_STEP_FILE, "('END_STEP_DATA')");
+  model.reset();
+  close_plate_files(status);
+}
+
+}  // namespace orven

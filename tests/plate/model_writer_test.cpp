@@ -1,0 +1,231 @@
+// The plate-model files of cap model 2 and the name file: the numeric file
+// and its keyword copy against a Fortran program written from the record
+// descriptions (gfortran), the mesh numbering, the torsion rows, the names
+// cut to 75 characters, and the refusal of a mesh that cannot be built.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/control_file.h"
+#include "engine/numbers.h"
+#include "engine/records/records.h"
+#include "engine/records/unit_numbers.h"
+#include "engine/status_codes.h"
+#include "engine/tables/tables.h"
+#include "plate/flexible_cap.h"
+#include "plate/model_writer.h"
+#include "plate_fixture.h"
+#include "tests/support/gfortran_oracle.h"
+
+namespace orven {
+namespace {
+
+using test::PlateDir;
+
+class PlateModelFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::make_unique<PlateDir>("model");
+    write_names("job.dat");
+    npiles = 3;
+    const double pi = 2.0 * std::asin(1.0);
+    const double cor[3][3] = {{0.5, -2.0, 1.5}, {0.5, 2.0, 1.5}, {0.5, 0.0, -1.5}};
+    for (int g = 1; g <= 3; ++g) {
+      PileGroup& p = pile_table(g);
+      p = {};
+      p.cor_x = cor[g - 1][0];
+      p.cor_y = cor[g - 1][1];
+      p.cor_z = cor[g - 1][2];
+      p.alpha = 0.0;
+      p.beta = pi / 2.0;
+      head_fixity(g, 1) = g;  // pinned, fixed, spring
+    }
+    // A batter pile: inclined 75 degrees, leaning in the direction 30.
+    pile_table(3).beta = 75.0 * pi / 180.0;
+    pile_table(3).alpha = 30.0 * pi / 180.0;
+    cap_model = 2;
+    cap_length = 8.0;
+    cap_plan_width = 6.0;
+    cap_width = std::sqrt(8.0 * 8.0 + 6.0 * 6.0);
+    cap_thickness = 1.2;
+    plate_x0 = 0.5;
+    plate_y0 = -0.25;
+    plate_nx = 2;
+    plate_ny = 1;
+    plate_e = 2.5e7;
+    plate_nu = 0.2;
+    control_params = {};
+    control_params.dt = 0.25;
+    control_params.dtmin = 0.00001;
+    control_params.max_iter = 30;
+    control_params.tolerance = 1.0e-5;
+    const double load[6] = {1200.0, 35.0, -20.0, 0.0, 150.0, -75.0};
+    for (int i = 1; i <= 6; ++i) cap_load(i) = load[i - 1];
+  }
+  void TearDown() override {
+    cap_model = 0;
+    dir.reset();
+  }
+
+  // Names.dat: line 5 the input data file, lines 6 to 9 the report,
+  // summary, plot file and run log; read as the entry routine reads it.
+  void write_names(const std::string& line5) {
+    std::string text = "1.0.0\n\n\n\n" + line5 + "\njob.out\njob.sum\njob.plt\njob.log\n";
+    for (int l = 10; l <= 25; ++l) text += "job." + std::to_string(l) + "\n";
+    dir->write("Names.dat", text);
+    ASSERT_TRUE(read_control_file());
+  }
+
+  int hand_over() {
+    int status = 0;
+    flexible_cap(status);
+    return status;
+  }
+
+  std::unique_ptr<PlateDir> dir;
+};
+
+// The numeric file and the keyword copy written by gfortran from the record
+// descriptions, with the values of the fixture.
+std::string oracle_program(bool keyword) {
+  std::string p = R"(
+integer :: nx, ny, i, j, k, e, r, k1, n, g
+double precision :: bl, bw, x0, y0, a0, b0, a, b, pi, cx(3), cy(3), cz(3), al(3), be(3), f(3)
+pi = 2.0d0*asin(1.0d0)
+nx = 2; ny = 1; bl = 8.0d0; bw = 6.0d0; x0 = 0.5d0; y0 = -0.25d0
+a0 = x0 - bl/2.0d0; b0 = bw/2.0d0 - y0
+cx = (/0.5d0, 0.5d0, 0.5d0/); cy = (/-2.0d0, 2.0d0, 0.0d0/); cz = (/1.5d0, 1.5d0, -1.5d0/)
+al = (/0.0d0, 0.0d0, 30.0d0*pi/180.0d0/); be = (/pi/2.0d0, pi/2.0d0, 75.0d0*pi/180.0d0/)
+f = (/0.0d0, 1.0d0, 1.0d0/)
+open(10, file='fort.out')
+)";
+  const std::string star = keyword ? "''*''," : "";
+  if (!keyword) {
+    p += "write(10,*) 'TEST OF ORVEN5_FC'\n";
+    p += "write(10,'(20I8)') 13, 2, 1, 8, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 3, 1\n";
+    p += "write(10,'(4F10.4,I10,E13.5)') 0.25d0, 0.0d0, 1.0d0, 0.00001d0, 30, 1.0d-5\n";
+  } else {
+    p += "write(10,*) 'ORVEN5_FC'\nwrite(10,*) 'TITLE'\nwrite(10,*) 'TEST OF ORVEN5_FC'\n";
+    p += "write(10,*) 'ELEMENT_DATA'\nwrite(10,*) 'QUAD8  REDUCED_INTEGRATION'\n";
+  }
+  p += "do j = 1, ny\ndo i = 1, nx\ne = (j-1)*nx + i; r = (j-1)*(3*nx+2); k1 = r + 2*i - 1\n";
+  p += keyword ? "write(10,'(''*'',20I8)') e, 1, "
+               : "write(10,'(20I8)') e, e, 1, ";
+  p += "k1, k1+2, k1+3*nx+4, k1+3*nx+2, k1+1, r+2*nx+2+i, k1+3*nx+3, r+2*nx+1+i\nend do\nend do\n";
+  if (keyword) p += "write(10,*) 'END_ELEMENT_DATA'\nwrite(10,*) 'NODE_DATA'\n";
+  const std::string node_w =
+      keyword ? "write(10,'(''*'',I8,3F12.4)') n, 0.0d0, a, b\n" : "write(10,'(2I8,3F12.4)') n, n, 0.0d0, a, b\n";
+  p += "n = 0\ndo j = 0, ny\ndo k = 0, 2*nx\nn = n + 1; a = a0 + k*bl/(2*nx); b = b0 - j*bw/ny\n" +
+       node_w + "end do\nif (j < ny) then\ndo k = 0, nx\nn = n + 1; a = a0 + k*bl/nx; b = b0 - (j+0.5d0)*bw/ny\n" +
+       node_w + "end do\nend if\nend do\n";
+  if (keyword) {
+    p += "write(10,*) 'END_NODE_DATA'\nwrite(10,*) 'MATERIAL_DATA'\n";
+    p += "write(10,'(''*'',''    ALL'',3E13.5)') 2.5d7, 0.2d0, 1.2d0\n";
+    p += "write(10,*) 'END_MATERIAL_DATA'\nwrite(10,*) 'CONCENTRATED_LOAD_DATA'\n";
+  } else {
+    p += "write(10,'(I8,3E13.5)') 1, 2.5d7, 0.2d0, 1.2d0\n";
+  }
+  p += "write(10,'(" + star + "10E13.5)') 0d0, 0d0, 0d0, 1200d0, 35d0, -20d0, 0d0, 150d0, -75d0\n";
+  if (keyword) p += "write(10,*) 'END_CONCENTRATED_LOAD_DATA'\nwrite(10,*) 'TOTAL_CONCENTRATED_STIFFNESS_DATA'\n";
+  p += "do g = 1, 3\n";
+  p += "a = abs(cos(al(g))); if (a < 1.0e-10) a = 0d0\n";
+  p += "b = abs(cos(be(g))); if (b < 1.0e-10) b = 0d0\n";
+  p += "write(10,'(" + star + "10E13.5)') cx(g), cy(g), cz(g), a, b, 0d0, f(g), f(g), f(g)\nend do\n";
+  if (keyword) {
+    p += "write(10,*) 'END_TOTAL_CONCENTRATED_STIFFNESS_DATA'\nwrite(10,*) 'TIME_STEPPING_DATA'\n";
+    p += "write(10,'(4F10.4,I10,E13.5)') 0.25d0, 0.0d0, 1.0d0, 0.00001d0, 30, 1.0d-5\n";
+    p += "write(10,*) 'END_TIME_STEPPING_DATA'\nwrite(10,*) 'END_DATA'\n";
+  }
+  return p + "close(10)\n";
+}
+
+TEST_F(PlateModelFiles, NumericFileAndKeywordCopyAgreeWithGfortran) {
+  ASSERT_EQ(hand_over(), 0);
+  const std::string numeric = dir->read("job.out" + std::string(PLATE_MODEL_ENDING));
+  const std::string keyword = dir->read("job.log" + std::string(PLATE_KEYWORD_ENDING));
+  EXPECT_EQ(numeric, test::fortran_output(oracle_program(false)));
+  EXPECT_EQ(keyword, test::fortran_output(oracle_program(true)));
+  // Only the plate-model files and the name file: no plot records, no
+  // headings, no plate run.
+  EXPECT_FALSE(dir->read("oslab.dat").empty());
+  EXPECT_FALSE(std::filesystem::exists(dir->dir() / "fort2"));
+  // The two elements of a 2 x 1 mesh.
+  auto lines = test::lines_of(numeric);
+  EXPECT_EQ(lines[3], "       1       1       1       1       3      11       9       2       7      10       6");
+  EXPECT_EQ(lines[4], "       2       2       1       3       5      13      11       4       8      12       7");
+  // A smallest increment of 0.00001 is written as 0.0000.
+  EXPECT_EQ(lines[2].substr(30, 10), "    0.0000");
+}
+
+// The eight rows of a moment about the vertical axis: in-plane forces at
+// radius s = min(T, L, W) without net force, whose moment about X is MX.
+TEST_F(PlateModelFiles, TorsionRowsCarryTheMomentAboutX) {
+  for (double mx : {4.0e3, -2.5e2}) {
+    cap_load(4) = mx;
+    ASSERT_EQ(hand_over(), 0);
+    auto lines = test::lines_of(dir->read("job.out" + std::string(PLATE_MODEL_ENDING)));
+    ASSERT_EQ(lines[1].substr(80, 8), "       9");  // NCLOD
+    const int first = 3 + 2 + 13 + 1;                 // title, control, steps, elements, nodes, material
+    double fy = 0.0, fz = 0.0, moment = 0.0, radius = 0.0;
+    for (int r = 1; r <= 8; ++r) {
+      const std::string& l = lines[first + r];
+      double v[9];
+      for (int i = 0; i < 9; ++i) v[i] = std::stod(l.substr(13 * i, 13));
+      fy += v[4];
+      fz += v[5];
+      moment += v[1] * v[5] - v[2] * v[4];
+      radius = std::fmax(radius, std::hypot(v[1], v[2]));
+    }
+    EXPECT_NEAR(radius, 1.2, 1e-5);
+    EXPECT_NEAR(fy, 0.0, 1e-4 * std::fabs(mx));
+    EXPECT_NEAR(fz, 0.0, 1e-4 * std::fabs(mx));
+    EXPECT_NEAR(moment, mx, 1e-4 * std::fabs(mx));
+  }
+  // |MX| of exactly 1.0E-10 is dropped: one load row.
+  cap_load(4) = sp(1.0E-10f);
+  ASSERT_EQ(hand_over(), 0);
+  auto lines = test::lines_of(dir->read("job.out" + std::string(PLATE_MODEL_ENDING)));
+  EXPECT_EQ(lines[1].substr(80, 8), "       1");
+  EXPECT_EQ(lines.size(), 3u + 2u + 13u + 1u + 1u + 3u);
+}
+
+TEST_F(PlateModelFiles, NameFileCutsNamesAt75Characters) {
+  const std::string n75(75, 'a'), n76 = std::string(75, 'b') + "c";
+  for (const std::string& name : {n75, n76}) {
+    write_names(name);
+    ASSERT_EQ(hand_over(), 0);
+    const std::string cut = name.substr(0, 75);
+    const std::string pad = std::string(75 - 7, ' ');
+    EXPECT_EQ(dir->read("oslab.dat"),
+              "job.log" + pad + "\n" + cut + "\n" + "job.out" + pad + "\n" + "job.sum" + pad + "\n" +
+                  "job.plt" + pad + "\n");
+    // The entry of the run's file names holds the cut name.
+    EXPECT_EQ(std::string(run_file_names(SLOT_INPUT_DATA_FILE).trimmed()), cut);
+    // Nothing is written beside the input data file.
+    EXPECT_FALSE(std::filesystem::exists(dir->dir() / (cut + std::string(PLATE_MODEL_ENDING))));
+    EXPECT_TRUE(std::filesystem::exists(dir->dir() / ("job.out" + std::string(PLATE_MODEL_ENDING))));
+  }
+}
+
+TEST_F(PlateModelFiles, MeshCountsBelowOneAndAShortControlFileAreFaults) {
+  rec::open(REPORT_FILE, "job.out", rec::Access::write);
+  plate_nx = 0;
+  EXPECT_EQ(hand_over(), STATUS_INPUT_BAD_VALUE);
+  plate_nx = 2;
+  plate_ny = -1;
+  EXPECT_EQ(hand_over(), STATUS_INPUT_BAD_VALUE);
+  plate_ny = 1;
+  rec::close(REPORT_FILE);
+  EXPECT_NE(dir->read("job.out").find("PLATE MESH COUNTS NX AND NY MUST BE AT LEAST 1"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir->dir() / ("job.out" + std::string(PLATE_MODEL_ENDING))));
+  // Names.dat cut short after the hand-over's first read of it.
+  dir->write("Names.dat", "1.0.0\n\n\n\njob.dat\njob.out\n");
+  EXPECT_EQ(hand_over(), STATUS_CONTROL_FILE_FAULT);
+}
+
+}  // namespace
+}  // namespace orven
