@@ -1,0 +1,238 @@
+#include "tests/e2e/e2e_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/driver.h"
+#include "spatial/lateral_pile_seam.h"
+#include "tests/support/run_fixture.h"
+
+namespace orven::e2e {
+
+namespace {
+
+std::string num(double x) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", x);
+  return buf;
+}
+
+std::string repeat(const char* item, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? " " : "") + std::string(item);
+  return s;
+}
+
+bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::string input_text(const Model& m) {
+  std::ostringstream o;
+  const std::string all_columns = repeat("1", 25);
+  o << "END-TO-END CHECK AGAINST CLOSED FORMS\n"
+    << "elastic piles on a uniform subgrade modulus\n";
+  // Spatial; user p-y, load-settlement and torque-rotation curves; nothing else.
+  o << "* SECTION 1 * CONTROL ITEMS\n" << m.units << " 3 0 0 1 1 1 0 0 0 0 0 0 0 0 0\n";
+  o << "* SECTION 2 * PILE CAP\n120.0 120.0 36.0\n";
+  o << "* SECTION 3 * LOAD CASES\n"
+    << m.cases.size() << ' ' << (m.case_envelopes ? 1 : 0) << " 2 1 0\n";
+  if (m.case_envelopes) o << all_columns << '\n';
+  for (const Case& c : m.cases) {
+    o << "0 0 0 1 0 100 100\n"                                       // static, iteration limits
+      << num(m.tol_cap) << ' ' << num(m.tol_pile) << " 1.0 0.01\n"  // tolerances, DT, DTMIN
+      << c.name << '\n'
+      << "1 0 0 0 0 0 0\n"                                         // no stiffness estimation
+      << "2 1 " << num(c.scale) << " 0 0.0 0.0 0 0\n"             // along the piles, every node
+      << "0\n"
+      << all_columns << '\n'
+      << c.loads.size() << '\n';
+    for (const Load& l : c.loads)
+      o << num(l.p) << ' ' << num(l.hy) << ' ' << num(l.mz) << ' ' << num(l.hz) << ' ' << num(l.my)
+        << ' ' << num(l.mx) << ' ' << num(l.x) << ' ' << num(l.y) << ' ' << num(l.z) << '\n';
+    if (c.uniform_y != 0.0 || c.uniform_z != 0.0)
+      // Local axes, every pile, the unit set 1 scaled in each direction.
+      o << "1\n0 0 1 " << m.piles.size() << " 1 1 " << num(c.uniform_y) << " 1 " << num(c.uniform_z) << '\n';
+    else
+      o << "0\n";
+    o << "0\n";  // no stiffness rows
+  }
+  o << "* SECTION 4 * LOAD COMBINATIONS\n"
+    << m.combs.size() << ' ' << (m.comb_envelopes ? 1 : 0) << " 2 1 0\n";
+  if (m.comb_envelopes) o << all_columns << '\n';
+  for (const Comb& c : m.combs) {
+    o << "0 0 0 1 0 100 100\n"
+      << num(m.tol_cap) << ' ' << num(m.tol_pile) << " 1.0 0.01\n"
+      << c.name << '\n'
+      << num(c.bending_rf) << ' ' << num(c.shear_rf) << " 0\n"
+      << "2 1 0 0.0 0.0 0 0\n"
+      << "0\n"
+      << all_columns << '\n'
+      << c.members.size() << '\n';
+    for (const auto& [member, factor] : c.members) o << member << ' ' << num(factor) << '\n';
+  }
+  // Set 1: a unit load per length from the head to the tip.
+  o << "* SECTION 5 * DISTRIBUTED-LOAD SETS\n1\n2\n0.0 1.0\n" << num(m.length) << " 1.0\n";
+  o << "* SECTION 6 * PILE GROUPS\n" << m.piles.size() << '\n';
+  for (const Pile& p : m.piles) {
+    // Property 1, p-y set 1, load-settlement curve 1, torque-rotation curve 1.
+    o << p.connect_y << ' ' << p.connect_z << " 1 1 1 1 0 0\n"
+      << num(p.spring_y) << ' ' << num(p.spring_z) << " 1.0 1.0 1.0 1.0 1.0\n"
+      << num(p.x) << ' ' << num(p.y) << ' ' << num(p.z) << ' ' << num(p.alpha) << ' '
+      << num(p.beta) << " 0.0\n";
+  }
+  o << "* SECTION 7 * PILE PROPERTIES\n1\n0 1\n"
+    << m.increments << ' ' << num(m.length) << " 1\n"
+    << "0.0 " << num(m.length) << " 1 " << num(m.modulus) << " 0 0\n";
+  o << "* SECTION 8 * CROSS SECTIONS\n1\n0 0 0\n'ELASTIC PILE'\n"
+    << num(m.diameter) << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+    << num(m.shear_modulus) << ' ' << num(m.area) << ' ' << num(m.inertia) << ' ' << num(m.inertia)
+    << " 0.0 " << num(m.gj) << ' ' << num(m.mn) << ' ' << num(m.vn) << " 0.0 0\n";
+  // One soft clay layer over the whole pile; the user curves stand in for it.
+  o << "* SECTION 9 * SOIL LAYERS\n1\n0 1\n0.0 " << num(2.0 * m.length) << "\n2 9\n"
+    << num(m.unit_weight) << " 10.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n"
+    << num(m.unit_weight) << " 20.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n";
+  o << "* SECTION 11 * USER P-Y CURVES\n1\n1 2\n";
+  for (double depth : {0.0, 2.0 * m.length}) {
+    const double y1 = m.py_reach / 100.0, y2 = m.py_reach;
+    o << num(depth) << "\n3\n0.0 0.0\n"
+      << num(m.k * y1) << ' ' << num(y1) << '\n'
+      << num(m.k * y2) << ' ' << num(y2) << '\n';
+  }
+  o << "* SECTION 12 * USER LOAD-SETTLEMENT CURVES\n1\n1 3\n"
+    << num(-m.ka * m.axial_reach) << ' ' << num(-m.axial_reach) << "\n0.0 0.0\n"
+    << num(m.ka * m.axial_reach) << ' ' << num(m.axial_reach) << '\n';
+  o << "* SECTION 13 * USER TORQUE-ROTATION CURVES\n1\n1 3\n"
+    << num(-m.kt) << " -1.0\n0.0 0.0\n" << num(m.kt) << " 1.0\n";
+  return o.str();
+}
+
+Model to_si(const Model& e) {
+  const double L = M_PER_IN, F = KN_PER_LB;
+  Model s = e;
+  s.units = 2;
+  s.length = e.length * L;
+  s.modulus = e.modulus * F / (L * L);
+  s.inertia = e.inertia * L * L * L * L;
+  s.area = e.area * L * L;
+  s.diameter = e.diameter * L;
+  s.shear_modulus = e.shear_modulus * F / (L * L);
+  s.gj = e.gj * F * L * L;
+  s.mn = e.mn * F * L;
+  s.vn = e.vn * F;
+  s.unit_weight = e.unit_weight * F / (L * L * L);
+  s.k = e.k * F / (L * L);
+  s.py_reach = e.py_reach * L;
+  s.ka = e.ka * F / L;
+  s.axial_reach = e.axial_reach * L;
+  s.kt = e.kt * F * L;
+  s.tol_pile = e.tol_pile * L;  // an absolute deflection tolerance
+  for (Pile& p : s.piles) {
+    p.x *= L;
+    p.y *= L;
+    p.z *= L;
+    p.spring_y *= F * L;
+    p.spring_z *= F * L;
+  }
+  for (Case& c : s.cases) {
+    c.uniform_y *= F / L;
+    c.uniform_z *= F / L;
+    for (Load& l : c.loads) {
+      l.p *= F;
+      l.hy *= F;
+      l.hz *= F;
+      l.mx *= F * L;
+      l.my *= F * L;
+      l.mz *= F * L;
+      l.x *= L;
+      l.y *= L;
+      l.z *= L;
+    }
+  }
+  return s;
+}
+
+double PileResult::at(std::size_t r, int c) const {
+  std::size_t k = 0;  // the depth
+  for (int i = 1; i <= c; ++i) k += flags.at(i - 1) > 0 ? 1 : 0;
+  EXPECT_GT(flags.at(c - 1), 0) << "column " << c << " is not in the compact results";
+  return rows.at(r).at(k);
+}
+
+const Solution& RunResult::solution(const std::string& name) const {
+  for (const Solution& s : solutions)
+    if (s.name == name) return s;
+  ADD_FAILURE() << "no solution \"" << name << "\" in the compact results";
+  static const Solution none{};
+  return none;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) out.push_back(line);
+  return out;
+}
+
+std::vector<double> numbers_of(const std::string& line) {
+  std::vector<double> v;
+  std::istringstream in(line);
+  std::string item;
+  while (in >> item) v.push_back(std::strtod(item.c_str(), nullptr));
+  return v;
+}
+
+std::vector<Solution> parse_compact(const std::string& text) {
+  std::vector<Solution> out;
+  const auto lines = lines_of(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (starts(l, "LOAD CASE :") || starts(l, "LOAD COMB. :") || starts(l, "LOAD CASE ENV :") ||
+        starts(l, "LOAD COMB. ENV :")) {
+      out.emplace_back();
+      out.back().name = l;
+    } else if (out.empty()) {
+      continue;
+    } else if (l == "* EQUIVALENT CONC. LOAD AT ORIGIN *" && i + 1 < lines.size()) {
+      out.back().load = numbers_of(lines[++i]);
+    } else if (l == "* DISPLACEMENT OF PILE CAP AT ORIGIN *" && i + 1 < lines.size()) {
+      out.back().disp = numbers_of(lines[++i]);
+    } else if (starts(l, "* PILE GROUP *") && i + 6 < lines.size()) {
+      PileResult b;
+      b.global = numbers_of(lines[i + 2]);
+      b.local = numbers_of(lines[i + 4]);
+      const auto flags = numbers_of(lines[i + 6]);
+      for (std::size_t f = 1; f < flags.size(); ++f) b.flags.push_back(static_cast<int>(flags[f]));
+      i += 7;
+      while (i < lines.size() && starts(lines[i], "      ")) b.rows.push_back(numbers_of(lines[i++]));
+      --i;
+      out.back().piles.push_back(std::move(b));
+    }
+  }
+  return out;
+}
+
+RunResult run_model(const Model& m, const std::string& tag) {
+  // The engine's own solvers and user curves, whatever a test before left.
+  reset_solver_hooks();
+  user_springs_seam = nullptr;
+  test::RunFixture fx("e2e-" + tag);
+  RunResult r;
+  r.input = input_text(m);
+  fx.write_input(r.input);
+  fx.write_names();
+  r.status = fx.run();
+  r.report = fx.read_line_file(test::LINE_REPORT);
+  r.summary = fx.read_line_file(test::LINE_SUMMARY);
+  r.compact = fx.read_line_file(test::LINE_SHORT_RESULTS);
+  r.status_file = fx.read_line_file(test::LINE_STATUS);
+  r.run_log = fx.read_line_file(test::LINE_RUN_LOG);
+  r.solutions = parse_compact(r.compact);
+  return r;
+}
+
+}  // namespace orven::e2e

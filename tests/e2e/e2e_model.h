@@ -1,0 +1,116 @@
+#pragma once
+// Whole spatial runs for the end-to-end tests: a small description of an
+// elastic problem (identical elastic piles on a uniform subgrade modulus,
+// linear axial and torsional head curves, concentrated loads), the input
+// data file written from it, a run through RARAZU in a temporary folder and
+// the compact results file read back solution by solution.
+//
+// The soil is a straight-line user p-y curve p = k y at every depth (two
+// curves, at the pile heads and far below the tips, so every node lies
+// between them), the axial head response a straight user load-settlement
+// curve F = ka w and the torsional one a straight user torque-rotation curve
+// T = kt phi, each reaching far beyond the displacements of the tests.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orven::e2e {
+
+// One concentrated load in the order of the input record: VERT. LOAD X,
+// HOR. LOAD Y, MOMENT Z, HOR. LOAD Z, MOMENT Y, MOMENT X, COORD X, Y, Z.
+struct Load {
+  double p = 0, hy = 0, mz = 0, hz = 0, my = 0, mx = 0, x = 0, y = 0, z = 0;
+};
+
+struct Case {
+  std::string name;
+  std::vector<Load> loads;
+  double scale = 1.0;
+  // A distributed load along local y and z of every pile, uniform over the
+  // whole length (force per length; 0 for none).
+  double uniform_y = 0.0, uniform_z = 0.0;
+};
+
+struct Comb {
+  std::string name;
+  std::vector<std::pair<int, double>> members;  // load case, factor
+  double bending_rf = 1.0, shear_rf = 1.0;       // of the demand/capacity ratios
+};
+
+// Head connection codes of the input: 1 pinned, 2 fixed, 3 rotational spring.
+struct Pile {
+  double x = 0, y = 0, z = 0;        // head coordinates (X vertical, down)
+  double alpha = 0.0, beta = 90.0;   // orientation, degrees (beta 90: vertical)
+  int connect_y = 2, connect_z = 2;
+  double spring_y = 0, spring_z = 0;  // rotational springs for code 3
+};
+
+struct Model {
+  int units = 1;  // 1 English (in, lbs), 2 SI (m, kN)
+  int increments = 100;
+  double length = 1000.0;
+  double modulus = 3.0e7;     // E
+  double inertia = 1000.0;    // Iz = Iy
+  double area = 100.0;
+  double diameter = 24.0;
+  double shear_modulus = 1.0e7;
+  double gj = 1.0e10;
+  double mn = 1.0e8, vn = 1.0e6;  // moment and shear capacities
+  double unit_weight = 0.0361;    // of the soil layer the curves do not use
+  double k = 1200.0;              // subgrade modulus of the p-y curves
+  double py_reach = 100.0;        // deflection of the last p-y point
+  double ka = 2.0e6;              // axial head stiffness
+  double axial_reach = 100.0;     // displacement of the last L-S point
+  double kt = 1.0e8;              // torsional head stiffness (curve to 1 rad)
+  double tol_cap = 1.0e-6, tol_pile = 1.0e-6;
+  bool case_envelopes = false, comb_envelopes = false;
+  std::vector<Pile> piles;
+  std::vector<Case> cases;
+  std::vector<Comb> combs;
+
+  double ei() const { return modulus * inertia; }
+};
+
+// The input data file of the model.
+std::string input_text(const Model& m);
+
+// The same physical problem in SI units (m, kN), from English (in, lbs).
+inline constexpr double M_PER_IN = 0.0254;
+inline constexpr double KN_PER_LB = 4.4482216152605e-3;
+Model to_si(const Model& english);
+
+// One pile block of a solution in the compact results file.
+struct PileResult {
+  std::vector<double> global, local;  // disp 1..6, reactions 1..6, stress
+  std::vector<int> flags;             // the 25 column flags
+  std::vector<std::vector<double>> rows;  // depth, then the flagged columns
+  // Column c (1..25, flagged) of row r.
+  double at(std::size_t r, int c) const;
+};
+
+struct Solution {
+  std::string name;  // "LOAD CASE :     1", "LOAD COMB. ENV : 2", ...
+  std::vector<double> load, disp;  // six components each
+  std::vector<PileResult> piles;
+};
+
+struct RunResult {
+  int status = -1;
+  std::string input, report, summary, compact, status_file, run_log;
+  std::vector<Solution> solutions;
+  // The solution of that name (fails the test when missing).
+  const Solution& solution(const std::string& name) const;
+};
+
+// Writes the model's input, runs it through RARAZU in a temporary folder and
+// reads the outputs back.
+RunResult run_model(const Model& m, const std::string& tag);
+
+std::vector<Solution> parse_compact(const std::string& text);
+
+// Lines of a text and the blank-separated numbers of a line.
+std::vector<std::string> lines_of(const std::string& text);
+std::vector<double> numbers_of(const std::string& line);
+
+}  // namespace orven::e2e
