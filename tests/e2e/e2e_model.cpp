@@ -26,8 +26,6 @@ std::string repeat(const char* item, int n) {
   return s;
 }
 
-bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 }  // namespace
 
 std::string input_text(const Model& m) {
@@ -155,13 +153,6 @@ Model to_si(const Model& e) {
   return s;
 }
 
-double PileResult::at(std::size_t r, int c) const {
-  std::size_t k = 0;  // the depth
-  for (int i = 1; i <= c; ++i) k += flags.at(i - 1) > 0 ? 1 : 0;
-  EXPECT_GT(flags.at(c - 1), 0) << "column " << c << " is not in the compact results";
-  return rows.at(r).at(k);
-}
-
 const Solution& RunResult::solution(const std::string& name) const {
   for (const Solution& s : solutions)
     if (s.name == name) return s;
@@ -170,50 +161,35 @@ const Solution& RunResult::solution(const std::string& name) const {
   return none;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) out.push_back(line);
-  return out;
+Case four_pile_load(const std::string& name) {
+  Load offset;
+  offset.p = 4.0e5;
+  offset.hy = 3.0e4;
+  offset.hz = -2.0e4;
+  offset.x = -36.0;
+  offset.y = 10.0;
+  offset.z = -5.0;
+  Load moments;
+  moments.mz = 1.0e6;
+  moments.my = 5.0e5;
+  moments.mx = 2.0e5;
+  return {name, {offset, moments}};
 }
 
-std::vector<double> numbers_of(const std::string& line) {
-  std::vector<double> v;
-  std::istringstream in(line);
-  std::string item;
-  while (in >> item) v.push_back(std::strtod(item.c_str(), nullptr));
-  return v;
-}
-
-std::vector<Solution> parse_compact(const std::string& text) {
-  std::vector<Solution> out;
-  const auto lines = lines_of(text);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    if (starts(l, "LOAD CASE :") || starts(l, "LOAD COMB. :") || starts(l, "LOAD CASE ENV :") ||
-        starts(l, "LOAD COMB. ENV :")) {
-      out.emplace_back();
-      out.back().name = l;
-    } else if (out.empty()) {
-      continue;
-    } else if (l == "* EQUIVALENT CONC. LOAD AT ORIGIN *" && i + 1 < lines.size()) {
-      out.back().load = numbers_of(lines[++i]);
-    } else if (l == "* DISPLACEMENT OF PILE CAP AT ORIGIN *" && i + 1 < lines.size()) {
-      out.back().disp = numbers_of(lines[++i]);
-    } else if (starts(l, "* PILE GROUP *") && i + 6 < lines.size()) {
-      PileResult b;
-      b.global = numbers_of(lines[i + 2]);
-      b.local = numbers_of(lines[i + 4]);
-      const auto flags = numbers_of(lines[i + 6]);
-      for (std::size_t f = 1; f < flags.size(); ++f) b.flags.push_back(static_cast<int>(flags[f]));
-      i += 7;
-      while (i < lines.size() && starts(lines[i], "      ")) b.rows.push_back(numbers_of(lines[i++]));
-      --i;
-      out.back().piles.push_back(std::move(b));
-    }
+Model four_pile_group(bool mixed) {
+  Model m;
+  const double s = 60.0;
+  m.piles = {Pile{0.0, -s, -s}, Pile{0.0, s, -s}, Pile{0.0, -s, s}, Pile{0.0, s, s}};
+  if (mixed) {
+    m.piles[1].connect_y = 1;  // pinned about local z, fixed about y
+    m.piles[2].connect_y = m.piles[2].connect_z = 3;
+    m.piles[2].spring_y = 5.0e8;  // about the pile's own 2 EI lambda = 6E8
+    m.piles[2].spring_z = 2.0e9;
+    m.piles[3].beta = 80.0;
+    m.piles[3].alpha = 30.0;
   }
-  return out;
+  m.cases = {four_pile_load("four piles")};
+  return m;
 }
 
 RunResult run_model(const Model& m, const std::string& tag) {
@@ -231,7 +207,7 @@ RunResult run_model(const Model& m, const std::string& tag) {
   r.compact = fx.read_line_file(test::LINE_SHORT_RESULTS);
   r.status_file = fx.read_line_file(test::LINE_STATUS);
   r.run_log = fx.read_line_file(test::LINE_RUN_LOG);
-  r.solutions = parse_compact(r.compact);
+  r.solutions = test::results::compact_solutions(r.compact);
   return r;
 }
 

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/results_parsers.h"
+
 namespace orven::e2e {
 
 // One concentrated load in the order of the input record: VERT. LOAD X,
@@ -80,20 +82,9 @@ inline constexpr double M_PER_IN = 0.0254;
 inline constexpr double KN_PER_LB = 4.4482216152605e-3;
 Model to_si(const Model& english);
 
-// One pile block of a solution in the compact results file.
-struct PileResult {
-  std::vector<double> global, local;  // disp 1..6, reactions 1..6, stress
-  std::vector<int> flags;             // the 25 column flags
-  std::vector<std::vector<double>> rows;  // depth, then the flagged columns
-  // Column c (1..25, flagged) of row r.
-  double at(std::size_t r, int c) const;
-};
-
-struct Solution {
-  std::string name;  // "LOAD CASE :     1", "LOAD COMB. ENV : 2", ...
-  std::vector<double> load, disp;  // six components each
-  std::vector<PileResult> piles;
-};
+// A solution of the compact results file and one pile block of it.
+using Solution = test::results::Solution;
+using PileResult = test::results::PileBlock;
 
 struct RunResult {
   int status = -1;
@@ -107,10 +98,17 @@ struct RunResult {
 // reads the outputs back.
 RunResult run_model(const Model& m, const std::string& tag);
 
-std::vector<Solution> parse_compact(const std::string& text);
-
 // Lines of a text and the blank-separated numbers of a line.
-std::vector<std::string> lines_of(const std::string& text);
-std::vector<double> numbers_of(const std::string& line);
+using test::results::lines_of;
+inline std::vector<double> numbers_of(const std::string& line) { return test::results::numbers_in(line); }
+
+// The group of four piles at (0, +-60, +-60) in and its load (a vertical
+// force and two horizontal forces at (-36, 10, -5), so that their moments
+// about the origin enter the cap load, and three moments at the origin).
+// Symmetric: four vertical fixed heads. Mixed: one fixed head, one pinned
+// about one axis (no torque either), one on rotational springs, one
+// battered 10 degrees from the vertical towards 30 degrees from Y.
+Case four_pile_load(const std::string& name);
+Model four_pile_group(bool mixed);
 
 }  // namespace orven::e2e

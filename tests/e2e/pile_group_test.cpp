@@ -7,14 +7,8 @@
 // N = 100), so the same tolerances hold: 1 % at N = 100, 5E-4 for the
 // Richardson extrapolation of the N = 50 and N = 100 runs.
 //
-// Two groups, at (0, +-60, +-60) in, with the same load: a vertical force
-// and two horizontal forces applied at (-36, 10, -5) (above and beside the
-// origin, so their moments about the origin enter the cap load) and three
-// moments at the origin.
-// - symmetric: four vertical piles with fixed heads;
-// - mixed: one fixed head, one pinned about one axis (no torque either),
-//   one on rotational springs, one battered 10 degrees from the vertical
-//   towards 30 degrees from Y.
+// The two groups of four_pile_group (e2e_model.h), symmetric and mixed,
+// with the same load.
 // Checked: the equivalent load at the origin, the cap displacements, the
 // axial forces, the head displacements in pile axes (the transforms), the
 // balance of the pile-head reactions with the load, and the report's and
@@ -35,35 +29,11 @@ namespace {
 constexpr double TOL_N100 = 0.01;
 constexpr double TOL_EXTRAP = 5.0e-4;
 
-Case group_load() {
-  Load offset;  // forces away from the origin
-  offset.p = 4.0e5;
-  offset.hy = 3.0e4;
-  offset.hz = -2.0e4;
-  offset.x = -36.0;
-  offset.y = 10.0;
-  offset.z = -5.0;
-  Load moments;
-  moments.mz = 1.0e6;
-  moments.my = 5.0e5;
-  moments.mx = 2.0e5;
-  return {"four piles", {offset, moments}};
-}
+Case group_load() { return four_pile_load("four piles"); }
 
 Model group_model(bool mixed, int increments) {
-  Model m;
+  Model m = four_pile_group(mixed);
   m.increments = increments;
-  const double s = 60.0;
-  m.piles = {Pile{0.0, -s, -s}, Pile{0.0, s, -s}, Pile{0.0, -s, s}, Pile{0.0, s, s}};
-  if (mixed) {
-    m.piles[1].connect_y = 1;  // pinned about local z, fixed about y
-    m.piles[2].connect_y = m.piles[2].connect_z = 3;
-    m.piles[2].spring_y = 5.0e8;  // about the pile's own 2 EI lambda = 6E8
-    m.piles[2].spring_z = 2.0e9;
-    m.piles[3].beta = 80.0;
-    m.piles[3].alpha = 30.0;
-  }
-  m.cases = {group_load()};
   return m;
 }
 

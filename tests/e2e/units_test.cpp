@@ -25,27 +25,8 @@ constexpr double L = M_PER_IN, F = KN_PER_LB;
 constexpr double TOL = 1.0e-6;
 
 Model english() {
-  Model m;
-  const double s = 60.0;
-  m.piles = {Pile{0.0, -s, -s}, Pile{0.0, s, -s}, Pile{0.0, -s, s}, Pile{0.0, s, s}};
-  m.piles[1].connect_y = 1;
-  m.piles[2].connect_y = m.piles[2].connect_z = 3;
-  m.piles[2].spring_y = 5.0e8;
-  m.piles[2].spring_z = 2.0e9;
-  m.piles[3].beta = 80.0;
-  m.piles[3].alpha = 30.0;
-  Load offset;
-  offset.p = 4.0e5;
-  offset.hy = 3.0e4;
-  offset.hz = -2.0e4;
-  offset.x = -36.0;
-  offset.y = 10.0;
-  offset.z = -5.0;
-  Load moments;
-  moments.mz = 1.0e6;
-  moments.my = 5.0e5;
-  moments.mx = 2.0e5;
-  m.cases = {{"units", {offset, moments}}};
+  Model m = four_pile_group(true);
+  m.cases = {four_pile_load("units")};
   return m;
 }
 

@@ -47,11 +47,13 @@ struct PileBlock {
   std::vector<double> global, local;      // the values of the pile-top lines
   std::vector<int> flags;                 // 25 column flags
   std::vector<std::vector<double>> rows;  // depth, then the flagged columns
-  // Column c (1-based) of row r, when flagged.
+  // Column c (1-based) of row r; a column that is not flagged fails the
+  // test rather than read its neighbour.
   double at(int r, int c) const {
+    EXPECT_GT(flags.at(c - 1), 0) << "column " << c << " is not in the compact results";
     int k = 1;
     for (int i = 1; i < c; ++i) k += flags[i - 1];
-    return rows[r][k];
+    return rows.at(r).at(k);
   }
 };
 
@@ -70,15 +72,17 @@ inline std::vector<Solution> compact_solutions(const std::string& text) {
         starts(l, "LOAD COMB. ENV :")) {
       out.emplace_back();
       out.back().name = l;
+    } else if (out.empty()) {
+      continue;
     } else if (l == "* EQUIVALENT CONC. LOAD AT ORIGIN *") {
-      out.back().load = numbers_in(lines[++i]);
+      out.back().load = numbers_in(lines.at(++i));
     } else if (l == "* DISPLACEMENT OF PILE CAP AT ORIGIN *") {
-      out.back().disp = numbers_in(lines[++i]);
+      out.back().disp = numbers_in(lines.at(++i));
     } else if (starts(l, "* PILE GROUP *")) {
       PileBlock b;
-      b.global = numbers_in(lines[i + 2]);
-      b.local = numbers_in(lines[i + 4]);
-      for (double f : numbers_in(lines[i + 6])) b.flags.push_back(static_cast<int>(f));
+      b.global = numbers_in(lines.at(i + 2));
+      b.local = numbers_in(lines.at(i + 4));
+      for (double f : numbers_in(lines.at(i + 6))) b.flags.push_back(static_cast<int>(f));
       b.flags.erase(b.flags.begin());  // the count 25
       i += 7;
       while (i < lines.size() && starts(lines[i], "      ")) b.rows.push_back(numbers_in(lines[i++]));
