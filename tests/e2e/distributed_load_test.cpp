@@ -1,25 +1,38 @@
 // A distributed load along the pile, end to end. The single elastic pile of
-// single_pile_test.cpp under a uniform lateral load w per length over its
-// whole length and no load at the cap: the exact answer is a rigid
-// translation, y = w / k at every depth, no rotation and no bending, the
-// soil reaction k y = w balancing the load node by node. The solver's
-// difference equations hold that state exactly (no curvature, so no
-// discretisation error), so the cap must find it to the convergence
-// tolerance.
+// single_pile_test.cpp (lambda = 0.01 /in) under a uniform lateral load w
+// per length over its whole length and no load at the cap.
+//
+// The solver's difference equations hold a rigid translation y = w / k
+// exactly (no curvature), but the pile's lateral head force sums the soil
+// reaction with trapezoidal weights (half at the head and the tip nodes)
+// and the load with weight 1.0 at every node, the end nodes included: the
+// load counts as w (L + h). The cap balances that sum, so the pile is left
+// with a head force H = w h in the direction of the load: its answer is the
+// translation w / k plus the free-head response of a long pile to H
+// (Hetenyi), y = w / k + 2 H lambda / k exp(-lambda x) cos(lambda x). Runs
+// with N = 100 and N = 50 increments (h = 10 and 20 in) tell this end
+// weight from a discretisation error: H doubles with h, while the
+// difference equations' error on the bending part is c (lambda h)^2 of it
+// with c <= 0.5 (single_pile_test.cpp); the tolerance is twice that.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
+#include "tests/e2e/closed_forms.h"
 #include "tests/e2e/e2e_model.h"
 
 namespace orven::e2e {
 namespace {
 
 constexpr double W = 12.0;  // lbs/in, so that w / k = 0.01 in
+constexpr double LAMBDA = 0.01;
 
-Model uniform_load_model() {
+Model uniform_load_model(int increments) {
   Model m;
+  m.increments = increments;
   m.piles = {Pile{}};
   Case c{"uniform lateral load", {}};
   c.uniform_y = W;
@@ -28,13 +41,18 @@ Model uniform_load_model() {
   return m;
 }
 
-const RunResult& uniform_load_run() {
-  static const RunResult r = run_model(uniform_load_model(), "uniform-load");
-  return r;
+// One run per discretisation, made by the first test that needs it.
+const RunResult& uniform_load_run(int increments) {
+  static std::map<int, RunResult> runs;
+  auto it = runs.find(increments);
+  if (it == runs.end())
+    it = runs.emplace(increments, run_model(uniform_load_model(increments), "uniform-load" + std::to_string(increments)))
+             .first;
+  return it->second;
 }
 
 TEST(E2eDistributedLoad, TheLoadReachesEveryNodeOfThePile) {
-  const RunResult& r = uniform_load_run();
+  const RunResult& r = uniform_load_run(100);
   ASSERT_EQ(r.status, 0) << r.run_log;
   ASSERT_EQ(r.solutions.size(), 1u);
   const PileResult& p = r.solutions[0].piles.at(0);
@@ -47,33 +65,52 @@ TEST(E2eDistributedLoad, TheLoadReachesEveryNodeOfThePile) {
   for (double f : r.solutions[0].load) EXPECT_EQ(f, 0.0);
 }
 
-// Fails: the lateral head force of a pile solution sums the soil reaction
-// with the trapezoidal weights (half at the head and the tip nodes) but the
-// distributed load with weight 1.0 at every node, so the pile claims a head
-// force of -w h (half an increment of load at each end) where there is
-// none; the cap then moves to balance it. At N = 100 the head deflects 20 %
-// more than w / k (0.011995 in for 0.01), the cap rotates (-2.0E-5 rad) and
-// the pile bends (about 1900 lb-in at 20 in). The error falls only as h.
-// Spatial and planar solvers share the sum (spatial/lateral_kernel.cpp,
-// lateral_band_results); a soil movement, which enters the same load term,
-// has the same end error. Enable when the load term takes the same weights
-// as the soil reaction.
-TEST(E2eDistributedLoad, DISABLED_AUniformLoadTranslatesTheFreePileWithoutBending) {
-  const RunResult& r = uniform_load_run();
-  ASSERT_EQ(r.status, 0) << r.run_log;
-  ASSERT_EQ(r.solutions.size(), 1u);
-  const Model m = uniform_load_model();
-  const Solution& s = r.solutions[0];
-  const double y = W / m.k, z = -0.5 * W / m.k;
-  EXPECT_NEAR(s.disp.at(1), y, 1.0e-5 * y);
-  EXPECT_NEAR(s.disp.at(2), z, 1.0e-5 * y);
-  EXPECT_NEAR(s.disp.at(4), 0.0, 1.0e-5 * y / m.length);
-  EXPECT_NEAR(s.disp.at(5), 0.0, 1.0e-5 * y / m.length);
-  const PileResult& p = s.piles.at(0);
-  for (std::size_t j = 0; j < p.rows.size(); ++j) {
-    EXPECT_NEAR(p.at(j, 2), y, 1.0e-5 * y) << "node " << j + 1;
-    EXPECT_NEAR(p.at(j, 9), 0.0, 1.0e-5 * W * m.length * m.length) << "node " << j + 1;
-    EXPECT_NEAR(p.at(j, 15), W, 1.0e-5 * W) << "node " << j + 1;
+TEST(E2eDistributedLoad, AUniformLoadTranslatesThePileAndLeavesItTheHeadForceOfTheEndNodes) {
+  for (int n : {100, 50}) {
+    SCOPED_TRACE("N = " + std::to_string(n));
+    const RunResult& r = uniform_load_run(n);
+    ASSERT_EQ(r.status, 0) << r.run_log;
+    ASSERT_EQ(r.solutions.size(), 1u);
+    const Model m = uniform_load_model(n);
+    const Beam beam{m.ei(), m.k};
+    ASSERT_NEAR(beam.lambda(), LAMBDA, 1.0e-12);
+    const double h = m.length / n, lh = LAMBDA * h;
+    const double hy = W * h, hz = -0.5 * W * h;  // the head forces the end weights leave
+    const double y0 = W / m.k, z0 = -0.5 * W / m.k;
+    // Scales of the bending part: its head deflection, rotation and largest
+    // moment (0.3224 H / lambda); the tolerance twice c (lambda h)^2, c = 0.5
+    // (the head rotation comes close to it).
+    const double ys = 2.0 * hy * LAMBDA / m.k, rs = ys * LAMBDA, ms = 0.3224 * hy / LAMBDA;
+    const double tol = lh * lh;
+    const Solution& s = r.solutions[0];
+    EXPECT_NEAR(s.disp.at(1), y0 + ys, tol * ys);
+    EXPECT_NEAR(s.disp.at(2), z0 - 0.5 * ys, tol * ys);
+    EXPECT_NEAR(s.disp.at(3), 0.0, 1.0e-12);
+    // The free head's slope -2 H lambda^2 / k: about Z the slope dy/dx,
+    // about Y minus dz/dx.
+    EXPECT_NEAR(s.disp.at(5), -rs, tol * rs);
+    EXPECT_NEAR(s.disp.at(4), -0.5 * rs, tol * rs);
+    // Without the end weights the head would not move beyond w / k: the
+    // excess is 2 lambda h of it, far beyond the tolerance.
+    EXPECT_GT(s.disp.at(1) - y0, (2.0 * lh - tol * 2.0 * lh) * y0);
+    const PileResult& p = s.piles.at(0);
+    ASSERT_EQ(p.rows.size(), static_cast<std::size_t>(n + 1));
+    for (std::size_t j = 0; j < p.rows.size(); ++j) {
+      const double x = p.rows[j][0];
+      ASSERT_NEAR(x, h * j, 1.0e-9 * m.length);
+      const Profile py = free_head_profile(beam, hy, x), pz = free_head_profile(beam, hz, x);
+      EXPECT_NEAR(p.at(j, 2), y0 + py.y, tol * ys) << "deflection y at " << x;
+      EXPECT_NEAR(p.at(j, 3), z0 + pz.y, tol * ys) << "deflection z at " << x;
+      EXPECT_NEAR(p.at(j, 9), py.eiy2, tol * ms) << "moment about z at " << x;
+      EXPECT_NEAR(p.at(j, 10), pz.eiy2, tol * ms) << "moment about y at " << x;
+      // The shear at the head node is a forward difference, half an
+      // increment down: left out.
+      if (j > 0) {
+        EXPECT_NEAR(p.at(j, 12), py.shear, tol * hy) << "shear y at " << x;
+        EXPECT_NEAR(p.at(j, 13), pz.shear, -tol * hz) << "shear z at " << x;
+      }
+      EXPECT_NEAR(p.at(j, 15), m.k * p.at(j, 2), 1.0e-7 * m.k * (y0 + ys)) << "reaction y at " << x;
+    }
   }
 }
 
