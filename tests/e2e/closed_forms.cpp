@@ -104,7 +104,7 @@ Vec6 solve(Mat6 a, Vec6 f) {
 Mat6 local_head_stiffness(const Model& m, const Pile& p, double compression) {
   const Beam b{m.ei(), m.k};
   Mat6 k{};
-  k[0][0] = m.ka;
+  k[0][0] = m.ka * p.axial_factor;
   if (p.connect_y != 1 && p.connect_z != 1) k[3][3] = m.kt;
   // y with the rotation about local z (slope dy/dx = rotation about z).
   const HeadPair y = connected_pair(b, compression, p.connect_y, p.spring_y);
@@ -136,7 +136,7 @@ Statics rigid_cap_statics(const Model& m, const Vec6& load) {
     for (std::size_t i = 0; i < m.piles.size(); ++i) {
       const Mat6 t = multiply(local_rotation(m.piles[i]), rigid_link(m.piles[i]));
       s.head_local[i] = multiply(t, s.cap);
-      const double f = m.ka * s.head_local[i][0];
+      const double f = m.ka * m.piles[i].axial_factor * s.head_local[i][0];
       change = std::fmax(change, std::fabs(f - s.compression[i]));
       scale = std::fmax(scale, std::fabs(f));
       s.compression[i] = f;

@@ -57,7 +57,8 @@ Vec6 multiply(const Mat6& a, const Vec6& v);
 // Solves a x = f by Gaussian elimination with partial pivoting.
 Vec6 solve(Mat6 a, Vec6 f);
 
-// The local 6 by 6 head stiffness of one pile of the model (axial ka,
+// The local 6 by 6 head stiffness of one pile of the model (axial ka times
+// the pile's axial factor,
 // the two lateral pairs by the head codes, torsion kt unless a head code
 // is 1) under the axial compression given.
 Mat6 local_head_stiffness(const Model& m, const Pile& p, double compression);

@@ -78,7 +78,7 @@ std::string input_text(const Model& m) {
   for (const Pile& p : m.piles) {
     // Property 1, p-y set 1, load-settlement curve 1, torque-rotation curve 1.
     o << p.connect_y << ' ' << p.connect_z << " 1 1 1 1 0 0\n"
-      << num(p.spring_y) << ' ' << num(p.spring_z) << " 1.0 1.0 1.0 1.0 1.0\n"
+      << num(p.spring_y) << ' ' << num(p.spring_z) << " 1.0 1.0 1.0 1.0 " << num(p.axial_factor) << '\n'
       << num(p.x) << ' ' << num(p.y) << ' ' << num(p.z) << ' ' << num(p.alpha) << ' '
       << num(p.beta) << " 0.0\n";
   }
@@ -181,6 +181,7 @@ Model four_pile_group(bool mixed) {
   const double s = 60.0;
   m.piles = {Pile{0.0, -s, -s}, Pile{0.0, s, -s}, Pile{0.0, -s, s}, Pile{0.0, s, s}};
   if (mixed) {
+    m.piles[0].axial_factor = 1.5;
     m.piles[1].connect_y = 1;  // pinned about local z, fixed about y
     m.piles[2].connect_y = m.piles[2].connect_z = 3;
     m.piles[2].spring_y = 5.0e8;  // about the pile's own 2 EI lambda = 6E8

@@ -46,6 +46,7 @@ struct Pile {
   double alpha = 0.0, beta = 90.0;   // orientation, degrees (beta 90: vertical)
   int connect_y = 2, connect_z = 2;
   double spring_y = 0, spring_z = 0;  // rotational springs for code 3
+  double axial_factor = 1.0;          // on the axial head force
 };
 
 struct Model {
@@ -107,7 +108,8 @@ inline std::vector<double> numbers_of(const std::string& line) { return test::re
 // about the origin enter the cap load, and three moments at the origin).
 // Symmetric: four vertical fixed heads. Mixed: one fixed head, one pinned
 // about one axis (no torque either), one on rotational springs, one
-// battered 10 degrees from the vertical towards 30 degrees from Y.
+// battered 10 degrees from the vertical towards 30 degrees from Y; the
+// fixed head's axial head force has a factor 1.5.
 Case four_pile_load(const std::string& name);
 Model four_pile_group(bool mixed);
 

@@ -127,9 +127,9 @@ TEST_P(E2ePileGroup, HeadDisplacementsAxialForcesAndTheirBalanceWithTheLoad) {
       EXPECT_NEAR(p.global[c], ug[c], tol) << "global head displacement " << c + 1;
       EXPECT_NEAR(p.local[c], ul[c], tol) << "local head displacement " << c + 1;
     }
-    // Axial force: the straight curve at the head's axial movement, and the
-    // hand statics' force.
-    EXPECT_NEAR(p.local[6], m.ka * p.local[0], 1.0e-7 * std::fabs(p.local[6]));
+    // Axial force: the straight curve at the head's axial movement times the
+    // pile's factor, and the hand statics' force.
+    EXPECT_NEAR(p.local[6], m.piles[i].axial_factor * m.ka * p.local[0], 1.0e-7 * std::fabs(p.local[6]));
     EXPECT_NEAR(p.local[6], want.compression[i], TOL_N100 * fscale / 4.0);
     // Torsion: the straight curve, or none on a pinned head.
     const bool pinned = m.piles[i].connect_y == 1 || m.piles[i].connect_z == 1;

@@ -56,7 +56,7 @@ std::pair<double, double> head_response(double compression, double force, double
 
 struct SingleCase {
   const char* name;
-  double p, hy, hz, mz, my;
+  double p, hy, hz, mz, my, mx = 0.0;
 };
 
 // Loads at the origin, where the pile head is.
@@ -68,6 +68,7 @@ const SingleCase CASES[] = {
     {"fixed head along Z", 0.0, 0.0, -H, 0.0, H / (2.0 * L)},
     {"free head along Y under compression", P_AXIAL, H, 0.0, 0.0, 0.0},
     {"fixed head along Y under compression", P_AXIAL, H, 0.0, H / (2.0 * a_of(P_AXIAL)), 0.0},
+    {"torque about X", 0.0, 0.0, 0.0, 0.0, 0.0, 2.0e6},
 };
 constexpr int NCASES = sizeof CASES / sizeof CASES[0];
 
@@ -82,6 +83,7 @@ Model single_pile(int increments) {
     l.hz = c.hz;
     l.mz = c.mz;
     l.my = c.my;
+    l.mx = c.mx;
     m.cases.push_back({c.name, {l}});
   }
   return m;
@@ -107,6 +109,7 @@ Vec6 closed_form(int i, const Model& m) {
   const SingleCase& c = CASES[i];
   Vec6 u{};
   u[0] = c.p / m.ka;
+  u[3] = c.mx / m.kt;  // the straight torque-rotation curve
   const auto [y0, sy] = head_response(c.p, c.hy, c.mz);
   u[1] = y0;
   u[5] = sy;  // the rotation about Z is the slope dy/dx
@@ -142,10 +145,12 @@ TEST_F(E2eSinglePile, HeadDeflectionAndRotationAgainstTheClosedForm) {
     const auto& u50 = case_of(r50, i).disp;
     ASSERT_EQ(u100.size(), 6u);
     ASSERT_EQ(u50.size(), 6u);
-    // Vertical: the straight load-settlement curve.
+    // Vertical and twist: the straight load-settlement and torque-rotation
+    // curves, no discretisation.
     EXPECT_NEAR(u100[0], want[0], 1.0e-9 * std::fabs(want[0]) + 1.0e-12);
+    EXPECT_NEAR(u100[3], want[3], 1.0e-9 * std::fabs(want[3]) + 1.0e-15);
     for (int c = 1; c < 6; ++c) {
-      if (c == 3) continue;  // no torque: no twist
+      if (c == 3) continue;
       const double scale = c < 3 ? std::fmax(std::fabs(want[c]), 1.0e-3 * deflection_scale(i))
                                  : std::fmax(std::fabs(want[c]), rotation_scale());
       // The lateral direction without load stays at zero.
@@ -159,7 +164,6 @@ TEST_F(E2eSinglePile, HeadDeflectionAndRotationAgainstTheClosedForm) {
       const double extrapolated = (4.0 * u100[c] - u50[c]) / 3.0;
       EXPECT_NEAR(extrapolated, want[c], TOL_EXTRAP * scale) << "component " << c + 1 << ", extrapolated";
     }
-    EXPECT_NEAR(u100[3], 0.0, 1.0e-12);
   }
 }
 
@@ -247,7 +251,7 @@ TEST_F(E2eSinglePile, HeadReactionsBalanceTheLoad) {
     SCOPED_TRACE(CASES[i].name);
     const Solution& s = case_of(r, i);
     ASSERT_EQ(s.piles.size(), 1u);
-    const Vec6 want = {CASES[i].p, CASES[i].hy, CASES[i].hz, 0.0, CASES[i].my, CASES[i].mz};
+    const Vec6 want = {CASES[i].p, CASES[i].hy, CASES[i].hz, CASES[i].mx, CASES[i].my, CASES[i].mz};
     for (int c = 0; c < 6; ++c) {
       EXPECT_NEAR(s.load[c], want[c], 1.0e-9 * std::fabs(want[c]));
       const double tol = 1.0e-6 * (c < 3 ? H : H / L) + 1.0e-6 * std::fabs(want[c]);
