@@ -1,6 +1,7 @@
 #include "tests/e2e/closed_forms.h"
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -32,6 +33,29 @@ Profile free_head_profile(const Beam& b, double h, double x) {
 Profile fixed_head_profile(const Beam& b, double h, double x) {
   const double l = b.lambda(), e = std::exp(-l * x), c = std::cos(l * x), s = std::sin(l * x);
   return {h * l / b.k * e * (c + s), -h / (2.0 * l) * e * (c - s), h * e * c};
+}
+
+std::array<double, 4> finite_pile(const Beam& b, double length, double h, double m, double x) {
+  // Basis exp((s + i) lambda x), s = +1 and -1, real and imaginary parts:
+  // the n-th derivative is (lambda (s + i))^n times the same exponential.
+  const double l = b.lambda();
+  auto derivative = [l](int basis, int n, double at) {
+    const std::complex<double> w(basis < 2 ? 1.0 : -1.0, 1.0);
+    const std::complex<double> v = std::pow(l * w, n) * std::exp(w * (l * at));
+    return basis % 2 == 0 ? v.real() : v.imag();
+  };
+  std::array<std::array<double, 4>, 4> a{};
+  for (int j = 0; j < 4; ++j) {
+    a[0][j] = b.ei * derivative(j, 3, 0.0);   // H
+    a[1][j] = -b.ei * derivative(j, 2, 0.0);  // M
+    a[2][j] = derivative(j, 2, length);       // no moment at the tip
+    a[3][j] = derivative(j, 3, length);       // no shear at the tip
+  }
+  const std::array<double, 4> c = solve(a, std::array<double, 4>{h, m, 0.0, 0.0});
+  std::array<double, 4> y{};
+  for (int n = 0; n < 4; ++n)
+    for (int j = 0; j < 4; ++j) y[n] += c[j] * derivative(j, n, x);
+  return y;
 }
 
 Mat6 local_rotation(const Pile& p) {
@@ -76,29 +100,6 @@ Vec6 multiply(const Mat6& a, const Vec6& v) {
   for (int i = 0; i < 6; ++i)
     for (int k = 0; k < 6; ++k) r[i] += a[i][k] * v[k];
   return r;
-}
-
-Vec6 solve(Mat6 a, Vec6 f) {
-  for (int i = 0; i < 6; ++i) {
-    int p = i;
-    for (int r = i + 1; r < 6; ++r)
-      if (std::fabs(a[r][i]) > std::fabs(a[p][i])) p = r;
-    if (a[p][i] == 0.0) throw std::runtime_error("singular cap stiffness in the hand statics");
-    std::swap(a[i], a[p]);
-    std::swap(f[i], f[p]);
-    for (int r = i + 1; r < 6; ++r) {
-      const double q = a[r][i] / a[i][i];
-      for (int c = i; c < 6; ++c) a[r][c] -= q * a[i][c];
-      f[r] -= q * f[i];
-    }
-  }
-  Vec6 x{};
-  for (int i = 5; i >= 0; --i) {
-    double s = f[i];
-    for (int c = i + 1; c < 6; ++c) s -= a[i][c] * x[c];
-    x[i] = s / a[i][i];
-  }
-  return x;
 }
 
 Mat6 local_head_stiffness(const Model& m, const Pile& p, double compression) {

@@ -15,6 +15,9 @@
 // pile's head stiffness, turned into global axes and moved to the origin.
 
 #include <array>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/e2e_model.h"
@@ -47,6 +50,13 @@ struct Profile {
 Profile free_head_profile(const Beam& b, double h, double x);
 Profile fixed_head_profile(const Beam& b, double h, double x);
 
+// A pile of finite length without axial load, its tip free (no moment, no
+// shear), under a head force H = EI y3(0) and a head moment M = -EI y2(0)
+// (yn the n-th derivative along the pile): y = exp(lambda x)(C1 cos + C2
+// sin) + exp(-lambda x)(C3 cos + C4 sin) of lambda x, the four constants
+// from the four end conditions. Returns y, y1, y2 and y3 at depth x.
+std::array<double, 4> finite_pile(const Beam& b, double length, double h, double m, double x);
+
 // Rotation R from global to pile-local axes (axial, y, z twice), and the
 // rigid link A from the origin to the head (u_head = u + theta x r).
 Mat6 local_rotation(const Pile& p);
@@ -55,7 +65,29 @@ Mat6 multiply(const Mat6& a, const Mat6& b);
 Mat6 transpose(const Mat6& a);
 Vec6 multiply(const Mat6& a, const Vec6& v);
 // Solves a x = f by Gaussian elimination with partial pivoting.
-Vec6 solve(Mat6 a, Vec6 f);
+template <std::size_t N>
+std::array<double, N> solve(std::array<std::array<double, N>, N> a, std::array<double, N> f) {
+  for (std::size_t i = 0; i < N; ++i) {
+    std::size_t p = i;
+    for (std::size_t r = i + 1; r < N; ++r)
+      if (std::fabs(a[r][i]) > std::fabs(a[p][i])) p = r;
+    if (a[p][i] == 0.0) throw std::runtime_error("singular system in the hand statics");
+    std::swap(a[i], a[p]);
+    std::swap(f[i], f[p]);
+    for (std::size_t r = i + 1; r < N; ++r) {
+      const double q = a[r][i] / a[i][i];
+      for (std::size_t c = i; c < N; ++c) a[r][c] -= q * a[i][c];
+      f[r] -= q * f[i];
+    }
+  }
+  std::array<double, N> x{};
+  for (std::size_t i = N; i-- > 0;) {
+    double s = f[i];
+    for (std::size_t c = i + 1; c < N; ++c) s -= a[i][c] * x[c];
+    x[i] = s / a[i][i];
+  }
+  return x;
+}
 
 // The local 6 by 6 head stiffness of one pile of the model (axial ka times
 // the pile's axial factor,
