@@ -33,8 +33,10 @@ std::string input_text(const Model& m) {
   const std::string all_columns = repeat("1", 25);
   o << "END-TO-END CHECK AGAINST CLOSED FORMS\n"
     << "elastic piles on a uniform subgrade modulus\n";
-  // Spatial; user p-y, load-settlement and torque-rotation curves; nothing else.
-  o << "* SECTION 1 * CONTROL ITEMS\n" << m.units << " 3 0 0 1 1 1 0 0 0 0 0 0 0 0 0\n";
+  // Spatial or planar; user p-y, load-settlement and (spatial) torque-rotation
+  // curves; nothing else.
+  o << "* SECTION 1 * CONTROL ITEMS\n"
+    << m.units << (m.planar ? " 2 0 0 1 1 0" : " 3 0 0 1 1 1") << " 0 0 0 0 0 0 0 0 0\n";
   o << "* SECTION 2 * PILE CAP\n120.0 120.0 36.0\n";
   o << "* SECTION 3 * LOAD CASES\n"
     << m.cases.size() << ' ' << (m.case_envelopes ? 1 : 0) << " 2 1 0\n";
@@ -76,7 +78,14 @@ std::string input_text(const Model& m) {
   o << "* SECTION 5 * DISTRIBUTED-LOAD SETS\n1\n2\n0.0 1.0\n" << num(m.length) << " 1.0\n";
   o << "* SECTION 6 * PILE GROUPS\n" << m.piles.size() << '\n';
   for (const Pile& p : m.piles) {
-    // Property 1, p-y set 1, load-settlement curve 1, torque-rotation curve 1.
+    // Property 1, p-y set 1, load-settlement curve 1, torque-rotation curve 1
+    // (spatial); a planar group's spacing serves no one here.
+    if (m.planar) {
+      o << p.connect_y << ' ' << p.count << " 1 1 1 0\n"
+        << num(p.spring_y) << " 72.0 1.0 1.0 " << num(p.axial_factor) << '\n'
+        << num(p.x) << ' ' << num(p.y) << " 0.0 0.0\n";
+      continue;
+    }
     o << p.connect_y << ' ' << p.connect_z << " 1 1 1 1 0 0\n"
       << num(p.spring_y) << ' ' << num(p.spring_z) << " 1.0 1.0 1.0 1.0 " << num(p.axial_factor) << '\n'
       << num(p.x) << ' ' << num(p.y) << ' ' << num(p.z) << ' ' << num(p.alpha) << ' '
@@ -103,8 +112,9 @@ std::string input_text(const Model& m) {
   o << "* SECTION 12 * USER LOAD-SETTLEMENT CURVES\n1\n1 3\n"
     << num(-m.ka * m.axial_reach) << ' ' << num(-m.axial_reach) << "\n0.0 0.0\n"
     << num(m.ka * m.axial_reach) << ' ' << num(m.axial_reach) << '\n';
-  o << "* SECTION 13 * USER TORQUE-ROTATION CURVES\n1\n1 3\n"
-    << num(-m.kt) << " -1.0\n0.0 0.0\n" << num(m.kt) << " 1.0\n";
+  if (!m.planar)
+    o << "* SECTION 13 * USER TORQUE-ROTATION CURVES\n1\n1 3\n"
+      << num(-m.kt) << " -1.0\n0.0 0.0\n" << num(m.kt) << " 1.0\n";
   return o.str();
 }
 

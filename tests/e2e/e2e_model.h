@@ -41,16 +41,20 @@ struct Comb {
 };
 
 // Head connection codes of the input: 1 pinned, 2 fixed, 3 rotational spring.
+// A planar analysis reads x (VERT), y (HOR), connect_y, spring_y and count;
+// its piles stand vertical.
 struct Pile {
   double x = 0, y = 0, z = 0;        // head coordinates (X vertical, down)
   double alpha = 0.0, beta = 90.0;   // orientation, degrees (beta 90: vertical)
   int connect_y = 2, connect_z = 2;
   double spring_y = 0, spring_z = 0;  // rotational springs for code 3
   double axial_factor = 1.0;          // on the axial head force
+  int count = 1;                      // identical piles of a planar group
 };
 
 struct Model {
   int units = 1;  // 1 English (in, lbs), 2 SI (m, kN)
+  bool planar = false;  // a planar analysis (X, Y and the rotation about Z)
   int increments = 100;
   double length = 1000.0;
   double modulus = 3.0e7;     // E

@@ -1,0 +1,208 @@
+// The planar solution end to end: the elastic pile and soil of
+// single_pile_test.cpp (lambda h = 0.1 at N = 100, so the same tolerances:
+// 1 % at N = 100, 5E-4 for the Richardson extrapolation of the N = 50 and
+// N = 100 runs) in planar groups, each of identical vertical piles, against
+// the beam on elastic foundation (Hetenyi) and the rigid-cap statics.
+// - Three identical piles at the origin are one pile under a third of the
+//   load: the group's number of piles multiplies all three head forces, the
+//   head moment included, or the cap would not balance.
+// - Three groups in a row (two fixed piles, a pinned one, one on a
+//   rotational spring) under a load off the origin: the cap displacement of
+//   the hand statics, its in-plane part (X, Y, rotation about Z), which for
+//   vertical piles in one plane does not couple with the rest.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "tests/e2e/closed_forms.h"
+#include "tests/e2e/e2e_model.h"
+
+namespace orven::e2e {
+namespace {
+
+constexpr double TOL_N100 = 0.01;
+constexpr double TOL_EXTRAP = 5.0e-4;
+constexpr double H = 3.0e4;      // lbs
+constexpr double LAMBDA = 0.01;  // /in
+constexpr int COUNT = 3;
+
+struct PlanarCase {
+  const char* name;
+  double p, hy, mz;
+};
+
+// Loads on the three piles at the origin.
+const PlanarCase CASES[] = {
+    {"free heads", 0.0, H, 0.0},
+    {"fixed heads", 0.0, H, H / (2.0 * LAMBDA)},
+    {"compression, force and moment", 3.0 * 3.0e6, H, 1.0e6},
+};
+constexpr int NCASES = sizeof CASES / sizeof CASES[0];
+
+Model three_at_origin(int increments) {
+  Model m;
+  m.planar = true;
+  m.increments = increments;
+  Pile p;
+  p.count = COUNT;
+  m.piles = {p};
+  for (const PlanarCase& c : CASES) {
+    Load l;
+    l.p = c.p;
+    l.hy = c.hy;
+    l.mz = c.mz;
+    m.cases.push_back({c.name, {l}});
+  }
+  return m;
+}
+
+// Three groups in a row at HOR -60, 0 and 60 in under a rigid cap.
+Model three_in_a_row(int increments) {
+  Model m;
+  m.planar = true;
+  m.increments = increments;
+  m.piles = {Pile{0.0, -60.0}, Pile{0.0, 0.0}, Pile{0.0, 60.0}};
+  m.piles[0].count = 2;
+  m.piles[1].connect_y = 1;
+  m.piles[2].connect_y = 3;
+  m.piles[2].spring_y = 5.0e8;
+  Load offset;  // a vertical and a horizontal force above and beside the origin
+  offset.p = 4.0e5;
+  offset.hy = 3.0e4;
+  offset.x = -36.0;
+  offset.y = 10.0;
+  Load moment;
+  moment.mz = 1.0e6;
+  m.cases = {{"three groups in a row", {offset, moment}}};
+  return m;
+}
+
+// The same piles in a spatial model, one pile per pile of a group, for the
+// hand statics (the fixed Z direction carries no load).
+Model spatial_twin(const Model& planar) {
+  Model s = planar;
+  s.planar = false;
+  s.piles.clear();
+  for (const Pile& p : planar.piles)
+    for (int i = 0; i < p.count; ++i) {
+      Pile q = p;
+      q.count = 1;
+      s.piles.push_back(q);
+    }
+  return s;
+}
+
+const RunResult& run_of(bool row, int increments) {
+  static std::map<std::pair<bool, int>, RunResult> runs;
+  const auto key = std::make_pair(row, increments);
+  auto it = runs.find(key);
+  if (it == runs.end()) {
+    const Model m = row ? three_in_a_row(increments) : three_at_origin(increments);
+    it = runs.emplace(key, run_model(m, std::string(row ? "row" : "origin") + std::to_string(increments))).first;
+  }
+  return it->second;
+}
+
+const Solution& case_of(const RunResult& r, int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "LOAD CASE : %5d", i + 1);
+  return r.solution(name);
+}
+
+class E2ePlanar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (bool row : {false, true})
+      for (int n : {100, 50}) {
+        const RunResult& r = run_of(row, n);
+        ASSERT_EQ(r.status, 0) << r.run_log;
+        ASSERT_EQ(r.solutions.size(), row ? 1u : static_cast<std::size_t>(NCASES)) << r.status_file;
+      }
+  }
+};
+
+TEST_F(E2ePlanar, IdenticalPilesAtOnePlaceAreOnePileUnderItsShare) {
+  const Model m = three_at_origin(100);
+  const Beam beam{m.ei(), m.k};
+  for (int i = 0; i < NCASES; ++i) {
+    SCOPED_TRACE(CASES[i].name);
+    const PlanarCase& c = CASES[i];
+    const double p = c.p / COUNT, hy = c.hy / COUNT, mz = c.mz / COUNT;
+    // One pile's head under its share, from the closed-form head stiffness.
+    const HeadPair k = fixed_head_pair(beam, p);
+    const double det = k.yy * k.ss - k.ys * k.ys;
+    const double want[3] = {p / m.ka, (k.ss * hy - k.ys * mz) / det, (k.yy * mz - k.ys * hy) / det};
+    const auto& u100 = case_of(run_of(false, 100), i).disp;
+    const auto& u50 = case_of(run_of(false, 50), i).disp;
+    ASSERT_EQ(u100.size(), 3u);
+    ASSERT_EQ(u50.size(), 3u);
+    // Vertical: the straight load-settlement curve.
+    EXPECT_NEAR(u100[0], want[0], 1.0e-9 * std::fabs(want[0]) + 1.0e-15);
+    // Scales: the free head's deflection and rotation under the share.
+    const double scale[3] = {0.0, 2.0 * hy * LAMBDA / m.k, 2.0 * hy * LAMBDA * LAMBDA / m.k};
+    for (int d = 1; d < 3; ++d) {
+      const double s = std::fmax(std::fabs(want[d]), scale[d]);
+      EXPECT_NEAR(u100[d], want[d], TOL_N100 * s) << "component " << d + 1 << ", N = 100";
+      EXPECT_NEAR((4.0 * u100[d] - u50[d]) / 3.0, want[d], TOL_EXTRAP * s) << "component " << d + 1 << ", extrapolated";
+    }
+    // The pile-top table: the cap's displacements, then one pile's head
+    // forces, its share of the load (the moment with its own sign).
+    const PileResult& top = case_of(run_of(false, 100), i).piles.at(0);
+    ASSERT_GE(top.global.size(), 6u);
+    const double share[3] = {p, hy, mz};
+    for (int d = 0; d < 3; ++d) {
+      EXPECT_DOUBLE_EQ(top.global[d], u100[d]) << "head displacement " << d + 1;
+      EXPECT_NEAR(top.global[3 + d], share[d], 1.0e-6 * (std::fabs(share[d]) + (d == 2 ? hy / LAMBDA : hy)))
+          << "head force " << d + 1;
+    }
+  }
+}
+
+TEST_F(E2ePlanar, AGroupRowAgainstTheRigidCapStatics) {
+  const Model m = three_in_a_row(100);
+  const Statics want = rigid_cap_statics(spatial_twin(m), load_at_origin(m.cases[0]));
+  // In-plane components of the spatial cap: X, Y and the rotation about Z;
+  // the rest stays at zero.
+  const double in_plane[3] = {want.cap[0], want.cap[1], want.cap[5]};
+  for (int c : {2, 3, 4}) EXPECT_NEAR(want.cap[c], 0.0, 1.0e-12) << "hand statics component " << c + 1;
+  const double tscale = std::fmax(std::fabs(in_plane[0]), std::fabs(in_plane[1]));
+  const auto& u100 = run_of(true, 100).solutions.at(0).disp;
+  const auto& u50 = run_of(true, 50).solutions.at(0).disp;
+  ASSERT_EQ(u100.size(), 3u);
+  ASSERT_EQ(u50.size(), 3u);
+  for (int d = 0; d < 3; ++d) {
+    const double s = d < 2 ? tscale : std::fabs(in_plane[2]);
+    EXPECT_NEAR(u100[d], in_plane[d], TOL_N100 * s) << "component " << d + 1 << ", N = 100";
+    EXPECT_NEAR((4.0 * u100[d] - u50[d]) / 3.0, in_plane[d], TOL_EXTRAP * s) << "component " << d + 1 << ", extrapolated";
+  }
+  // The equivalent load at the origin: the moment of the offset forces.
+  const Solution& s = run_of(true, 100).solutions.at(0);
+  const double load[3] = {4.0e5, 3.0e4, 1.0e6 + (-36.0) * 3.0e4 - 10.0 * 4.0e5};
+  ASSERT_EQ(s.load.size(), 3u);
+  for (int d = 0; d < 3; ++d) EXPECT_NEAR(s.load[d], load[d], 1.0e-8 * std::fabs(load[d])) << "load " << d + 1;
+  // Each group's pile-top forces (one pile's) times its number of piles,
+  // moved to the origin, balance that load.
+  ASSERT_EQ(s.piles.size(), 3u);
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (std::size_t g = 0; g < 3; ++g) {
+    const PileResult& top = s.piles[g];
+    ASSERT_GE(top.global.size(), 6u);
+    const double n = m.piles[g].count, y = m.piles[g].y;
+    sum[0] += n * top.global[3];
+    sum[1] += n * top.global[4];
+    sum[2] += n * (top.global[5] - y * top.global[3]);
+    // Pinned: no head moment.
+    if (m.piles[g].connect_y == 1) {
+      EXPECT_NEAR(top.global[5], 0.0, 1.0e-6 * std::fabs(load[2]));
+    }
+  }
+  for (int d = 0; d < 3; ++d)
+    EXPECT_NEAR(sum[d], load[d], 1.0e-6 * (d < 2 ? 4.0e5 : 60.0 * 4.0e5)) << "balance of component " << d + 1;
+}
+
+}  // namespace
+}  // namespace orven::e2e
