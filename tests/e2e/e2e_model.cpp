@@ -83,7 +83,7 @@ std::string input_text(const Model& m) {
     if (m.planar) {
       o << p.connect_y << ' ' << p.count << " 1 1 1 0\n"
         << num(p.spring_y) << " 72.0 1.0 1.0 " << num(p.axial_factor) << '\n'
-        << num(p.x) << ' ' << num(p.y) << " 0.0 0.0\n";
+        << num(p.x) << ' ' << num(p.y) << ' ' << num(90.0 - p.beta) << " 0.0\n";
       continue;
     }
     o << p.connect_y << ' ' << p.connect_z << " 1 1 1 1 0 0\n"

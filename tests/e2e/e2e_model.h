@@ -41,8 +41,8 @@ struct Comb {
 };
 
 // Head connection codes of the input: 1 pinned, 2 fixed, 3 rotational spring.
-// A planar analysis reads x (VERT), y (HOR), connect_y, spring_y and count;
-// its piles stand vertical.
+// A planar analysis reads x (VERT), y (HOR), connect_y, spring_y, count
+// and the batter SLOPE = 90 - beta (the pile in the X-Y plane, alpha 0).
 struct Pile {
   double x = 0, y = 0, z = 0;        // head coordinates (X vertical, down)
   double alpha = 0.0, beta = 90.0;   // orientation, degrees (beta 90: vertical)

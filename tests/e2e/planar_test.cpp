@@ -7,15 +7,16 @@
 //   load: the group's number of piles multiplies all three head forces, the
 //   head moment included, or the cap would not balance.
 // - Three groups in a row (two fixed piles, a pinned one, one on a
-//   rotational spring) under a load off the origin: the cap displacement of
-//   the hand statics, its in-plane part (X, Y, rotation about Z), which for
-//   vertical piles in one plane does not couple with the rest.
+//   rotational spring battered 10 degrees) under a load off the origin: the
+//   cap displacement of the hand statics, its in-plane part (X, Y, rotation
+//   about Z), which for piles in one plane does not couple with the rest.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <string>
 
 #include "tests/e2e/closed_forms.h"
@@ -70,6 +71,7 @@ Model three_in_a_row(int increments) {
   m.piles[1].connect_y = 1;
   m.piles[2].connect_y = 3;
   m.piles[2].spring_y = 5.0e8;
+  m.piles[2].beta = 80.0;  // SLOPE 10 degrees, the tip towards +Y
   Load offset;  // a vertical and a horizontal force above and beside the origin
   offset.p = 4.0e5;
   offset.hy = 3.0e4;
@@ -184,14 +186,44 @@ TEST_F(E2ePlanar, AGroupRowAgainstTheRigidCapStatics) {
   const double load[3] = {4.0e5, 3.0e4, 1.0e6 + (-36.0) * 3.0e4 - 10.0 * 4.0e5};
   ASSERT_EQ(s.load.size(), 3u);
   for (int d = 0; d < 3; ++d) EXPECT_NEAR(s.load[d], load[d], 1.0e-8 * std::fabs(load[d])) << "load " << d + 1;
-  // Each group's pile-top forces (one pile's) times its number of piles,
-  // moved to the origin, balance that load.
+  // Each group's pile-top forces (one pile's, in global axes) times its
+  // number of piles, moved to the origin, balance that load.
   ASSERT_EQ(s.piles.size(), 3u);
   double sum[3] = {0.0, 0.0, 0.0};
-  for (std::size_t g = 0; g < 3; ++g) {
+  std::size_t twin = 0;  // the first pile of the group in the spatial twin
+  for (std::size_t g = 0; g < 3; twin += m.piles[g].count, ++g) {
+    SCOPED_TRACE("group " + std::to_string(g + 1));
     const PileResult& top = s.piles[g];
     ASSERT_GE(top.global.size(), 6u);
+    ASSERT_GE(top.local.size(), 6u);
     const double n = m.piles[g].count, y = m.piles[g].y;
+    // The head displacements: the cap's carried to the head (X - Y theta
+    // and Y for a head at X = 0), and turned into the pile's axes by the
+    // batter (axial along (cos, sin) of the slope).
+    const double slope = (90.0 - m.piles[g].beta) * std::numbers::pi / 180.0;
+    const double c = std::cos(slope), sn = std::sin(slope);
+    const double head[2] = {u100[0] - y * u100[2], u100[1]};
+    const double local[2] = {c * head[0] + sn * head[1], -sn * head[0] + c * head[1]};
+    for (int d = 0; d < 2; ++d) {
+      EXPECT_NEAR(top.global[d], head[d], 2.0e-8 * tscale) << "global head displacement " << d + 1;
+      EXPECT_NEAR(top.local[d], local[d], 2.0e-8 * tscale) << "local head displacement " << d + 1;
+    }
+    // The third is the pile's own head slope: the cap's rotation on a fixed
+    // head; on a pinned head the slope of no moment, on a spring the one of
+    // kr (theta - slope) = M, from the closed-form head stiffness at the
+    // hand statics' head deflection and axial force.
+    const HeadPair f = fixed_head_pair(Beam{m.ei(), m.k}, want.compression[twin]);
+    const double y0 = want.head_local[twin][1], theta = want.head_local[twin][5], kr = m.piles[g].spring_y;
+    const int code = m.piles[g].connect_y;
+    const double head_slope = code == 2 ? theta : code == 1 ? -f.ys * y0 / f.ss : (kr * theta - f.ys * y0) / (f.ss + kr);
+    EXPECT_NEAR(top.global[2], head_slope, TOL_N100 * std::fabs(in_plane[2])) << "head slope";
+    EXPECT_EQ(top.local[2], top.global[2]);
+    if (code == 2) {
+      EXPECT_NEAR(top.global[2], u100[2], 2.0e-8 * std::fabs(u100[2]));
+    }
+    // The global head forces are the local ones turned back.
+    EXPECT_NEAR(top.global[3], c * top.local[3] - sn * top.local[4], 2.0e-8 * std::fabs(top.local[3]));
+    EXPECT_NEAR(top.global[4], sn * top.local[3] + c * top.local[4], 2.0e-8 * std::fabs(top.local[3]));
     sum[0] += n * top.global[3];
     sum[1] += n * top.global[4];
     sum[2] += n * (top.global[5] - y * top.global[3]);
