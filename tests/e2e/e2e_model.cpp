@@ -42,8 +42,8 @@ std::string input_text(const Model& m) {
     << m.cases.size() << ' ' << (m.case_envelopes ? 1 : 0) << " 2 1 0\n";
   if (m.case_envelopes) o << all_columns << '\n';
   for (const Case& c : m.cases) {
-    o << "0 0 0 1 0 100 100\n"                                       // static, iteration limits
-      << num(m.tol_cap) << ' ' << num(m.tol_pile) << " 1.0 0.01\n"  // tolerances, DT, DTMIN
+    o << "0 0 0 1 0 100 100\n"                                                        // static, iteration limits
+      << num(m.tol_cap) << ' ' << num(m.tol_pile) << ' ' << num(c.dt) << " 0.01\n"  // tolerances, DT, DTMIN
       << c.name << '\n'
       << "1 0 0 0 0 0 0\n"                                         // no stiffness estimation
       << "2 1 " << num(c.scale) << " 0 0.0 0.0 0 0\n"             // along the piles, every node
@@ -107,7 +107,8 @@ std::string input_text(const Model& m) {
     const double y1 = m.py_reach / 100.0, y2 = m.py_reach;
     o << num(depth) << "\n3\n0.0 0.0\n"
       << num(m.k * y1) << ' ' << num(y1) << '\n'
-      << num(m.k * y2) << ' ' << num(y2) << '\n';
+      << num(m.py_softening == 1.0 ? m.k * y2 : m.k * y1 + m.py_softening * m.k * (y2 - y1)) << ' ' << num(y2)
+      << '\n';
   }
   o << "* SECTION 12 * USER LOAD-SETTLEMENT CURVES\n1\n1 3\n"
     << num(-m.ka * m.axial_reach) << ' ' << num(-m.axial_reach) << "\n0.0 0.0\n"

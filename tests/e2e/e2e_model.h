@@ -7,7 +7,7 @@
 //
 // The soil is a straight-line user p-y curve p = k y at every depth (two
 // curves, at the pile heads and far below the tips, so every node lies
-// between them), the axial head response a straight user load-settlement
+// between them), or one that bends to a smaller slope, the axial head response a straight user load-settlement
 // curve F = ka w and the torsional one a straight user torque-rotation curve
 // T = kt phi, each reaching far beyond the displacements of the tests.
 
@@ -29,6 +29,7 @@ struct Case {
   std::string name;
   std::vector<Load> loads;
   double scale = 1.0;
+  double dt = 1.0;  // the first load fraction and the step after it
   // A distributed load along local y and z of every pile, uniform over the
   // whole length (force per length; 0 for none).
   double uniform_y = 0.0, uniform_z = 0.0;
@@ -67,6 +68,9 @@ struct Model {
   double unit_weight = 0.0361;    // of the soil layer the curves do not use
   double k = 1200.0;              // subgrade modulus of the p-y curves
   double py_reach = 100.0;        // deflection of the last p-y point
+  // Slope of the p-y curves beyond a hundredth of py_reach, over k (1: a
+  // straight line).
+  double py_softening = 1.0;
   double ka = 2.0e6;              // axial head stiffness
   double axial_reach = 100.0;     // displacement of the last L-S point
   double kt = 1.0e8;              // torsional head stiffness (curve to 1 rad)
