@@ -5,7 +5,7 @@
 // - a round pile in a soil that sees the resultant deflection answers a
 //   load along the diagonal as it answers the same load along Y, turned;
 // - a combination of cases is solved for the combined load, not summed
-//   from the cases' results (which here differ from it by several percent);
+//   from the cases' results (which here differ from it by more than 5 %);
 // - the answer does not depend on the load steps that reach it.
 // The pile and the cap iterate to 1E-9 (pile deflection in, and the cap's
 // relative increment), so the equalities hold to 1E-6 of the scale.
