@@ -13,13 +13,15 @@
 // with N = 100 and N = 50 increments (h = 10 and 20 in) tell this end
 // weight from a discretisation error: H doubles with h, while the
 // difference equations' error on the bending part is c (lambda h)^2 of it
-// with c <= 0.5 (single_pile_test.cpp); the tolerance is twice that.
+// with c <= 0.5 (single_pile_test.cpp); the tolerance is twice that. The
+// planar solution, which sums its head force alike, is held to the same.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/closed_forms.h"
 #include "tests/e2e/e2e_model.h"
@@ -30,23 +32,29 @@ namespace {
 constexpr double W = 12.0;  // lbs/in, so that w / k = 0.01 in
 constexpr double LAMBDA = 0.01;
 
-Model uniform_load_model(int increments) {
+// Spatial: w along y and -w/2 along z; planar: w alone.
+Model uniform_load_model(int increments, bool planar = false) {
   Model m;
+  m.planar = planar;
   m.increments = increments;
   m.piles = {Pile{}};
   Case c{"uniform lateral load", {}};
   c.uniform_y = W;
-  c.uniform_z = -0.5 * W;
+  c.uniform_z = planar ? 0.0 : -0.5 * W;
   m.cases = {c};
   return m;
 }
 
-// One run per discretisation, made by the first test that needs it.
-const RunResult& uniform_load_run(int increments) {
-  static std::map<int, RunResult> runs;
-  auto it = runs.find(increments);
+// One run per discretisation and solution, made by the first test that
+// needs it.
+const RunResult& uniform_load_run(int increments, bool planar = false) {
+  static std::map<std::pair<int, bool>, RunResult> runs;
+  const auto key = std::make_pair(increments, planar);
+  auto it = runs.find(key);
   if (it == runs.end())
-    it = runs.emplace(increments, run_model(uniform_load_model(increments), "uniform-load" + std::to_string(increments)))
+    it = runs.emplace(key, run_model(uniform_load_model(increments, planar),
+                                     std::string(planar ? "uniform-load-2d-" : "uniform-load-") +
+                                         std::to_string(increments)))
              .first;
   return it->second;
 }
@@ -110,6 +118,37 @@ TEST(E2eDistributedLoad, AUniformLoadTranslatesThePileAndLeavesItTheHeadForceOfT
         EXPECT_NEAR(p.at(j, 13), pz.shear, -tol * hz) << "shear z at " << x;
       }
       EXPECT_NEAR(p.at(j, 15), m.k * p.at(j, 2), 1.0e-7 * m.k * (y0 + ys)) << "reaction y at " << x;
+    }
+  }
+}
+
+TEST(E2eDistributedLoad, ThePlanarSolutionWeighsTheLoadAlike) {
+  // The planar twin sums its head force the same way: the translation w / k
+  // and the free head under w h, with the tolerance above.
+  for (int n : {100, 50}) {
+    SCOPED_TRACE("N = " + std::to_string(n));
+    const RunResult& r = uniform_load_run(n, true);
+    ASSERT_EQ(r.status, 0) << r.run_log;
+    ASSERT_EQ(r.solutions.size(), 1u);
+    const Model m = uniform_load_model(n, true);
+    const Beam beam{m.ei(), m.k};
+    const double h = m.length / n, lh = LAMBDA * h, tol = lh * lh;
+    const double hy = W * h, y0 = W / m.k;
+    const double ys = 2.0 * hy * LAMBDA / m.k, rs = ys * LAMBDA, ms = 0.3224 * hy / LAMBDA;
+    const Solution& s = r.solutions[0];
+    ASSERT_EQ(s.disp.size(), 3u);
+    EXPECT_NEAR(s.disp[0], 0.0, 1.0e-12);
+    EXPECT_NEAR(s.disp[1], y0 + ys, tol * ys);
+    EXPECT_NEAR(s.disp[2], -rs, tol * rs);
+    const PileResult& p = s.piles.at(0);
+    ASSERT_EQ(p.rows.size(), static_cast<std::size_t>(n + 1));
+    for (std::size_t j = 0; j < p.rows.size(); ++j) {
+      const double x = p.rows[j][0];
+      const Profile w = free_head_profile(beam, hy, x);
+      EXPECT_DOUBLE_EQ(p.at(j, 22), W) << "load at " << x;
+      EXPECT_NEAR(p.at(j, 2), y0 + w.y, tol * ys) << "deflection at " << x;
+      EXPECT_NEAR(p.at(j, 9), w.eiy2, tol * ms) << "moment at " << x;
+      EXPECT_NEAR(p.at(j, 15), m.k * p.at(j, 2), 1.0e-7 * m.k * (y0 + ys)) << "reaction at " << x;
     }
   }
 }

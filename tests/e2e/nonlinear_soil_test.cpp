@@ -123,6 +123,7 @@ TEST_F(E2eNonlinearSoil, ACombinationSolvesTheCombinedLoad) {
 
 TEST_F(E2eNonlinearSoil, LoadStepsReachTheSameState) {
   expect_cap(case_of(4), 1.0, case_of(2), 0.0, nullptr, "stepped against one step");
+  EXPECT_EQ(case_of(4).load, case_of(2).load);  // the full load in the tables
   // The fractions 0.3, 0.6, 0.9 and then the full load, not 1.2.
   const std::string& log = nonlinear_run().run_log;
   const std::size_t from = log.find("     LOAD CASE :     4"), to = log.find("     LOAD COMB. :");
