@@ -1,15 +1,17 @@
 #pragma once
-// Whole spatial runs for the end-to-end tests: a small description of an
-// elastic problem (identical elastic piles on a uniform subgrade modulus,
-// linear axial and torsional head curves, concentrated loads), the input
-// data file written from it, a run through RARAZU in a temporary folder and
-// the compact results file read back solution by solution.
+// Whole spatial or planar runs for the end-to-end tests: a small
+// description of an elastic problem (identical elastic piles on a uniform
+// subgrade modulus, linear axial and torsional head curves, concentrated and
+// uniform loads), the input data file written from it, a run through RARAZU
+// in a temporary folder and the compact results file read back solution by
+// solution.
 //
 // The soil is a straight-line user p-y curve p = k y at every depth (two
 // curves, at the pile heads and far below the tips, so every node lies
-// between them), or one that bends to a smaller slope, the axial head response a straight user load-settlement
-// curve F = ka w and the torsional one a straight user torque-rotation curve
-// T = kt phi, each reaching far beyond the displacements of the tests.
+// between them), or one that bends to a smaller slope; the axial head
+// response a straight user load-settlement curve F = ka w and the torsional
+// one a straight user torque-rotation curve T = kt phi, each reaching far
+// beyond the displacements of the tests.
 
 #include <string>
 #include <utility>
