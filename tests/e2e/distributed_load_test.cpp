@@ -19,9 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
-#include <utility>
 
 #include "tests/e2e/closed_forms.h"
 #include "tests/e2e/e2e_model.h"
@@ -48,15 +46,8 @@ Model uniform_load_model(int increments, bool planar = false) {
 // One run per discretisation and solution, made by the first test that
 // needs it.
 const RunResult& uniform_load_run(int increments, bool planar = false) {
-  static std::map<std::pair<int, bool>, RunResult> runs;
-  const auto key = std::make_pair(increments, planar);
-  auto it = runs.find(key);
-  if (it == runs.end())
-    it = runs.emplace(key, run_model(uniform_load_model(increments, planar),
-                                     std::string(planar ? "uniform-load-2d-" : "uniform-load-") +
-                                         std::to_string(increments)))
-             .first;
-  return it->second;
+  return run_once(std::string(planar ? "uniform-load-2d-" : "uniform-load-") + std::to_string(increments),
+                  [=] { return uniform_load_model(increments, planar); });
 }
 
 TEST(E2eDistributedLoad, TheLoadReachesEveryNodeOfThePile) {

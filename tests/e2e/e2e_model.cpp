@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "engine/driver.h"
@@ -202,6 +203,19 @@ Model four_pile_group(bool mixed) {
   }
   m.cases = {four_pile_load("four piles")};
   return m;
+}
+
+const Solution& RunResult::load_case(int number) const {
+  char name[32];
+  std::snprintf(name, sizeof name, "LOAD CASE : %5d", number);
+  return solution(name);
+}
+
+const RunResult& run_once(const std::string& tag, const std::function<Model()>& make) {
+  static std::map<std::string, RunResult> runs;
+  auto it = runs.find(tag);
+  if (it == runs.end()) it = runs.emplace(tag, run_model(make(), tag)).first;
+  return it->second;
 }
 
 RunResult run_model(const Model& m, const std::string& tag) {

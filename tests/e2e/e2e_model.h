@@ -13,6 +13,7 @@
 // one a straight user torque-rotation curve T = kt phi, each reaching far
 // beyond the displacements of the tests.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,13 +102,18 @@ struct RunResult {
   int status = -1;
   std::string input, report, summary, compact, status_file, run_log;
   std::vector<Solution> solutions;
-  // The solution of that name (fails the test when missing).
+  // The solution of that name (fails the test when missing), and that of
+  // load case `number` (1, 2, ...).
   const Solution& solution(const std::string& name) const;
+  const Solution& load_case(int number) const;
 };
 
 // Writes the model's input, runs it through RARAZU in a temporary folder and
 // reads the outputs back.
 RunResult run_model(const Model& m, const std::string& tag);
+// The same, once per process and tag: the first call runs the model that
+// `make` builds, later calls with that tag return the same run.
+const RunResult& run_once(const std::string& tag, const std::function<Model()>& make);
 
 // Lines of a text and the blank-separated numbers of a line.
 using test::results::lines_of;

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -48,11 +47,7 @@ const RunResult& nonlinear_run() {
   return r;
 }
 
-const Solution& case_of(int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "LOAD CASE : %5d", i);
-  return nonlinear_run().solution(name);
-}
+const Solution& case_of(int number) { return nonlinear_run().load_case(number); }
 
 double largest(const std::vector<double>& v, std::size_t from, std::size_t to) {
   double s = 0.0;

@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/closed_forms.h"
 #include "tests/e2e/e2e_model.h"
@@ -38,14 +38,8 @@ Model group_model(bool mixed, int increments) {
 }
 
 const RunResult& group_run(bool mixed, int increments) {
-  static std::map<std::pair<bool, int>, RunResult> runs;
-  const auto key = std::make_pair(mixed, increments);
-  auto it = runs.find(key);
-  if (it == runs.end()) {
-    const std::string tag = std::string(mixed ? "mixed" : "group") + std::to_string(increments);
-    it = runs.emplace(key, run_model(group_model(mixed, increments), tag)).first;
-  }
-  return it->second;
+  return run_once(std::string(mixed ? "mixed" : "group") + std::to_string(increments),
+                  [=] { return group_model(mixed, increments); });
 }
 
 // Component scales: the largest translation, the largest rotation.

@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <numbers>
 #include <string>
 
@@ -99,21 +97,12 @@ Model spatial_twin(const Model& planar) {
 }
 
 const RunResult& run_of(bool row, int increments) {
-  static std::map<std::pair<bool, int>, RunResult> runs;
-  const auto key = std::make_pair(row, increments);
-  auto it = runs.find(key);
-  if (it == runs.end()) {
-    const Model m = row ? three_in_a_row(increments) : three_at_origin(increments);
-    it = runs.emplace(key, run_model(m, std::string(row ? "row" : "origin") + std::to_string(increments))).first;
-  }
-  return it->second;
+  return run_once(std::string(row ? "row" : "origin") + std::to_string(increments),
+                  [=] { return row ? three_in_a_row(increments) : three_at_origin(increments); });
 }
 
-const Solution& case_of(const RunResult& r, int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "LOAD CASE : %5d", i + 1);
-  return r.solution(name);
-}
+// Case i of CASES.
+const Solution& case_of(const RunResult& r, int i) { return r.load_case(i + 1); }
 
 class E2ePlanar : public ::testing::Test {
  protected:

@@ -16,8 +16,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
 
 #include "tests/e2e/closed_forms.h"
@@ -62,18 +60,11 @@ Model short_pile(int increments) {
 }
 
 const RunResult& short_run(int increments) {
-  static std::map<int, RunResult> runs;
-  auto it = runs.find(increments);
-  if (it == runs.end())
-    it = runs.emplace(increments, run_model(short_pile(increments), "short" + std::to_string(increments))).first;
-  return it->second;
+  return run_once("short" + std::to_string(increments), [=] { return short_pile(increments); });
 }
 
-const Solution& case_of(const RunResult& r, int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "LOAD CASE : %5d", i + 1);
-  return r.solution(name);
-}
+// Case i of CASES.
+const Solution& case_of(const RunResult& r, int i) { return r.load_case(i + 1); }
 
 // The closed form of case i at depth x: y, y1, y2, y3 of its loaded
 // direction (z for the case along Z, with the force and minus the moment).

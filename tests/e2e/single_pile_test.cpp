@@ -23,10 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/closed_forms.h"
 #include "tests/e2e/e2e_model.h"
@@ -91,18 +90,11 @@ Model single_pile(int increments) {
 
 // One run per discretisation, made by the first test that needs it.
 const RunResult& single_run(int increments) {
-  static std::map<int, RunResult> runs;
-  auto it = runs.find(increments);
-  if (it == runs.end())
-    it = runs.emplace(increments, run_model(single_pile(increments), "single" + std::to_string(increments))).first;
-  return it->second;
+  return run_once("single" + std::to_string(increments), [=] { return single_pile(increments); });
 }
 
-const Solution& case_of(const RunResult& r, int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "LOAD CASE : %5d", i + 1);
-  return r.solution(name);
-}
+// Case i of CASES.
+const Solution& case_of(const RunResult& r, int i) { return r.load_case(i + 1); }
 
 // Closed-form cap displacement of case i: (vertical, y, z, rot x, rot y, rot z).
 Vec6 closed_form(int i, const Model& m) {
