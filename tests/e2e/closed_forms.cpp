@@ -35,27 +35,67 @@ Profile fixed_head_profile(const Beam& b, double h, double x) {
   return {h * l / b.k * e * (c + s), -h / (2.0 * l) * e * (c - s), h * e * c};
 }
 
-std::array<double, 4> finite_pile(const Beam& b, double length, double h, double m, double x) {
-  // Basis exp((s + i) lambda x), s = +1 and -1, real and imaginary parts:
-  // the n-th derivative is (lambda (s + i))^n times the same exponential.
-  const double l = b.lambda();
-  auto derivative = [l](int basis, int n, double at) {
-    const std::complex<double> w(basis < 2 ? 1.0 : -1.0, 1.0);
-    const std::complex<double> v = std::pow(l * w, n) * std::exp(w * (l * at));
-    return basis % 2 == 0 ? v.real() : v.imag();
-  };
-  std::array<std::array<double, 4>, 4> a{};
+namespace {
+
+// Basis exp((s + i) lambda x), s = +1 and -1, real and imaginary parts: the
+// n-th derivative is (lambda (s + i))^n times the same exponential.
+double basis_derivative(double lambda, int basis, int n, double at) {
+  const std::complex<double> w(basis < 2 ? 1.0 : -1.0, 1.0);
+  const std::complex<double> v = std::pow(lambda * w, n) * std::exp(w * (lambda * at));
+  return basis % 2 == 0 ? v.real() : v.imag();
+}
+
+// Segment i of a pile from its top at[i] to at[i + 1], rigidity and
+// subgrade modulus of beams[i], each with its own four constants in a
+// coordinate from the segment's top; the head force and moment at the top,
+// a free tip, and continuity of y, y1, EI y2 and EI y3 between segments.
+template <std::size_t S>
+std::array<double, 4> segmented_pile(const std::array<Beam, S>& beams, const std::array<double, S + 1>& at,
+                                     double h, double m, double x) {
+  constexpr std::size_t N = 4 * S;
+  std::array<std::array<double, N>, N> a{};
+  std::array<double, N> f{};
+  std::size_t row = 0;
   for (int j = 0; j < 4; ++j) {
-    a[0][j] = b.ei * derivative(j, 3, 0.0);   // H
-    a[1][j] = -b.ei * derivative(j, 2, 0.0);  // M
-    a[2][j] = derivative(j, 2, length);       // no moment at the tip
-    a[3][j] = derivative(j, 3, length);       // no shear at the tip
+    const double l = beams[0].lambda();
+    a[0][j] = beams[0].ei * basis_derivative(l, j, 3, 0.0);
+    a[1][j] = -beams[0].ei * basis_derivative(l, j, 2, 0.0);
   }
-  const std::array<double, 4> c = solve(a, std::array<double, 4>{h, m, 0.0, 0.0});
+  f[0] = h;
+  f[1] = m;
+  row = 2;
+  for (std::size_t i = 0; i + 1 < S; ++i, row += 4) {
+    const double len = at[i + 1] - at[i];
+    for (int n = 0; n < 4; ++n)
+      for (int j = 0; j < 4; ++j) {
+        const double w = n < 2 ? 1.0 : 0.0;  // y and y1 match, moment and shear with EI
+        a[row + n][4 * i + j] = (w + (1.0 - w) * beams[i].ei) * basis_derivative(beams[i].lambda(), j, n, len);
+        a[row + n][4 * (i + 1) + j] = -(w + (1.0 - w) * beams[i + 1].ei) * basis_derivative(beams[i + 1].lambda(), j, n, 0.0);
+      }
+  }
+  for (int j = 0; j < 4; ++j) {
+    const double l = beams[S - 1].lambda(), len = at[S] - at[S - 1];
+    a[row][4 * (S - 1) + j] = basis_derivative(l, j, 2, len);      // no moment at the tip
+    a[row + 1][4 * (S - 1) + j] = basis_derivative(l, j, 3, len);  // no shear at the tip
+  }
+  const std::array<double, N> c = solve(a, f);
+  std::size_t i = 0;
+  while (i + 1 < S && x > at[i + 1]) ++i;
   std::array<double, 4> y{};
   for (int n = 0; n < 4; ++n)
-    for (int j = 0; j < 4; ++j) y[n] += c[j] * derivative(j, n, x);
+    for (int j = 0; j < 4; ++j) y[n] += c[4 * i + j] * basis_derivative(beams[i].lambda(), j, n, x - at[i]);
   return y;
+}
+
+}  // namespace
+
+std::array<double, 4> finite_pile(const Beam& b, double length, double h, double m, double x) {
+  return segmented_pile<1>({b}, {0.0, length}, h, m, x);
+}
+
+std::array<double, 4> two_section_pile(const Beam& upper, const Beam& lower, double split, double length,
+                                       double h, double m, double x) {
+  return segmented_pile<2>({upper, lower}, {0.0, split, length}, h, m, x);
 }
 
 Mat6 local_rotation(const Pile& p) {

@@ -56,6 +56,10 @@ Profile fixed_head_profile(const Beam& b, double h, double x);
 // sin) + exp(-lambda x)(C3 cos + C4 sin) of lambda x, the four constants
 // from the four end conditions. Returns y, y1, y2 and y3 at depth x.
 std::array<double, 4> finite_pile(const Beam& b, double length, double h, double m, double x);
+// The same pile in two sections, `upper` from the head down to `split` and
+// `lower` below, joined with the same deflection, slope, moment and shear.
+std::array<double, 4> two_section_pile(const Beam& upper, const Beam& lower, double split, double length,
+                                       double h, double m, double x);
 
 // Rotation R from global to pile-local axes (axial, y, z twice), and the
 // rigid link A from the origin to the head (u_head = u + theta x r).

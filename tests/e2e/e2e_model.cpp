@@ -92,13 +92,20 @@ std::string input_text(const Model& m) {
       << num(p.x) << ' ' << num(p.y) << ' ' << num(p.z) << ' ' << num(p.alpha) << ' '
       << num(p.beta) << " 0.0\n";
   }
-  o << "* SECTION 7 * PILE PROPERTIES\n1\n0 1\n"
-    << m.increments << ' ' << num(m.length) << " 1\n"
-    << "0.0 " << num(m.length) << " 1 " << num(m.modulus) << " 0 0\n";
-  o << "* SECTION 8 * CROSS SECTIONS\n1\n0 0 0\n'ELASTIC PILE'\n"
-    << num(m.diameter) << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
-    << num(m.shear_modulus) << ' ' << num(m.area) << ' ' << num(m.inertia) << ' ' << num(m.inertia)
-    << " 0.0 " << num(m.gj) << ' ' << num(m.mn) << ' ' << num(m.vn) << " 0.0 0\n";
+  const bool two = m.split > 0.0;
+  o << "* SECTION 7 * PILE PROPERTIES\n1\n0 " << (two ? 2 : 1) << '\n'
+    << m.increments << ' ' << num(m.length) << " 1\n";
+  if (two)
+    o << "0.0 " << num(m.split) << " 1 " << num(m.modulus) << " 0 0\n"
+      << num(m.split) << ' ' << num(m.length) << " 2 " << num(m.modulus) << " 0 0\n";
+  else
+    o << "0.0 " << num(m.length) << " 1 " << num(m.modulus) << " 0 0\n";
+  o << "* SECTION 8 * CROSS SECTIONS\n" << (two ? 2 : 1) << '\n';
+  for (double inertia : two ? std::vector<double>{m.inertia, m.lower_inertia} : std::vector<double>{m.inertia})
+    o << "0 0 0\n'ELASTIC PILE'\n"
+      << num(m.diameter) << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+      << num(m.shear_modulus) << ' ' << num(m.area) << ' ' << num(inertia) << ' ' << num(inertia) << " 0.0 "
+      << num(m.gj) << ' ' << num(m.mn) << ' ' << num(m.vn) << " 0.0 0\n";
   // One soft clay layer over the whole pile; the user curves stand in for it.
   o << "* SECTION 9 * SOIL LAYERS\n1\n0 1\n0.0 " << num(2.0 * m.length) << "\n2 9\n"
     << num(m.unit_weight) << " 10.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n"

@@ -63,6 +63,9 @@ struct Model {
   double length = 1000.0;
   double modulus = 3.0e7;     // E
   double inertia = 1000.0;    // Iz = Iy
+  // A second section from `split` below the head down to the tip, of
+  // inertia lower_inertia (split 0: one section).
+  double split = 0.0, lower_inertia = 0.0;
   double area = 100.0;
   double diameter = 24.0;
   double shear_modulus = 1.0e7;
