@@ -110,13 +110,14 @@ std::string input_text(const Model& m) {
   o << "* SECTION 9 * SOIL LAYERS\n1\n0 1\n0.0 " << num(2.0 * m.length) << "\n2 9\n"
     << num(m.unit_weight) << " 10.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n"
     << num(m.unit_weight) << " 20.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n";
-  o << "* SECTION 11 * USER P-Y CURVES\n1\n1 2\n";
-  for (double depth : {0.0, 2.0 * m.length}) {
+  const std::vector<std::pair<double, double>> curves =
+      m.py_curves.empty() ? std::vector<std::pair<double, double>>{{0.0, m.k}, {2.0 * m.length, m.k}} : m.py_curves;
+  o << "* SECTION 11 * USER P-Y CURVES\n1\n1 " << curves.size() << '\n';
+  for (const auto& [depth, k] : curves) {
     const double y1 = m.py_reach / 100.0, y2 = m.py_reach;
     o << num(depth) << "\n3\n0.0 0.0\n"
-      << num(m.k * y1) << ' ' << num(y1) << '\n'
-      << num(m.py_softening == 1.0 ? m.k * y2 : m.k * y1 + m.py_softening * m.k * (y2 - y1)) << ' ' << num(y2)
-      << '\n';
+      << num(k * y1) << ' ' << num(y1) << '\n'
+      << num(m.py_softening == 1.0 ? k * y2 : k * y1 + m.py_softening * k * (y2 - y1)) << ' ' << num(y2) << '\n';
   }
   o << "* SECTION 12 * USER LOAD-SETTLEMENT CURVES\n1\n1 3\n"
     << num(-m.ka * m.axial_reach) << ' ' << num(-m.axial_reach) << "\n0.0 0.0\n"
@@ -142,6 +143,10 @@ Model to_si(const Model& e) {
   s.vn = e.vn * F;
   s.unit_weight = e.unit_weight * F / (L * L * L);
   s.k = e.k * F / (L * L);
+  for (auto& [depth, k] : s.py_curves) {
+    depth *= L;
+    k *= F / (L * L);
+  }
   s.py_reach = e.py_reach * L;
   s.ka = e.ka * F / L;
   s.axial_reach = e.axial_reach * L;

@@ -73,6 +73,9 @@ struct Model {
   double mn = 1.0e8, vn = 1.0e6;  // moment and shear capacities
   double unit_weight = 0.0361;    // of the soil layer the curves do not use
   double k = 1200.0;              // subgrade modulus of the p-y curves
+  // The p-y curves, (X, modulus) each, in increasing X; empty: modulus k at
+  // X = 0 and at twice the length.
+  std::vector<std::pair<double, double>> py_curves;
   double py_reach = 100.0;        // deflection of the last p-y point
   // Slope of the p-y curves beyond a hundredth of py_reach, over k (1: a
   // straight line).
