@@ -160,19 +160,23 @@ Mat6 local_head_stiffness(const Model& m, const Pile& p, double compression) {
   return k;
 }
 
+Mat6 cap_stiffness(const Model& m, const std::vector<double>& compression) {
+  Mat6 kc{};
+  for (std::size_t i = 0; i < m.piles.size(); ++i) {
+    const Mat6 t = multiply(local_rotation(m.piles[i]), rigid_link(m.piles[i]));
+    const Mat6 ki = multiply(transpose(t), multiply(local_head_stiffness(m, m.piles[i], compression.at(i)), t));
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 6; ++c) kc[r][c] += ki[r][c];
+  }
+  return kc;
+}
+
 Statics rigid_cap_statics(const Model& m, const Vec6& load) {
   Statics s;
   s.compression.assign(m.piles.size(), 0.0);
   s.head_local.assign(m.piles.size(), Vec6{});
   for (int pass = 0; pass < 100; ++pass) {
-    Mat6 kc{};
-    for (std::size_t i = 0; i < m.piles.size(); ++i) {
-      const Mat6 t = multiply(local_rotation(m.piles[i]), rigid_link(m.piles[i]));
-      const Mat6 ki = multiply(transpose(t), multiply(local_head_stiffness(m, m.piles[i], s.compression[i]), t));
-      for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 6; ++c) kc[r][c] += ki[r][c];
-    }
-    s.cap = solve(kc, load);
+    s.cap = solve(cap_stiffness(m, s.compression), load);
     double change = 0.0, scale = 0.0;
     for (std::size_t i = 0; i < m.piles.size(); ++i) {
       const Mat6 t = multiply(local_rotation(m.piles[i]), rigid_link(m.piles[i]));

@@ -99,6 +99,11 @@ std::array<double, N> solve(std::array<std::array<double, N>, N> a, std::array<d
 // is 1) under the axial compression given.
 Mat6 local_head_stiffness(const Model& m, const Pile& p, double compression);
 
+// The stiffness of the rigid cap at the origin: every pile's head
+// stiffness under its axial compression, turned into global axes, moved to
+// the origin and summed.
+Mat6 cap_stiffness(const Model& m, const std::vector<double>& compression);
+
 struct Statics {
   Vec6 cap;                         // displacement at the origin
   std::vector<double> compression;  // axial force of every pile

@@ -46,7 +46,8 @@ std::string input_text(const Model& m) {
     o << "0 0 0 1 0 100 100\n"                                                        // static, iteration limits
       << num(m.tol_cap) << ' ' << num(m.tol_pile) << ' ' << num(c.dt) << " 0.01\n"  // tolerances, DT, DTMIN
       << c.name << '\n'
-      << "1 0 0 0 0 0 0\n"                                         // no stiffness estimation
+      // Load type 1; the stiffness option, its matrices printed in full.
+      << "1 " << c.stiffness_option << (c.stiffness_option > 0 ? " 1" : " 0") << " 0 0 0 0\n"
       << "2 1 " << num(c.scale) << " 0 0.0 0.0 0 0\n"             // along the piles, every node
       << "0\n"
       << all_columns << '\n'
@@ -59,7 +60,8 @@ std::string input_text(const Model& m) {
       o << "1\n0 0 1 " << m.piles.size() << " 1 1 " << num(c.uniform_y) << " 1 " << num(c.uniform_z) << '\n';
     else
       o << "0\n";
-    o << "0\n";  // no stiffness rows
+    o << c.levels.size() << '\n';  // the stiffness levels
+    for (double f : c.levels) o << num(f) << '\n';
   }
   o << "* SECTION 4 * LOAD COMBINATIONS\n"
     << m.combs.size() << ' ' << (m.comb_envelopes ? 1 : 0) << " 2 1 0\n";

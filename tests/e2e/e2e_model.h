@@ -33,6 +33,11 @@ struct Case {
   std::vector<Load> loads;
   double scale = 1.0;
   double dt = 1.0;  // the first load fraction and the step after it
+  // The stiffness estimation: option (0 none; 1 to 10 every cap degree of
+  // freedom pushed alone, its stiffness matrices printed in full) at the
+  // factors of the levels.
+  int stiffness_option = 0;
+  std::vector<double> levels{};
   // A distributed load along local y and z of every pile, uniform over the
   // whole length (force per length; 0 for none).
   double uniform_y = 0.0, uniform_z = 0.0;

@@ -1,0 +1,105 @@
+// The stiffness estimation end to end: every cap degree of freedom pushed
+// alone at two load levels, the flexibility columns inverted into the cap
+// stiffness matrix, against the rigid-cap statics' stiffness (every pile's
+// closed-form head stiffness turned into global axes, moved to the origin
+// and summed). The mixed group of four_pile_group (fixed, pinned, spring
+// and battered heads, an axial factor), the loads a hundredth of its case,
+// so that the axial forces change the lateral stiffness by less than 1E-4:
+// the system is linear, and both levels give the same matrix.
+//
+// Tolerances, per entry of the scale sqrt(K(i,i) K(j,j)): at N = 100 the
+// finite differences' c (lambda h)^2 with c <= 0.5, twice, so 1 %; the
+// Richardson extrapolation of N = 50 and 100 to 5E-4 (single_pile_test.cpp).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/closed_forms.h"
+#include "tests/e2e/e2e_model.h"
+
+namespace orven::e2e {
+namespace {
+
+constexpr double TOL_N100 = 0.01;
+constexpr double TOL_EXTRAP = 5.0e-4;
+const std::vector<double> LEVELS = {0.5, 1.0};
+
+Model estimate_model(int increments) {
+  Model m = four_pile_group(true);
+  m.increments = increments;
+  Case c = four_pile_load("stiffness estimation");
+  for (Load& l : c.loads)
+    for (double* v : {&l.p, &l.hy, &l.hz, &l.mx, &l.my, &l.mz}) *v *= 0.01;
+  c.stiffness_option = 1;
+  c.levels = LEVELS;
+  m.cases = {c};
+  return m;
+}
+
+const RunResult& run_of(int increments) {
+  return run_once("stiffness" + std::to_string(increments), [=] { return estimate_model(increments); });
+}
+
+// The matrices of the compact results, level by level: after the banner,
+// per level its factor line, the line of the diagonal and six rows i,
+// K(i, 1..6).
+std::vector<Mat6> printed_matrices(const std::string& compact) {
+  std::vector<Mat6> out;
+  const auto lines = lines_of(compact);
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "     * PILE CAP STIFFNESS ESTIMATION *") ++i;
+  for (++i; i < lines.size() && lines[i].find("  N:") != std::string::npos; i += 8) {
+    Mat6 k{};
+    for (int r = 0; r < 6; ++r) {
+      const auto v = numbers_of(lines.at(i + 2 + r));
+      EXPECT_EQ(v.size(), 7u) << lines.at(i + 2 + r);
+      if (v.size() != 7u || v[0] != r + 1) {
+        ADD_FAILURE() << "row " << r + 1 << ": " << lines.at(i + 2 + r);
+        return out;
+      }
+      for (int c = 0; c < 6; ++c) k[r][c] = v[c + 1];
+    }
+    out.push_back(k);
+  }
+  return out;
+}
+
+TEST(E2eStiffnessEstimate, CapStiffnessAgainstTheRigidCapStatics) {
+  const RunResult &r100 = run_of(100), &r50 = run_of(50);
+  ASSERT_EQ(r100.status, 0) << r100.run_log;
+  ASSERT_EQ(r50.status, 0) << r50.run_log;
+  const Model m = estimate_model(100);
+  const Mat6 want = cap_stiffness(m, std::vector<double>(m.piles.size(), 0.0));
+  const auto k100 = printed_matrices(r100.compact), k50 = printed_matrices(r50.compact);
+  ASSERT_EQ(k100.size(), LEVELS.size()) << r100.compact;
+  ASSERT_EQ(k50.size(), LEVELS.size()) << r50.compact;
+  for (std::size_t lv = 0; lv < LEVELS.size(); ++lv) {
+    SCOPED_TRACE("level " + std::to_string(lv + 1));
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        const double scale = std::sqrt(want[i][i] * want[j][j]);
+        EXPECT_NEAR(k100[lv][i][j], want[i][j], TOL_N100 * scale) << "K(" << i + 1 << "," << j + 1 << "), N = 100";
+        EXPECT_NEAR((4.0 * k100[lv][i][j] - k50[lv][i][j]) / 3.0, want[i][j], TOL_EXTRAP * scale)
+            << "K(" << i + 1 << "," << j + 1 << "), extrapolated";
+      }
+  }
+  // The total load is solved after the estimate, as without it.
+  const Solution& s = r100.load_case(1);
+  const Statics st = rigid_cap_statics(m, load_at_origin(m.cases[0]));
+  ASSERT_EQ(s.disp.size(), 6u);
+  double ts = 0.0, rs = 0.0;  // the largest translation and rotation
+  for (int c = 0; c < 3; ++c) {
+    ts = std::fmax(ts, std::fabs(st.cap[c]));
+    rs = std::fmax(rs, std::fabs(st.cap[c + 3]));
+  }
+  for (int c = 0; c < 6; ++c) {
+    const double scale = std::fmax(std::fabs(st.cap[c]), 0.01 * (c < 3 ? ts : rs));
+    EXPECT_NEAR(s.disp[c], st.cap[c], TOL_N100 * scale) << "cap component " << c + 1;
+  }
+}
+
+}  // namespace
+}  // namespace orven::e2e
