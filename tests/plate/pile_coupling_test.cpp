@@ -254,6 +254,8 @@ TEST_F(OnePileUnderAnElement, StepsThatFailAreHalvedDownToTheSmallestIncrement) 
   // Off the pile, the lumped head stiffness needs more than the two
   // iterations that an iteration limit of 1 allows: every attempt fails.
   load_at = "12.0 -7.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
+  rec::open(REPORT_FILE, "main.out", rec::Access::write);
+  rec::open(RUN_LOG, "main.log", rec::Access::write);
   ASSERT_EQ(run(1, 0.2), 0);
   const std::string log = dir->log();
   for (const char* line : {"\nSTEP     1   TCUR   =    1.0000  DT =     1.0000\n",
@@ -266,6 +268,18 @@ TEST_F(OnePileUnderAnElement, StepsThatFailAreHalvedDownToTheSmallestIncrement) 
   // No step converged: no final pass, and the step file holds its end only.
   EXPECT_EQ(kflag, 0);
   EXPECT_EQ(dir->steps(), "END_STEP_DATA\n");
+  // The main run's report and log say that the plate did not reach the
+  // load, although the status stays 0.
+  rec::close(REPORT_FILE);
+  rec::close(RUN_LOG);
+  for (const char* name : {"main.out", "main.log"}) {
+    const std::string text = dir->read(name);
+    EXPECT_NE(text.find("\n\n     ** WARNING **  THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT "
+                        "REACH THE FULL LOAD:\n     ITS LOAD INCREMENT FELL BELOW THE MINIMUM (SEE "
+                        "THE PLATE LOG)\n     NO LOAD STEP CONVERGED: NO PILE RESULTS ARE PRINTED\n"),
+              std::string::npos)
+        << name << ":\n" << text;
+  }
 
   // Without a smallest increment the halving stops after ten halvings.
   ASSERT_EQ(run(1, 0.0), 0);
