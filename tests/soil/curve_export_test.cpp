@@ -379,6 +379,54 @@ TEST_F(CurveExport, FaultEndsBlocksReadably) {
       for (const Station& s : gr.blocks[b].stations) EXPECT_EQ(s.header[0], 0);
 }
 
+// A drilled shaft whose lower half stands in a layer of user p-y curves at a
+// friction angle of exactly 1 degree, where no t-z shape applies: those
+// intervals add no side resistance, so the station below the last shaped
+// interval carries that interval's half alone, the next one nothing, and
+// the tip station the tip's own q-w curve (push side only).
+TEST_F(CurveExport, IntervalsWithoutAShapeAddNothing) {
+  const double one_degree = sp(3.1416f) / 180.0;
+  ASSERT_EQ(one_degree * 180.0 / sp(3.1416f), 1.0);
+  soil({{0.0, 10.0, 1, 10.0, 0.06, 0.02, 2.0, 50.0, 100.0, 0.0},
+        {10.0, 30.0, 5, 10.0, 0.06, 0.02, 2.0, 50.0, 100.0, one_degree}});
+  property(1, 20.0, 1.0, 0.785, 2);
+  npiles = 0;
+  group(1, 1, 0.0, 0.0, 0.0, 0.0, 0.0, std::asin(1.0));
+  // One user set over the whole layer (its curves are not exported).
+  user_py_flag = 1;
+  user_py_set_count = 1;
+  pile_table(1).py_curve = -1;
+  input_py_curves.nc(1) = 2;
+  for (int c = 1; c <= 2; ++c) {
+    input_py_curves.d(1, c) = c == 1 ? 0.0 : 40.0;
+    input_py_curves.n(1, c) = 2;
+    input_py_curves.y(1, c, 1) = input_py_curves.p(1, c, 1) = 0.0;
+    input_py_curves.y(1, c, 2) = 1.0;
+    input_py_curves.p(1, c, 2) = 10.0;
+  }
+  const CurveFile f = export_unformatted();
+  for (int b = 1; b <= 2; ++b) {
+    SCOPED_TRACE(b == 1 ? "t-z" : "torsion");
+    const auto& st = f.groups[0].blocks[b].stations;
+    for (const Station& s : st) ASSERT_EQ(s.header, (std::vector<int>{1, 19}));
+    // Midpoints 2.5 and 7.5 in the clay: two equal halves H.
+    const auto h = push_side(st[0]);
+    EXPECT_GT(h[9].p, 0.0);
+    for (int j = 0; j < 10; ++j) {
+      EXPECT_TRUE(near_rel(push_side(st[1])[j].p, 2.0 * h[j].p, 1e-12)) << j;
+      EXPECT_EQ(push_side(st[2])[j].y, h[j].y) << j;
+      EXPECT_TRUE(near_rel(push_side(st[2])[j].p, h[j].p, 1e-12)) << j;
+      EXPECT_EQ(push_side(st[3])[j].p, 0.0) << j;
+    }
+    for (int j = 0; j < 9; ++j) EXPECT_EQ(st[4].points[j].p, 0.0) << j;
+  }
+  // The tip station of the t-z block: the q-w curve on its own movements.
+  const auto tip = push_side(f.groups[0].blocks[1].stations[4]);
+  for (int j = 1; j < 10; ++j) EXPECT_GE(tip[j].y, tip[j - 1].y) << j;
+  EXPECT_GT(tip[9].p, 0.0);
+  EXPECT_EQ(status_, 0);
+}
+
 // A curve header and the symmetric records of a curve, formatted, against
 // gfortran writing the same items in the same layouts.
 TEST_F(CurveExport, CurveHeaderAndRecords) {
