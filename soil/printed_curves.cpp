@@ -105,8 +105,12 @@ void print_request(int k, int code, int& status) {
   py_curve_points = q.ndefl;
   py_request_no = k;
   const int nl = soil_layers.nlayers;
-  if (nl >= 1) assign_curve_node_layer(x);
-  const int u = user_curve_layer(x);
+  const int node_layer = nl >= 1 ? assign_curve_node_layer(x) : 0;
+  int u = user_curve_layer(x);
+  // At the top of a layer of user curves (or in a gap above it) the depth
+  // test names the layer above, but the node goes to the user-curve layer,
+  // whose curves cannot be printed: refuse it with that layer's number.
+  if (u == 0 && node_layer > 0 && layer_soil_code(node_layer) == 5) u = node_layer;
   // The generators print their default list for a count of 0 or less.
   const int np = q.ndefl > 0 ? q.ndefl : 17;
 

@@ -148,17 +148,19 @@ TEST_F(CurvePrint, EveryRefusalAndTheCurvesMade) {
       {2, 6.0, {0.0, 0.01, 0.05, 0.1, 0.5}},          // 12 made, 5 points
       {1, 0.0, {}},                                   // 13 at the head and the ground
       {1, 1.0E-6, {}},                                // 14 no more than 1.0E-6 below the ground
+      {1, 8.0, {}},                                   // 15 at the top of the user-curve layer 2
   });
   EXPECT_EQ(print(), 0);
 
   const std::vector<std::vector<int>> expected_plot = {
       {1, 1, 17}, {2, 2, 0},  {3, 1, 0},  {4, 2, 0},  {5, 1, 0},  {6, 1, 0}, {7, 1, 0},
-      {8, 1, 0},  {9, 1, 0}, {10, 3, 0}, {11, 0, 0}, {12, 2, 5}, {13, 1, 0}, {14, 1, 0}};
+      {8, 1, 0},  {9, 1, 0}, {10, 3, 0}, {11, 0, 0}, {12, 2, 5}, {13, 1, 0}, {14, 1, 0},
+      {15, 1, 0}};
   EXPECT_EQ(plot_requests(), expected_plot);
 
   const auto rep = lines(report());
   EXPECT_TRUE(holds(rep, {"", "", "     * GENERATED P-Y CURVES *", "",
-                          "     NUMBER OF CURVES  :   14"}));
+                          "     NUMBER OF CURVES  :   15"}));
   EXPECT_TRUE(holds(rep, numbered(1, 1, {"         DEPTH                     =      4.00 IN", "",
                                          "         NUMBER OF POINTS ON CURVE =   17"})));
   EXPECT_TRUE(holds(rep, numbered(2, 2, {depth_line(2.5),
@@ -177,8 +179,12 @@ TEST_F(CurvePrint, EveryRefusalAndTheCurvesMade) {
   EXPECT_TRUE(holds(rep, numbered(7, 1, {depth_line(19.0, 5),
                                          "         IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM,      "
                                          "18.00 IN"})));
-  for (int k : {8, 9}) {
-    EXPECT_TRUE(holds(rep, numbered(k, 1, {depth_line(k == 8 ? 10.0 : 14.0, 5),
+  // At the top of the user-curve layer the node belongs to that layer,
+  // whose curves cannot be printed, although the layer above holds the
+  // depth as well.
+  for (int k : {8, 9, 15}) {
+    const double x = k == 8 ? 10.0 : (k == 9 ? 14.0 : 8.0);
+    EXPECT_TRUE(holds(rep, numbered(k, 1, {depth_line(x, 5),
                                            "         IS WITHIN LAYER   2, WHICH IS SET AS USER "
                                            "DEFINED P-Y CURVES"})))
         << k;
@@ -200,7 +206,7 @@ TEST_F(CurvePrint, EveryRefusalAndTheCurvesMade) {
   EXPECT_EQ(curve_group, 1);
   EXPECT_EQ(nnodes, 1);
   EXPECT_EQ(curve_mode, 1);
-  EXPECT_EQ(node_coords(1, 1), 1.0E-6);
+  EXPECT_EQ(node_coords(1, 1), 8.0);
 }
 
 // The curve of request 12 (group 2, X 6: 3 below its ground) has the
