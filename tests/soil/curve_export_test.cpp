@@ -50,31 +50,6 @@ class CurveExport : public CurveScene {
   int status_ = 0;
 };
 
-// The push side (points n .. 2n - 1) of a station curve: (y(j), p(j)), j = 1 .. n.
-std::vector<Point> push_side(const Station& s) {
-  const size_t n = (s.points.size() + 1) / 2;
-  return std::vector<Point>(s.points.begin() + static_cast<long>(n - 1), s.points.end());
-}
-
-// Every spring is symmetric about the origin, numbered from 1, in
-// increasing y; the t-z tip station only on its pull side and at y = 0.
-void expect_symmetric(const Station& s, bool tip_of_tz, const std::string& what) {
-  const int nrec = static_cast<int>(s.points.size());
-  ASSERT_EQ(nrec % 2, 1) << what;
-  for (int k = 1; k <= nrec; ++k) {
-    const Point& a = s.points[k - 1];
-    const Point& b = s.points[nrec - k];
-    EXPECT_EQ(a.k, k) << what;
-    if (k > 1) {
-      EXPECT_LE(s.points[k - 2].y, a.y) << what << " point " << k;
-    }
-    EXPECT_EQ(a.y, -b.y) << what << " point " << k;
-    if (!tip_of_tz) {
-      EXPECT_EQ(a.p, -b.p) << what << " point " << k;
-    }
-  }
-}
-
 // gfortran reads the unformatted file with plain sequential READs and
 // writes the formatted layouts: the same bytes as the formatted file.
 TEST_F(CurveExport, BothFormsCarryTheSameRecords) {
