@@ -402,6 +402,35 @@ TEST_F(CurveExport, IntervalsWithoutAShapeAddNothing) {
   EXPECT_EQ(status_, 0);
 }
 
+// A drilled shaft in sand without input side friction: the estimate
+// beta x gamma x x measures its depth in feet from coordinate 0, not from
+// the head. At the midpoint 1200 (zf = 100) beta = 1.5 - 0.135 x 10 = 0.15,
+// raised to 0.25, so the station's spring is that of an input friction of
+// 0.25 x 0.06 x 1200 = 18 (measured from the head at 600, beta would be
+// 0.545).
+TEST_F(CurveExport, DrilledSandEstimateFromCoordinateZero) {
+  const auto station_of = [&](double side) {
+    SetUp();
+    soil({{0.0, 3000.0, 4, 0.0, 0.06, 0.0, side, 50.0, 100.0, 0.5236}});
+    property(1, 1200.0, 1.0, 0.785, 2);
+    npiles = 0;
+    group(1, 1, 600.0, 0.0, 0.0, 0.0, 0.0, std::asin(1.0));
+    nsta = 1;
+    const CurveFile f = export_unformatted();
+    EXPECT_EQ(status_, 0);
+    return f.groups[0].blocks[1].stations[0];
+  };
+  const Station estimated = station_of(0.0);
+  const Station given = station_of(0.25 * 0.06 * 1200.0);
+  ASSERT_EQ(estimated.points.size(), 19u);
+  ASSERT_EQ(given.points.size(), 19u);
+  EXPECT_GT(given.points[18].p, 0.0);
+  for (int k = 0; k < 19; ++k) {
+    EXPECT_EQ(estimated.points[k].y, given.points[k].y) << k;
+    EXPECT_TRUE(near_rel(estimated.points[k].p, given.points[k].p, 1e-12)) << k;
+  }
+}
+
 // A curve header and the symmetric records of a curve, formatted, against
 // gfortran writing the same items in the same layouts.
 TEST_F(CurveExport, CurveHeaderAndRecords) {
