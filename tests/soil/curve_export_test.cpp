@@ -431,6 +431,25 @@ TEST_F(CurveExport, DrilledSandEstimateFromCoordinateZero) {
   }
 }
 
+// A midpoint exactly at a layer bottom (group 1's second midpoint, 7.5)
+// belongs to the layer below, a sand: the p-y header names the sand's code
+// and the t-z station below it takes the grid of the sand's half-curve
+// (last movement 2.5), which ends before the clay's (10.0).
+TEST_F(CurveExport, MidpointAtALayerBottomTakesTheLayerBelow) {
+  soil({{0.0, 7.5, 1, 10.0, 0.06, 0.02, 2.0, 50.0, 100.0, 0.0},
+        {7.5, 60.0, 4, 0.0, 0.06, 0.0, 4.0, 80.0, 100.0, 0.6}});
+  npiles = 0;
+  group(1, 1, 0.0, 0.0, 0.0, 0.0, 0.0, std::asin(1.0));
+  const CurveFile f = export_unformatted();
+  EXPECT_EQ(status_, 0);
+  const auto& py = f.groups[0].blocks[0].stations;
+  EXPECT_EQ(py[0].header, (std::vector<int>{1, 9, 1}));
+  EXPECT_EQ(py[1].header, (std::vector<int>{1, 9, 4}));
+  const auto& tz = f.groups[0].blocks[1].stations;
+  EXPECT_EQ(push_side(tz[0]).back().y, 10.0);
+  EXPECT_EQ(push_side(tz[1]).back().y, 2.5);
+}
+
 // A curve header and the symmetric records of a curve, formatted, against
 // gfortran writing the same items in the same layouts.
 TEST_F(CurveExport, CurveHeaderAndRecords) {
