@@ -354,6 +354,29 @@ TEST_F(CurveExport, FaultEndsBlocksReadably) {
       for (const Station& s : gr.blocks[b].stations) EXPECT_EQ(s.header[0], 0);
 }
 
+// A driven pile whose clay tip has no E50: the tip curve stores 32 with its
+// warning on the report and the run log; the side springs above the tip are
+// all written, the tip station gets (0, 0), and the code then ends the
+// torsional block at its first station.
+TEST_F(CurveExport, TipCurveFaultEndsTheTipStation) {
+  soil({{0.0, 19.0, 1, 10.0, 0.06, 0.02, 2.0, 50.0, 100.0, 0.0},
+        {19.0, 60.0, 1, 10.0, 0.06, 0.0, 2.0, 50.0, 100.0, 0.0}});
+  npiles = 0;
+  group(1, 1, 0.0, 0.0, 0.0, 0.0, 0.0, std::asin(1.0));
+  const CurveFile f = export_unformatted();
+  EXPECT_EQ(status_, 32);
+  const std::string warning = "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE";
+  EXPECT_NE(report().find(warning), std::string::npos);
+  EXPECT_NE(run_log().find(warning), std::string::npos);
+  const auto& tz = f.groups[0].blocks[1].stations;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(tz[i].header, (std::vector<int>{1, 19})) << i;
+    EXPECT_GT(push_side(tz[i]).back().p, 0.0) << i;
+  }
+  EXPECT_EQ(tz[4].header, (std::vector<int>{0, 0}));
+  for (const Station& st : f.groups[0].blocks[2].stations) EXPECT_EQ(st.header, (std::vector<int>{0, 0}));
+}
+
 // A drilled shaft whose lower half stands in a layer of user p-y curves at a
 // friction angle of exactly 1 degree, where no t-z shape applies: those
 // intervals add no side resistance, so the station below the last shaped
