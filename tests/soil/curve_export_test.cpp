@@ -473,6 +473,23 @@ TEST_F(CurveExport, MidpointAtALayerBottomTakesTheLayerBelow) {
   EXPECT_EQ(push_side(tz[1]).back().y, 2.5);
 }
 
+// A run without soil layers (one with no load cases reaches the export):
+// no p-y curve is made, the first t-z lookup finds no soil and ends the
+// axial blocks, and the file still holds what its headers announce.
+TEST_F(CurveExport, NoSoilLayers) {
+  soil_layer_count = 0;
+  soil_curve_table.soil_curve_count = soil_curve_table.unit_weight_count = 0;
+  const CurveFile f = export_unformatted();
+  EXPECT_NE(status_, 0);
+  ASSERT_EQ(f.groups.size(), 3u);
+  for (const Group& g : f.groups) {
+    for (const Station& s : g.blocks[0].stations)
+      for (const Point& pt : s.points) EXPECT_EQ(pt.p, 0.0);
+    for (int b = 1; b <= 2; ++b)
+      for (const Station& s : g.blocks[b].stations) EXPECT_EQ(s.header, (std::vector<int>{0, 0}));
+  }
+}
+
 // A curve header and the symmetric records of a curve, formatted, against
 // gfortran writing the same items in the same layouts.
 TEST_F(CurveExport, CurveHeaderAndRecords) {

@@ -285,6 +285,20 @@ TEST_F(CurvePrint, GeneratorFaultLeavesLaterRequestsGoing) {
   EXPECT_TRUE(any_of_report("SOFT CLAY"));
 }
 
+// A run without soil layers (one with no load cases reaches the curves):
+// a request that passes the pile checks is refused, since there is no soil
+// to name; one above the head keeps its own message.
+TEST_F(CurvePrint, NoSoilLayers) {
+  soil_layer_count = 0;
+  requests({{1, 4.0, {}}, {1, -1.0, {}}});
+  EXPECT_EQ(print(), 0);
+  EXPECT_EQ(plot_requests(), (std::vector<std::vector<int>>{{1, 1, 0}, {2, 1, 0}}));
+  const auto rep = lines(report());
+  EXPECT_TRUE(holds(rep, numbered(1, 1, {"         CURVE NOT GENERATED SINCE NO SOIL LAYER IS DEFINED"})));
+  EXPECT_TRUE(holds(rep, numbered(2, 1, {depth_line(-1.0),
+                                         "         IS ABOVE TOP OF REQUIRED PILE,       0.00 IN"})));
+}
+
 // No requests of this run: only the two headings with a count of 0.
 TEST_F(CurvePrint, NoRequests) {
   requests({{1, 4.0, {}}});
