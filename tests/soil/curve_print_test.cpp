@@ -299,7 +299,8 @@ TEST_F(CurvePrint, NoSoilLayers) {
                                          "         IS ABOVE TOP OF REQUIRED PILE,       0.00 IN"})));
 }
 
-// No requests of this run: only the two headings with a count of 0.
+// No requests of this run: only the two headings with a count of 0; a count
+// below 0 read in this run is shown as read.
 TEST_F(CurvePrint, NoRequests) {
   requests({{1, 4.0, {}}});
   kpyop = -1;
@@ -308,6 +309,14 @@ TEST_F(CurvePrint, NoRequests) {
   print_requested_py_curves(status);
   EXPECT_EQ(plot(), "     * GENERATED P-Y CURVES *\n         0\n");
   EXPECT_EQ(report(), "\n\n     * GENERATED P-Y CURVES *\n\n     NUMBER OF CURVES  :    0\n");
+
+  // A count below 0 read in this run: none follows, the headings show it.
+  SetUp();
+  requests({{1, 4.0, {}}});
+  py_request_count = -2;
+  EXPECT_EQ(print(), 0);
+  EXPECT_EQ(plot(), "     * GENERATED P-Y CURVES *\n        -2\n");
+  EXPECT_EQ(report(), "\n\n     * GENERATED P-Y CURVES *\n\n     NUMBER OF CURVES  :   -2\n");
 }
 
 }  // namespace
