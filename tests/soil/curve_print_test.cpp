@@ -12,6 +12,7 @@
 #include "engine/tables/tables.h"
 #include "soil/printed_curves.h"
 #include "tests/soil/curve_scene.h"
+#include "tests/support/gfortran_oracle.h"
 
 namespace orven::curvetest {
 namespace {
@@ -207,6 +208,46 @@ TEST_F(CurvePrint, EveryRefusalAndTheCurvesMade) {
   EXPECT_EQ(nnodes, 1);
   EXPECT_EQ(curve_mode, 1);
   EXPECT_EQ(node_coords(1, 1), 8.0);
+}
+
+// The refusal messages of the pile and soil checks and of the embedded
+// cap's top, against gfortran writing the same layouts with the same items
+// (the report holds nothing else when no curve is made).
+TEST_F(CurvePrint, RefusalsAsGfortranWritesThem) {
+  ORVEN_REQUIRE_GFORTRAN();
+  const auto report_of = [&](int cap, const std::vector<Request>& rs) {
+    SetUp();
+    cap_passive_option = cap;
+    requests(rs);
+    EXPECT_EQ(print(), 0);
+    return report();
+  };
+  const std::string text =
+      report_of(0, {{2, 2.5, {}}, {1, 25.0, {}}, {2, 1.0, {}}, {1, 0.5, {}}, {1, 18.0, {}}, {1, 10.0, {}}}) +
+      report_of(1, {{2, -1.5, {}}, {1, 30.0, {}}});
+  const test::FortranRun run = test::run_fortran(R"F(program refusals
+  character(len=*), parameter :: head = "(/,/,5X,'* GENERATED P-Y CURVES *',/,/,5X,'NUMBER OF CURVES  :',I5)"
+  character(len=*), parameter :: lead = "(/,/,9X,'CURVE NUMBER              =',I5,/,/,9X,'PILE GROUP NUMBER         =',I5,/,/,"
+  character(len=*), parameter :: d2 = "9X,'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,',',/,9X,"
+  character(len=*), parameter :: d5 = "9X,'CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ',F10.2,1X,A2,',',/,9X,"
+  write(*, head) 6
+  write(*, lead // d2 // "'IS ABOVE OR EQUAL TO THE SOIL GROUND ','FOR REQUIRED PILE, ',F10.2,1X,A2)") &
+    1, 2, 2.5d0, 'IN', 3.0d0, 'IN'
+  write(*, lead // d2 // "'IS BELOW TIP OF REQUIRED PILE, ',F10.2,1X,A2)") 2, 1, 25.0d0, 'IN', 20.0d0, 'IN'
+  write(*, lead // d2 // "'IS ABOVE TOP OF REQUIRED PILE, ',F10.2,1X,A2)") 3, 2, 1.0d0, 'IN', 2.0d0, 'IN'
+  write(*, lead // d2 // "'IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP, ',F10.2,1X,A2)") &
+    4, 1, 0.5d0, 'IN', 1.0d0, 'IN'
+  write(*, lead // d5 // "'IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM, ',F10.2,1X,A2)") &
+    5, 1, 18.0d0, 'IN', 18.0d0, 'IN'
+  write(*, lead // d5 // "'IS WITHIN LAYER ',I3,', WHICH IS SET AS USER DEFINED P-Y CURVES')") &
+    6, 1, 10.0d0, 'IN', 2
+  write(*, head) 2
+  write(*, lead // d2 // "'IS ABOVE TOP OF PILE CAP, ',F10.2,1X,A2)") 1, 2, -1.5d0, 'IN', -1.0d0, 'IN'
+  write(*, lead // d2 // "'IS BELOW TIP OF REQUIRED PILE, ',F10.2,1X,A2)") 2, 1, 30.0d0, 'IN', 20.0d0, 'IN'
+end program refusals
+)F");
+  ASSERT_TRUE(run.compiled) << run.log;
+  EXPECT_EQ(text, run.out);
 }
 
 // The curve of request 12 (group 2, X 6: 3 below its ground) has the
