@@ -133,6 +133,38 @@ TEST_F(PlanarRowRun, PrintedPileHeadsCarryTheCapLoad) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(s[4].load[i], s[0].load[i] + 0.5 * s[1].load[i]);
 }
 
+TEST_F(PlanarRowRun, GlobalDisplacementsAreTheLocalOnesTurnedByTheBatter) {
+  ASSERT_EQ(status, 0);
+  const auto s = compact_solutions(compact);
+  ASSERT_EQ(s.size(), 7u);
+  for (int n : {0, 1, 4}) {
+    for (int g = 0; g < 3; ++g) {
+      const PileBlock& p = s[n].piles[g];
+      const std::string tag = s[n].name + ", group " + std::to_string(g + 1);
+      const double a = BATTER_DEG[g] * 2.0 * std::asin(1.0) / 180.0;
+      const double c = std::cos(a), sn = std::sin(a);
+      // The head: axial and lateral displacement turned into X and Y; the
+      // slope and the moment are the same in both systems.
+      const double ua = p.local[0], yt = p.local[1];
+      const double scale = std::fabs(ua) + std::fabs(yt);
+      EXPECT_NEAR(p.global[0], ua * c - yt * sn, 1e-8 * scale) << tag;
+      EXPECT_NEAR(p.global[1], ua * sn + yt * c, 1e-8 * scale) << tag;
+      EXPECT_EQ(p.global[2], p.local[2]) << tag;
+      EXPECT_EQ(p.global[6], p.local[6]) << tag;
+      // Along the pile, on a group with the axial columns: X and Y from the
+      // axial movement and the deflection of every node.
+      if (p.flags[0] != 1) continue;
+      ASSERT_EQ(p.rows.size(), 31u) << tag;
+      for (std::size_t r = 0; r < p.rows.size(); ++r) {
+        const double m = p.at(r, 1), y = p.at(r, 2);
+        const double tol = 1e-8 * (std::fabs(m) + std::fabs(y)) + 1e-300;
+        EXPECT_NEAR(p.at(r, 5), m * c - y * sn, tol) << tag << " row " << r;
+        EXPECT_NEAR(p.at(r, 6), m * sn + y * c, tol) << tag << " row " << r;
+      }
+    }
+  }
+}
+
 TEST_F(PlanarRowRun, EnvelopesAreTheExtremesOfTheSolutions) {
   ASSERT_EQ(status, 0);
   const auto s = compact_solutions(compact);
