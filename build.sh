@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the engine and either runs the bundled example or the whole test suite.
-#   ./build.sh example   build, then run examples/spatial-group.dat end to end
+#   ./build.sh example   build, then run every bundled example end to end
+#                        (./build.sh example FILE runs that input alone)
 #   ./build.sh test      build and run every test, plainly and under ASan+UBSan
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,8 +16,13 @@ configure_and_build() {   # dir, extra cmake arguments...
 case "${1:-}" in
   example)
     configure_and_build build -DCMAKE_BUILD_TYPE=Release
-    example=${2:-examples/spatial-group.dat}
-    build/orven run "$example" --out build/example-run
+    # Each run writes its files to build/example-run/<name>; the first run
+    # that does not end with status 0 stops the command with that status.
+    if [ $# -ge 2 ]; then examples=("$2"); else examples=(examples/*.dat); fi
+    for example in "${examples[@]}"; do
+      name=$(basename "$example"); name=${name%.*}
+      build/orven run "$example" --out "build/example-run/$name"
+    done
     ;;
   test)
     configure_and_build build -DCMAKE_BUILD_TYPE=Release

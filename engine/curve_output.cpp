@@ -30,8 +30,8 @@ void curve_phases(int saved_kpyop, int& status) {
       export_pile_profile(group, status);
       export_py_curves(group, status);
       export_tz_curves(group, status);
-      // Planar analyses have no torsion; every other type is solved as spatial.
-      if (analysis_type != 2) export_tq_curves(group, status);
+      // Torsional springs belong to a spatial analysis only.
+      if (analysis_type == 3) export_tq_curves(group, status);
     }
   }
 

@@ -2,12 +2,16 @@
 
 #include "plate/data_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <new>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/numbers.h"
 #include "engine/records/records.h"
@@ -35,6 +39,9 @@ bool read_record(int& status, std::string_view kind, int number, A&... refs) {
 }
 
 bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// A count of the checks, kept within a 32-bit counter.
+int clamp_count(std::int64_t v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
 bool refuse(int& status, std::string_view kind, int number, std::string_view what) {
   std::string text(kind);
@@ -123,6 +130,17 @@ bool usable_model(PlateModel& m, int& status) {
       return refuse(status, "MATERIAL", mat, "THICKNESS OF AN ELEMENT'S MATERIAL NOT ABOVE 0");
     if (!(nu > -1.0 && nu < 1.0))
       return refuse(status, "MATERIAL", mat, "POISSON'S RATIO OUTSIDE -1..1 (EXCLUSIVE)");
+  }
+  // The frontal solver holds the packed front of front_limit slots in every
+  // iteration: a front that wide (elements in an order that keeps most
+  // nodes in the front) is refused before memory runs out.
+  const std::uint64_t slots = static_cast<std::uint64_t>(m.front_limit);
+  if (slots * (slots + 1) / 2 * sizeof(double) > PLATE_MAX_ARRAY_BYTES) {
+    plate_data_fault(status, STATUS_PLATE_TOO_LARGE,
+                     "THE FRONT OF THE PLATE EQUATIONS (" + std::to_string(m.front_limit) +
+                         " SLOTS) NEEDS MORE WORKING SPACE THAN THE PLATE MODEL HAS: THE ELEMENT "
+                         "ORDER KEEPS TOO MANY NODES IN THE FRONT");
+    return false;
   }
   struct Kind {
     const char* name;
@@ -223,12 +241,21 @@ void check2(PlateModel& m, int& status) {
   const PlateControl& c = m.c;
   auto& err = m.check_errors;
   m.front_limit = 60;
+  const int npoin = c.npoin > 0 ? c.npoin : 0;
 
-  for (int i = 1; i <= c.npoin; ++i)
-    for (int j = i + 1; j <= c.npoin; ++j)
-      if (m.plate_coords(1, i) == m.plate_coords(1, j) &&
-          m.plate_coords(2, i) == m.plate_coords(2, j))
-        err(13) += 1;
+  // Pairs of distinct nodes at one place: sorted by place, a group of g
+  // nodes makes g (g - 1) / 2 pairs.
+  {
+    std::vector<std::pair<double, double>> at(static_cast<std::size_t>(npoin));
+    for (int n = 1; n <= npoin; ++n) at[n - 1] = {m.plate_coords(1, n), m.plate_coords(2, n)};
+    std::sort(at.begin(), at.end());
+    for (std::size_t i = 0, j = 0; i < at.size(); i = j) {
+      for (j = i + 1; j < at.size() && at[j].first == at[i].first && at[j].second == at[i].second;)
+        ++j;
+      const std::int64_t g = static_cast<std::int64_t>(j - i);
+      err(13) = clamp_count(err(13) + g * (g - 1) / 2);
+    }
+  }
 
   for (int e = 1; e <= c.nelem; ++e)
     if (m.element_material(e) < 1 || m.element_material(e) > c.nmats) err(14) += 1;
@@ -240,31 +267,42 @@ void check2(PlateModel& m, int& status) {
       if (n < 0 || n > c.npoin) err(16) += 1;
     }
 
+  // The first and last element of every node, and its further occurrences
+  // within one element, in one pass over the elements.
+  std::vector<int> first(static_cast<std::size_t>(npoin), 0), last(first);
+  for (int e = 1; e <= c.nelem; ++e)
+    for (int k = 1; k <= c.nnode; ++k) {
+      const int n = m.plate_connect(k, e);
+      if (n < 1 || n > npoin) continue;
+      bool again = false;
+      for (int j = 1; j < k && !again; ++j) again = m.plate_connect(j, e) == n;
+      if (again) {
+        err(17) += 1;
+        continue;
+      }
+      if (first[n - 1] == 0) first[n - 1] = e;
+      last[n - 1] = e;
+    }
+  std::vector<int> restraints_of(static_cast<std::size_t>(npoin), 0);
+  for (int k = 1; k <= c.nvfix; ++k) {
+    const int n = m.fixed_nodes(k);
+    if (n >= 1 && n <= npoin) restraints_of[n - 1] += 1;
+  }
+
   // Front changes per element: a node's six degrees of freedom enter with
   // its first element and leave after its last.
   PlateVec1<int> change;
   change.resize(c.nelem);
-  for (int n = 1; n <= c.npoin; ++n) {
-    int first = 0, last = 0;
-    for (int e = 1; e <= c.nelem; ++e) {
-      int here = 0;
-      for (int k = 1; k <= c.nnode; ++k)
-        if (m.plate_connect(k, e) == n) ++here;
-      if (here == 0) continue;
-      err(17) += here - 1;
-      if (first == 0) first = e;
-      last = e;
-    }
-    if (first == 0) {
+  for (int n = 1; n <= npoin; ++n) {
+    if (first[n - 1] == 0) {
       rec::out(PLATE_LISTING_FILE, "(/,' CHECK WHY NODE',I4,' NEVER APPEARS')", n);
       err(18) += 1;
       if (std::fabs(m.plate_coords(1, n)) + std::fabs(m.plate_coords(2, n)) > sp(1.0E-30f))
         err(19) += 1;
-      for (int k = 1; k <= c.nvfix; ++k)
-        if (m.fixed_nodes(k) == n) err(20) += 1;
+      err(20) += restraints_of[n - 1];
     } else {
-      change(first) += c.ndofn;
-      if (last != c.nelem) change(last + 1) -= c.ndofn;
+      change(first[n - 1]) += c.ndofn;
+      if (last[n - 1] != c.nelem) change(last[n - 1] + 1) -= c.ndofn;
     }
   }
   int width = 0, widest = 0;
@@ -275,15 +313,24 @@ void check2(PlateModel& m, int& status) {
   rec::out(PLATE_LISTING_FILE, "(/,/,' MAXIMUM FRONTWIDTH ENCOUNTERED =',I5)", widest);
   if (widest > m.front_limit) m.front_limit = widest + 1;
 
+  // Restraints: node numbers outside the nodes, records without a
+  // restrained freedom, and for each record the earlier records of its node
+  // (a group of g records of one node makes g (g - 1) / 2).
+  std::vector<int> fixed(static_cast<std::size_t>(c.nvfix > 0 ? c.nvfix : 0));
   for (int k = 1; k <= c.nvfix; ++k) {
     const int n = m.fixed_nodes(k);
+    fixed[k - 1] = n;
     if (n < 1 || n > c.npoin) err(22) += 1;
     bool restrained = false;
     for (int d = 1; d <= 6; ++d)
       if (m.fixed_codes(d, k) > 0) restrained = true;
     if (!restrained) err(23) += 1;
-    for (int j = 1; j < k; ++j)
-      if (m.fixed_nodes(j) == n) err(24) += 1;
+  }
+  std::sort(fixed.begin(), fixed.end());
+  for (std::size_t i = 0, j = 0; i < fixed.size(); i = j) {
+    for (j = i + 1; j < fixed.size() && fixed[j] == fixed[i];) ++j;
+    const std::int64_t g = static_cast<std::int64_t>(j - i);
+    err(24) = clamp_count(err(24) + g * (g - 1) / 2);
   }
 
   bool any = false;

@@ -5,6 +5,7 @@
 #include "plate/flexible_cap.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -71,6 +72,25 @@ void flexible_cap(int& status) {
   if (cap_model == 2) {
     write_plate_model(status);
     return;
+  }
+  // A mesh whose working arrays the plate run would refuse is refused
+  // before its data file is written.
+  {
+    auto probe = std::make_unique<PlateModel>();
+    probe->c.npoin = mesh.npoin;
+    probe->c.nelem = mesh.nelem;
+    probe->c.nmats = 1;
+    probe->c.nnode = 8;
+    probe->c.nevab = 48;
+    probe->c.nclod = 9;
+    probe->c.nctsti = npiles;
+    if (probe->array_bytes() > PLATE_MAX_ARRAY_BYTES) {
+      report_data_fault(status, STATUS_PLATE_TOO_LARGE,
+                        "SECTION 2, RECORD 2C: THE PLATE MESH OF NX = " + std::to_string(plate_nx) +
+                            " BY NY = " + std::to_string(plate_ny) +
+                            " ELEMENTS IS TOO LARGE FOR THE PLATE MODEL'S WORKING ARRAYS");
+      return;
+    }
   }
 
   rec::out_list(PLOT_FILE, stiff_option);

@@ -95,16 +95,17 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
   }
 
   // Last appearance of every node: its position in the last element that
-  // holds it is marked by the negative node number.
-  for (int n = 1; n <= m.c.npoin; ++n) {
-    int last_e = 0, last_k = 0;
-    for (int e = 1; e <= nelem; ++e)
-      for (int k = 1; k <= nnode; ++k)
-        if (m.plate_connect(k, e) == n) {
-          last_e = e;
-          last_k = k;
-        }
-    if (last_e != 0) m.plate_connect(last_k, last_e) = -n;
+  // holds it is marked by the negative node number. One backward pass over
+  // the elements meets each node first at its last position.
+  {
+    std::vector<char> marked(static_cast<std::size_t>(m.c.npoin > 0 ? m.c.npoin : 0), 0);
+    for (int e = nelem; e >= 1; --e)
+      for (int k = nnode; k >= 1; --k) {
+        const int n = m.plate_connect(k, e);
+        if (n < 1 || n > m.c.npoin || marked[n - 1]) continue;
+        marked[n - 1] = 1;
+        m.plate_connect(k, e) = -n;
+      }
   }
 
   rec::rewind(PLATE_EQUATION_SCRATCH);

@@ -67,7 +67,9 @@ bool find_local(int nnode, double px, double py, bool slack, double& xi, double&
     if (det == 0.0 || !std::isfinite(det)) return false;
     ++iter;
     const double deta = (a * dy - c * dx) / det;
-    const double dxi = (d * dx - b * dy) / det;
+    // Where the local xi axis has a component along global X and eta along
+    // Y, xi follows from the first equation; otherwise from the full system.
+    const double dxi = a != 0.0 && d != 0.0 ? (dx - b * deta) / a : (d * dx - b * dy) / det;
     const double xi_old = xi, eta_old = eta;
     xi = xi + dxi;
     eta = eta + deta;

@@ -155,9 +155,23 @@ void trace_nodes(PlateModel& m, const char* title, const PlateVec2<double>& a,
   }
 }
 
-void write_too_small() {
+// The stepping stops short of TEND. Besides the plate's own message, the
+// main run's report and log say so, since its status stays 0 and its pile
+// results (if any) are those of the last converged level.
+void write_too_small(const PlateSteps& s, double converged_level, bool any_converged) {
   for (int unit : {CONSOLE, PLATE_LOG_FILE})
     rec::out(unit, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
+  for (int unit : {REPORT_FILE, RUN_LOG}) {
+    rec::out(unit,
+             "(/,/,5X,'** WARNING **  ','THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH "
+             "THE FULL LOAD:',/,5X,'ITS LOAD INCREMENT FELL BELOW THE MINIMUM (SEE THE PLATE "
+             "LOG)')");
+    if (any_converged)
+      rec::out(unit, "(5X,'THE PILE RESULTS ARE THOSE OF LOAD LEVEL',F10.4,' OF',F10.4)",
+               converged_level, s.tend);
+    else
+      rec::out(unit, "(5X,'NO LOAD STEP CONVERGED: NO PILE RESULTS ARE PRINTED')");
+  }
 }
 
 // The increment that brings each prescribed degree of freedom (code 1) to
@@ -244,8 +258,9 @@ void run_steps(PlateModel& m, int& status) {
   // An increment of 0 or less never reaches TEND: the stepping fails at
   // once; without a positive smallest increment the halving is bounded
   // relative to the first increment, as in the cap solvers.
+  double converged_level = s.tini;
   if (!(s.dt > 0.0)) {
-    write_too_small();
+    write_too_small(s, converged_level, false);
     return;
   }
   const double dtmin = s.dtmin > 0.0 ? s.dtmin : std::ldexp(s.dt, -MAX_HALVINGS_WITHOUT_MINIMUM);
@@ -258,18 +273,19 @@ void run_steps(PlateModel& m, int& status) {
       print_disp_react(m);
       plate_stresses(m);
       const double previous = s.tcur;
+      converged_level = previous;
       s.tcur = s.tcur + s.dtcur;
       s.step = s.step + 1;
       if (s.tcur > s.tend && previous < s.tend) s.tcur = s.tend;
       // An increment too small to change the level would repeat it for ever.
       if (s.tcur == previous) {
-        write_too_small();
+        write_too_small(s, converged_level, true);
         return;
       }
     } else {
       s.dtcur = 0.5 * s.dtcur;
       if (s.dtcur < dtmin || s.tcur - s.dtcur == s.tcur) {
-        write_too_small();
+        write_too_small(s, converged_level, s.step > 1);
         return;
       }
       s.tcur = s.tcur - s.dtcur;

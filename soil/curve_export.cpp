@@ -149,6 +149,7 @@ struct IntervalCurve {
   int code;      // soil-model code of the midpoint's layer
   double phi;    // friction angle of the curve, degrees
   double d;      // section diameter at the midpoint
+  bool shaped;   // false: no shape matched, the curve is zero
   Curve c;       // movement z in y, unit side resistance t in p (10 points)
 };
 
@@ -174,9 +175,14 @@ bool interval_tz_curve(int prop, double xm, int& status, IntervalCurve& out) {
   }
   s.tz_phi(1) = bphi_at(x, status) * 180.0 / sp(3.1416f);
   if (status != 0) return false;
-  fill_tz_shape(1, pile_type);
   out.phi = s.tz_phi(1);
   clear_curve(out.c);
+  // A curve that matches no shape (a user-curve layer of a drilled shaft at
+  // a friction angle of exactly 1 degree) has no side resistance here: the
+  // station carries the other half alone.
+  out.shaped = tz_shape_of(out.code, pile_type, out.phi) != TzShape::none;
+  if (!out.shaped) return true;
+  fill_tz_shape(1, pile_type);
   for (int k = 1; k <= TZ_POINTS_USED; ++k) {
     out.c.y[k - 1] = s.tz_z(k, 1);
     out.c.p[k - 1] = s.tz_t(k, 1);
@@ -205,6 +211,7 @@ void export_axial_block(int g, int& status, bool torsional) {
   set_shaft_diameter(prop);
   Curve station{}, kept{};
   int below_ground = 0;
+  bool kept_shaped = false;  // the kept half-curve has a shape
   put_ints(form, g, nsta + 1, torsional ? BLOCK_TQ : BLOCK_TZ);
 
   // Tip inputs from the last interval's curve, when it was made.
@@ -218,7 +225,9 @@ void export_axial_block(int g, int& status, bool torsional) {
     const int previous = below_ground;
     below_ground = 0;
     station = kept;
+    const bool above_shaped = kept_shaped;
     clear_curve(kept);
+    kept_shaped = false;
     put_station(form, i, X);
     const double xm = X + dz / 2.0;
     if (xm - pg.ground - pg.vert < SMALL_DEPTH || ended) {
@@ -255,8 +264,11 @@ void export_axial_block(int g, int& status, bool torsional) {
           half.p[k] = ic.c.p[k] * 0.5 * scale;
         }
       }
-      station_from_halves(station, half, previous, n);
+      // A half without a shape adds nothing; a station next to it carries
+      // its other half alone.
+      if (ic.shaped) station_from_halves(station, half, previous != 0 && above_shaped ? 1 : 0, n);
       kept = half;
+      kept_shaped = ic.shaped;
       below_ground = 1;
       put_ints(form, 1, AXIAL_RECORDS);
       if (!torsional) shared_consts.pi = EXPORT_PI;
@@ -307,12 +319,13 @@ void export_axial_block(int g, int& status, bool torsional) {
     put_ints(form, 1, AXIAL_RECORDS);
     shared_consts.pi = EXPORT_PI;
     double push[TZ_POINTS_USED];
-    if (previous != 0) {
+    if (previous != 0 && above_shaped) {
       for (int k = 0; k < n; ++k) push[k] = station.p[k] + tip_load_at(station.y[k]);
       put_symmetric(form, station.y, station.p, push, n);
     } else {
-      // No side half-curve (the last interval lies above the ground): the
-      // tip curve on its own movements, with no pull resistance.
+      // No side half-curve (the last interval lies above the ground, or its
+      // curve has no shape): the tip curve on its own movements, with no
+      // pull resistance.
       double w[TZ_POINTS_USED], pull[TZ_POINTS_USED] = {};
       for (int k = 0; k < n; ++k) {
         w[k] = qw_curve.qw_w(k + 1);

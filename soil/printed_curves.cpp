@@ -105,8 +105,12 @@ void print_request(int k, int code, int& status) {
   py_curve_points = q.ndefl;
   py_request_no = k;
   const int nl = soil_layers.nlayers;
-  if (nl >= 1) assign_curve_node_layer(x);
-  const int u = user_curve_layer(x);
+  const int node_layer = nl >= 1 ? assign_curve_node_layer(x) : 0;
+  int u = user_curve_layer(x);
+  // At the top of a layer of user curves (or in a gap above it) the depth
+  // test names the layer above, but the node goes to the user-curve layer,
+  // whose curves cannot be printed: refuse it with that layer's number.
+  if (u == 0 && node_layer > 0 && layer_soil_code(node_layer) == 5) u = node_layer;
   // The generators print their default list for a count of 0 or less.
   const int np = q.ndefl > 0 ? q.ndefl : 17;
 
@@ -237,13 +241,16 @@ void print_requested_py_curves(int& status) {
   curve_mode = 1;
   // Section 10 is read only when kpyop is 1: any other value leaves no
   // request of this run, and what the table holds belongs to an earlier one.
-  const int count = kpyop == 1 ? std::max(py_request_count, 0) : 0;
+  // The headings show the count as read (0 or less: none follows).
+  const int read_count = kpyop == 1 ? py_request_count : 0;
+  const int count = std::max(read_count, 0);
 
   Arr1<int, MAX_PY_REQUESTS> code{};
   classify(count, code);
 
-  rec::out(REPORT_FILE, "(/,/,5X,'* GENERATED P-Y CURVES *',/,/,5X,'NUMBER OF CURVES  :',I5)", count);
-  rec::out(PLOT_FILE, "(5X,'* GENERATED P-Y CURVES *',/,5X,I5)", count);
+  rec::out(REPORT_FILE, "(/,/,5X,'* GENERATED P-Y CURVES *',/,/,5X,'NUMBER OF CURVES  :',I5)",
+           read_count);
+  rec::out(PLOT_FILE, "(5X,'* GENERATED P-Y CURVES *',/,5X,I5)", read_count);
 
   for (int k = 1; k <= count; ++k) print_request(k, code(k), status);
 }

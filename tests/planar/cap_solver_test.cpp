@@ -477,5 +477,57 @@ TEST_F(PlanarCap, PassiveResistanceOfAnEmbeddedCap) {
   EXPECT_EQ(cap_solver_work_2d.load(3), 0.0);
 }
 
+// A cap-base resistance proportional to the horizontal cap deflection,
+// p = kc |U_Y|, makes the passive side a linear spring: Q = (0, -b U_Y,
+// c U_Y) with b and c from the trapezoid at p = kc. Its tangent comes from
+// the six perturbed evaluations of the piles, each leaving the resistance
+// of its own displacement, and is subtracted from the pile tangent; the
+// converged cap then balances the load together with Q.
+constexpr double PASSIVE_KC = 400.0;
+
+TEST_F(PlanarCap, PassiveTangentOfAResistanceThatGrowsWithTheCapDeflection) {
+  const double e = 30.0, t = 20.0, xc = 5.0;
+  test::place_planar_head(2, xc, -a);
+  cap_thickness = t;
+  soil_layers.ground_level = -e;
+  cap_passive_option = 1;
+  user_springs_seam = [](int group) {
+    test::seam_springs(group);
+    cap_base_resistance = PASSIVE_KC * cap_deflection;
+  };
+  // The trapezoid per unit of p: q = p (e - t) / e over L = t.
+  const double qh = (e - t) / e, l = t;
+  const double b = 0.5 * (qh + 1.0) * l * PASSIVE_KC;
+  const double c = (l * qh * (l / 2.0 - xc) + 0.5 * (1.0 - qh) * l * (l / 3.0 - xc)) * PASSIVE_KC;
+  for (const double py : {3.0e3, -3.0e3}) {
+    SCOPED_TRACE(py);
+    load(0.0, py, 2.0e4);
+    int status = 0;
+    solve(status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(solution_status, 0);
+    const CapSolverWork2d& w = cap_solver_work_2d;
+    const double uy = cap_disp_2d(2);
+    EXPECT_GT(uy * py, 0.0);
+    // dQ/dU: only the Y column, the same on both sides of U_Y = 0.
+    const Mat3& kp = w.passive_stiffness;
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        const double expect = (i == 2 && j == 2) ? -b : (i == 3 && j == 2) ? c : 0.0;
+        EXPECT_NEAR(kp(i, j), expect, 1e-6 * b) << i << j;
+      }
+    // The passive force of the last iteration, with its sign.
+    EXPECT_NEAR(w.passive_force, b * uy, 1e-9 * std::fabs(b * uy));
+    // The reactions balance the load less the passive force, whose tangent
+    // keeps the Newton iteration as quick as on the piles alone.
+    double reaction[3];
+    sum_pile_reactions_2d(reaction, status);
+    const double balance[3] = {0.0, py - b * uy, 2.0e4 + c * uy};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(reaction[i], balance[i], 1e-6 * std::fabs(py)) << i;
+    EXPECT_LE(w.iter, 3);
+  }
+  user_springs_seam = test::seam_springs;
+}
+
 }  // namespace
 }  // namespace orven

@@ -519,6 +519,36 @@ TEST_F(Outcome2d, SearchPointThatEndsWritesTheStiffnessAndTheSprings) {
   }
 }
 
+TEST_F(Outcome2d, SearchPointAtExactlyTheToleranceIsAccepted) {
+  // The deflection of the point, from a first solve of the same point.
+  auto search_point = [&](double tol) {
+    build(3);
+    target_search.ts_active = 1;
+    target_search.ts_state = 2;
+    target_search.ts_dof = 2;
+    target_search.ts_target = 1.0;
+    target_search.ts_tol = tol;
+    load_default();
+    EXPECT_EQ(solve(), 0);
+  };
+  search_point(1.0);
+  ASSERT_EQ(target_search.ts_state, 2);
+  const double e = std::fabs((cap_disp_2d(2) - 1.0) / 1.0);
+  // A tolerance whose hundredth is that error to the last bit.
+  double tol = 100.0 * e;
+  for (double t : {tol, std::nextafter(tol, 0.0), std::nextafter(tol, 1.0e9)})
+    if (t / 100.0 == e) tol = t;
+  ASSERT_EQ(tol / 100.0, e);
+  search_point(tol);
+  EXPECT_EQ(status_lines(), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+  EXPECT_EQ(target_search.ts_state, 0);
+  EXPECT_EQ(lines("eqv").at(0), "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+  // Just below the error, the search goes on.
+  search_point(std::nextafter(tol, 0.0));
+  EXPECT_EQ(status_lines(), std::vector<std::string>{"    10 ANALYSIS COMPLETED"});
+  EXPECT_EQ(target_search.ts_state, 2);
+}
+
 TEST_F(Outcome2d, SearchPointWithoutAStatePrintsTheTables) {
   target_search.ts_active = 1;
   target_search.ts_state = 0;

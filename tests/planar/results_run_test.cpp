@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "spatial/lateral_pile_seam.h"
+#include "tests/support/gfortran_oracle.h"
 #include "tests/support/results_parsers.h"
 #include "tests/support/run_fixture.h"
 
@@ -30,6 +31,8 @@ using test::results::expect_same;
 using test::results::lines_of;
 using test::results::lower;
 using test::results::near5;
+using test::results::numbers_in;
+using test::results::starts;
 using test::results::PileBlock;
 using test::read_file;
 using test::results::Solution;
@@ -128,6 +131,38 @@ TEST_F(PlanarRowRun, PrintedPileHeadsCarryTheCapLoad) {
   }
   // The combination is case 1 and half of case 2.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(s[4].load[i], s[0].load[i] + 0.5 * s[1].load[i]);
+}
+
+TEST_F(PlanarRowRun, GlobalDisplacementsAreTheLocalOnesTurnedByTheBatter) {
+  ASSERT_EQ(status, 0);
+  const auto s = compact_solutions(compact);
+  ASSERT_EQ(s.size(), 7u);
+  for (int n : {0, 1, 4}) {
+    for (int g = 0; g < 3; ++g) {
+      const PileBlock& p = s[n].piles[g];
+      const std::string tag = s[n].name + ", group " + std::to_string(g + 1);
+      const double a = BATTER_DEG[g] * 2.0 * std::asin(1.0) / 180.0;
+      const double c = std::cos(a), sn = std::sin(a);
+      // The head: axial and lateral displacement turned into X and Y; the
+      // slope and the moment are the same in both systems.
+      const double ua = p.local[0], yt = p.local[1];
+      const double scale = std::fabs(ua) + std::fabs(yt);
+      EXPECT_NEAR(p.global[0], ua * c - yt * sn, 1e-8 * scale) << tag;
+      EXPECT_NEAR(p.global[1], ua * sn + yt * c, 1e-8 * scale) << tag;
+      EXPECT_EQ(p.global[2], p.local[2]) << tag;
+      EXPECT_EQ(p.global[6], p.local[6]) << tag;
+      // Along the pile, on a group with the axial columns: X and Y from the
+      // axial movement and the deflection of every node.
+      if (p.flags[0] != 1) continue;
+      ASSERT_EQ(p.rows.size(), 31u) << tag;
+      for (std::size_t r = 0; r < p.rows.size(); ++r) {
+        const double m = p.at(r, 1), y = p.at(r, 2);
+        const double tol = 1e-8 * (std::fabs(m) + std::fabs(y)) + 1e-300;
+        EXPECT_NEAR(p.at(r, 5), m * c - y * sn, tol) << tag << " row " << r;
+        EXPECT_NEAR(p.at(r, 6), m * sn + y * c, tol) << tag << " row " << r;
+      }
+    }
+  }
 }
 
 TEST_F(PlanarRowRun, EnvelopesAreTheExtremesOfTheSolutions) {
@@ -238,6 +273,231 @@ TEST_F(PlanarRowRun, GroupExtremesAgreeWithTheTablesOfEachSolution) {
         for (int r = 0; r < r_lo; ++r) EXPECT_GT(p.at(r, c), mn) << tag << " column " << c;
       }
     }
+  }
+}
+
+// The closing rows of a group extremes table: per value the extreme over
+// the rows of the groups as printed (the values tracked are those read back
+// from the scratch file, so the printed rows are what was compared) and the
+// first group in which it occurs.
+struct ClosingRows {
+  std::vector<double> lo, hi;
+  std::vector<int> lo_group, hi_group;
+};
+
+ClosingRows extremes_of(const std::vector<std::vector<double>>& rows) {
+  ClosingRows c;
+  for (const auto& r : rows) {
+    const int g = static_cast<int>(r[0]);
+    for (std::size_t k = 1; k < r.size(); ++k) {
+      if (c.lo.size() < k) {
+        c.lo.push_back(r[k]);
+        c.hi.push_back(r[k]);
+        c.lo_group.push_back(g);
+        c.hi_group.push_back(g);
+        continue;
+      }
+      if (r[k] < c.lo[k - 1]) {
+        c.lo[k - 1] = r[k];
+        c.lo_group[k - 1] = g;
+      }
+      if (r[k] > c.hi[k - 1]) {
+        c.hi[k - 1] = r[k];
+        c.hi_group[k - 1] = g;
+      }
+    }
+  }
+  return c;
+}
+
+std::vector<int> integers(const std::vector<double>& v) {
+  std::vector<int> r;
+  for (double x : v) r.push_back(static_cast<int>(x));
+  return r;
+}
+
+TEST_F(PlanarRowRun, ClosingRowsOfTheGroupExtremesHoldTheExtremesOverTheGroups) {
+  ASSERT_EQ(status, 0);
+  const auto lines = lines_of(test::results::results_part(summary));
+  int pile_top_tables = 0, along_pile_tables = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (starts(l, "       PILE GROUP ")) {
+      // The heading, its stars, the rows of the groups, an empty record,
+      // then MINIMUM, its groups, MAXIMUM, its groups.
+      std::vector<std::vector<double>> rows;
+      std::size_t r = i + 2;
+      for (; r < lines.size() && !lines[r].empty(); ++r) rows.push_back(numbers_in(lines[r]));
+      ASSERT_EQ(rows.size(), 3u) << "line " << i;
+      ASSERT_LT(r + 4, lines.size());
+      const ClosingRows want = extremes_of(rows);
+      ASSERT_TRUE(starts(lines[r + 1], "         MINIMUM  ")) << lines[r + 1];
+      ASSERT_TRUE(starts(lines[r + 2], "         Pile G.  ")) << lines[r + 2];
+      ASSERT_TRUE(starts(lines[r + 3], "         MAXIMUM  ")) << lines[r + 3];
+      ASSERT_TRUE(starts(lines[r + 4], "         Pile G.  ")) << lines[r + 4];
+      EXPECT_EQ(numbers_in(lines[r + 1].substr(17)), want.lo) << "line " << r + 2;
+      EXPECT_EQ(integers(numbers_in(lines[r + 2].substr(17))), want.lo_group) << "line " << r + 3;
+      EXPECT_EQ(numbers_in(lines[r + 3].substr(17)), want.hi) << "line " << r + 4;
+      EXPECT_EQ(integers(numbers_in(lines[r + 4].substr(17))), want.hi_group) << "line " << r + 5;
+      ++pile_top_tables;
+      i = r + 4;
+    } else if (l == "       * MINIMUM VALUES AND LOCATIONS *" || l == "       * MAXIMUM VALUES AND LOCATIONS *") {
+      const bool minimum = l[9] == 'M' && l[10] == 'I';
+      // A blank line and four heading lines, then per group its values and
+      // their depths, an empty record, the closing row and its groups.
+      std::vector<std::vector<double>> rows;
+      std::size_t r = i + 6;
+      for (; r + 1 < lines.size() && !lines[r].empty(); r += 2) rows.push_back(numbers_in(lines[r]));
+      ASSERT_EQ(rows.size(), 3u) << "line " << i;
+      ASSERT_LT(r + 2, lines.size());
+      const ClosingRows want = extremes_of(rows);
+      ASSERT_TRUE(starts(lines[r + 1], minimum ? "      Min." : "      Max.")) << lines[r + 1];
+      ASSERT_TRUE(starts(lines[r + 2], "   Pile N.  ")) << lines[r + 2];
+      EXPECT_EQ(numbers_in(lines[r + 1].substr(10)), minimum ? want.lo : want.hi) << "line " << r + 2;
+      EXPECT_EQ(integers(numbers_in(lines[r + 2].substr(12))), minimum ? want.lo_group : want.hi_group)
+          << "line " << r + 3;
+      ++along_pile_tables;
+      i = r + 2;
+    }
+  }
+  // Seven sections of six tables: four of pile tops, two along the piles.
+  EXPECT_EQ(pile_top_tables, 7 * 4);
+  EXPECT_EQ(along_pile_tables, 7 * 2);
+}
+
+TEST_F(PlanarRowRun, EnvelopeCapTablesOfTheReportAndSummaryAreThoseOfTheCompactResults) {
+  ASSERT_EQ(status, 0);
+  const auto s = compact_solutions(compact);
+  ASSERT_EQ(s.size(), 7u);
+  for (const std::string* text : {&report, &summary}) {
+    const auto lines = lines_of(test::results::results_part(*text));
+    std::vector<std::vector<double>> loads, disps;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (starts(lines[i], "             VERT. LOAD,")) loads.push_back(numbers_in(lines[i + 1]));
+      if (starts(lines[i], "                VERTICAL,")) disps.push_back(numbers_in(lines[i + 1]));
+    }
+    // Every solution and envelope in the order of the compact file.
+    ASSERT_EQ(loads.size(), 7u);
+    ASSERT_EQ(disps.size(), 7u);
+    for (std::size_t n = 0; n < 7; ++n)
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(near5(loads[n][k], s[n].load[k])) << s[n].name << " load " << k;
+        EXPECT_TRUE(near5(disps[n][k], s[n].disp[k])) << s[n].name << " disp " << k;
+      }
+  }
+}
+
+// A record layout with its English labels (or its integer) as gfortran
+// writes it, and how many times those lines stand together in a file.
+struct HeadingRecord {
+  const char* layout;
+  std::vector<std::string> texts;
+  int number;  // written after the texts when not negative
+  int in_report, in_summary, in_compact;
+  // Copied into the summary from its scratch file at the end of the run:
+  // each line up to its last non-blank and one blank.
+  bool copied = false;
+};
+
+TEST_F(PlanarRowRun, HeadingRecordsAsGfortranWritesThem) {
+  ORVEN_REQUIRE_GFORTRAN();
+  ASSERT_EQ(status, 0);
+  const std::vector<std::string> disp_labels = {"IN", "IN", "RAD"};
+  const std::vector<std::string> top_labels = {"IN", "IN", "LBS", "LBS", "LBS", "-", "IN", "LBS", "/", "IN", "**", "2"};
+  const std::vector<std::string> react_labels = {"LBS", "LBS", "LBS", "-", "IN", "LBS", "/", "IN", "**", "2"};
+  // Three solutions (case 1 print option 2, case 2 option 1, the
+  // combination option 0) and four envelopes (case envelopes option 2,
+  // combination envelopes option 1), three groups each. A count takes in
+  // the records of the same lines inside a longer one (the report's
+  // "(/,7X,'THE GLOBAL..." follows a record that ends in an empty line).
+  const std::vector<HeadingRecord> records = {
+      {"(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')", {}, -1, 7, 7, 0},
+      {"(/,/,5X,'* EQUIVALENT CONC. LOAD AT ORIGIN *')", {}, -1, 7, 7, 0},
+      {"(/,13X,'VERT. LOAD,',A4,4X,'HORI. LOAD,',A4,4X,'MOMENT,',A2,A1,A3)", {" LBS", " LBS", "IN", "-", "LBS"}, -1, 7, 7, 0},
+      {"(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')", {}, -1, 7, 7, 0},
+      {"(/,16X,'VERTICAL,',A2,6X,'HORIZONTAL,',A2,5X,'ROTATION,',A3)", disp_labels, -1, 3, 3, 0},
+      {"(/,16X,'VERTICAL,',A2,6X,'HORIZONTAL,',A2,4X,'ROTATION,',A3)", disp_labels, -1, 4, 4, 0},
+      {"(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')", {}, -1, 2 + 4, 2 + 4, 0},
+      {"(/,/,7X,'* PILE GROUP *',I3)", {}, 2, 2, 0, 0},
+      {"(/,/,7X,'* PILE TOP DISPLACEMENTS AND REACTIONS *',/)", {}, -1, 2 * 3, 0, 0},
+      {"(/,/,7X,'* PILE GROUP *',I6)", {}, 2, 4, 0, 0},
+      {"(/,/,8X,'* PILE TOP DISPLACEMENTS AND REACTIONS *',/)", {}, -1, 4 * 3, 0, 0},
+      {"(/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)", {}, -1, 18, 7, 0},
+      {"(8X,'DISP.X,',A2,3X,'DISP.Y,',A2,5X,'SLOPE',5X,'FOR.X,',A3,3X,'FOR.Y,',A3,3X,'BM,',A3,A1,A2,3X,'STRESS,',A3,A1,A2,A2,A1,/)", top_labels, -1, 18, 0, 0},
+      {"(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,'---------------------------------------',/)", {}, -1, 18, 7, 0},
+      {"(8X,'DISP.x,',A2,3X,'DISP.y,',A2,5X,'SLOPE',5X,'AXIAL,',A3,4X,'LAT,',A3,4X,'BM,',A3,A1,A2,3X,'STRESS,',A3,A1,A2,A2,A1,/)", top_labels, -1, 18, 0, 0},
+      {"(/,/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)", {}, -1, 3, 0, 0},
+      {"(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)", {}, -1, 2 * 3, 0, 0},
+      {"(/,/,/,5X,'LOAD CASE ENV : ','1',/,5X,'CASE NAME     : ','MINIMUM ENVELOPE')", {}, -1, 1, 1, 0},
+      {"(/,/,/,5X,'LOAD COMB. ENV : ','2',/,5X,'COMB. NAME     : ','MAXIMUM ENVELOPE')", {}, -1, 1, 1, 0},
+      // The summary's own records: the cap rows of the summary scratch
+      // file, the banners, titles and headings of the group extremes.
+      {"(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')", {}, -1, 0, 3, 0, true},
+      {"(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,1X,' MOM Z,',A2,A1,A3)", {"LBS", "LBS", "IN", "-", "LBS"}, -1, 0, 3, 0, true},
+      {"(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')", {}, -1, 0, 3, 0, true},
+      {"(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,3X,' ROT Z,',A3)", disp_labels, -1, 0, 3, 0, true},
+      {"(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)", {}, -1, 18, 7, 0},
+      {"(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')", {}, -1, 3, 7, 0},
+      {"(7X,'* PILE TOP DISPLACEMENTS *')", {}, -1, 0, 14, 0},
+      {"(/,7X,'* PILE TOP REACTIONS *')", {}, -1, 0, 14, 0},
+      {"(/,7X,'* MINIMUM VALUES AND LOCATIONS *')", {}, -1, 0, 7, 0},
+      {"(/,7X,'* MAXIMUM VALUES AND LOCATIONS *')", {}, -1, 0, 7, 0},
+      {"(/,6X,' PILE GROUP ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'ROT. Z,',A3,2X,/,7X,'**********',2X,'***********',2X,'***********',2X,'***********')", disp_labels, -1, 0, 7, 0},
+      {"(/,6X,' PILE GROUP ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'MOM Z,',A3,A1,A2,2X,'STRESS,',A3,A1,A2,A2,A1,/,7X,'**********',2X,'***********',2X,'***********',2X,'************',2X,'****************')", react_labels, -1, 0, 7, 0},
+      {"(/,6X,' PILE GROUP ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X,/,7X,'**********',2X,'***********',2X,'***********',2X,'***********')", disp_labels, -1, 0, 7, 0},
+      {"(/,6X,' PILE GROUP ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,'STRESS,',A3,A1,A2,A2,A1,/,7X,'**********',2X,'***********',2X,'***********',2X,'************',2X,'****************')", react_labels, -1, 0, 7, 0},
+      // The compact results file.
+      {"(5X,'* TABLE L *   COMPUTATION ON PILE CAP')", {}, -1, 7, 7, 7},
+      {"('* EQUIVALENT CONC. LOAD AT ORIGIN *')", {}, -1, 0, 0, 7},
+      {"('* DISPLACEMENT OF PILE CAP AT ORIGIN *')", {}, -1, 0, 0, 7},
+      {"('* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')", {}, -1, 0, 0, 7},
+      {"('* PILE GROUP *',I6)", {}, 3, 0, 0, 7},
+      {"(7X,'* PILE TOP DISP. AND REACT. GLOBAL')", {}, -1, 0, 0, 21},
+      {"(7X,'* PILE TOP DISP. AND REACT. LOCAL')", {}, -1, 0, 0, 21},
+      {"(7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')", {}, -1, 3, 7, 3 * 3},
+      {"(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')", {}, -1, 2 * 3, 0, 4 * 3},
+      {"('LOAD COMB. ENV : ','1')", {}, -1, 0, 0, 1},
+  };
+  std::string program = "program p\n";
+  for (const HeadingRecord& r : records) {
+    std::string items;
+    for (const std::string& t : r.texts) items += (items.empty() ? " " : ", ") + test::fortran_string(t);
+    if (r.number >= 0) items += (items.empty() ? " " : ", ") + std::to_string(r.number);
+    program += "write(*," + test::fortran_string(r.layout) + ")" + items + "\n";
+    program += "write(*,'(A)') '@@'\n";
+  }
+  program += "end program\n";
+  const test::FortranRun f = test::run_fortran(program);
+  ASSERT_TRUE(f.compiled) << f.log;
+  std::vector<std::vector<std::string>> blocks(1);
+  for (const std::string& l : lines_of(f.out)) {
+    if (l == "@@")
+      blocks.emplace_back();
+    else
+      blocks.back().push_back(l);
+  }
+  ASSERT_EQ(blocks.size(), records.size() + 1);
+
+  const auto in_report = lines_of(test::results::results_part(report));
+  const auto in_summary = lines_of(test::results::results_part(summary));
+  const auto in_compact = lines_of(compact);
+  auto count = [](const std::vector<std::string>& file, const std::vector<std::string>& block) {
+    int n = 0;
+    for (std::size_t i = 0; i + block.size() <= file.size(); ++i)
+      if (std::equal(block.begin(), block.end(), file.begin() + static_cast<std::ptrdiff_t>(i))) ++n;
+    return n;
+  };
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    const HeadingRecord& r = records[n];
+    std::vector<std::string> b = blocks[n];
+    if (r.copied)
+      for (std::string& l : b) {
+        const std::size_t end = l.find_last_not_of(' ');
+        l = (end == std::string::npos ? std::string(" ") : l.substr(0, end + 1)) + " ";
+      }
+    EXPECT_EQ(count(in_report, b), r.in_report) << n << " " << r.layout;
+    EXPECT_EQ(count(in_summary, b), r.in_summary) << n << " " << r.layout;
+    EXPECT_EQ(count(in_compact, b), r.in_compact) << n << " " << r.layout;
   }
 }
 

@@ -244,5 +244,43 @@ close(6)
   EXPECT_EQ(listing.substr(0, oracle.size()), oracle);
 }
 
+// A strip of 4-node elements taken odd ones first, then even ones: every
+// node between two elements stays in the front from the first half to the
+// second, so the front grows to 12 (N - 1) slots. Such a front is refused
+// before the solver would hold it.
+TEST(PlateDataChecks, AFrontTooWideForTheSolverIsRefused) {
+  PlateDir dir("front_wide");
+  const int n = 1400, npoin = 2 * (n + 1);
+  std::string s = "WIDE FRONT\n";
+  s += std::to_string(npoin) + " " + std::to_string(n) + " 1 4 2 0 0 0 0 0 0 0 0 0 0 0\n";
+  s += "1.0 0.0 1.0 0.1 10 1.0E-4\n";
+  int e = 0;
+  for (int half = 1; half >= 0; --half)
+    for (int j = 1; j <= n; ++j) {
+      if (j % 2 != half) continue;
+      ++e;
+      s += std::to_string(e) + " " + std::to_string(e) + " 1 " + std::to_string(j) + " " +
+           std::to_string(j + 1) + " " + std::to_string(n + 2 + j) + " " +
+           std::to_string(n + 1 + j) + "\n";
+    }
+  for (int k = 1; k <= n + 1; ++k)
+    s += std::to_string(k) + " " + std::to_string(k) + " " + std::to_string(k - 1) + " 0.0\n";
+  for (int k = 1; k <= n + 1; ++k)
+    s += std::to_string(n + 1 + k) + " " + std::to_string(n + 1 + k) + " " +
+         std::to_string(k - 1) + " 1.0\n";
+  s += "1 1.0E6 0.3 0.5\n";
+  dir.write_data(s);
+  int status = 0;
+  plate_run(status);
+  EXPECT_EQ(status, STATUS_PLATE_TOO_LARGE);
+  const std::string listing = dir.listing();
+  char widest[64];
+  std::snprintf(widest, sizeof widest, " MAXIMUM FRONTWIDTH ENCOUNTERED =%5d", 12 * (n - 1));
+  EXPECT_NE(listing.find(widest), std::string::npos) << widest;
+  EXPECT_NE(listing.find("THE FRONT OF THE PLATE EQUATIONS (16789 SLOTS)"), std::string::npos);
+  EXPECT_EQ(listing.find("DISPLACEMENTS"), std::string::npos);
+  for (int unit = 2; unit <= 9; ++unit) EXPECT_FALSE(rec::is_open(unit));
+}
+
 }  // namespace
 }  // namespace orven

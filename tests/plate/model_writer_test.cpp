@@ -222,6 +222,19 @@ TEST_F(PlateModelFiles, MeshCountsBelowOneAndAShortControlFileAreFaults) {
   EXPECT_NE(dir->read("job.out").find("PLATE MESH COUNTS NX AND NY MUST BE AT LEAST 1"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir->dir() / ("job.out" + std::string(PLATE_MODEL_ENDING))));
+  // A mesh of a million elements for the plate run: refused before its
+  // data file (three million node records) is written.
+  cap_model = 1;
+  plate_nx = plate_ny = 1000;
+  rec::open(REPORT_FILE, "job.out", rec::Access::write);
+  EXPECT_EQ(hand_over(), STATUS_PLATE_TOO_LARGE);
+  rec::close(REPORT_FILE);
+  EXPECT_NE(dir->read("job.out").find("NX = 1000 BY NY = 1000 ELEMENTS IS TOO LARGE"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir->dir() / ("job.out" + std::string(PLATE_DATA_ENDING))));
+  cap_model = 2;
+  plate_nx = 2;
+  plate_ny = 1;
   // Names.dat cut short after the hand-over's first read of it.
   dir->write("Names.dat", "1.0.0\n\n\n\njob.dat\njob.out\n");
   EXPECT_EQ(hand_over(), STATUS_CONTROL_FILE_FAULT);

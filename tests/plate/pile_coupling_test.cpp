@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../spatial/spatial_fixture.h"
 #include "engine/control_file.h"
@@ -18,6 +20,7 @@
 #include "plate/run.h"
 #include "plate_fixture.h"
 #include "spatial/cap_solver_3d.h"
+#include "spatial/coupling.h"
 
 namespace orven {
 namespace {
@@ -130,6 +133,41 @@ TEST_F(StiffPlateOnPiles, CarriesTheLoadAsARigidCapWithPinnedHeads) {
   expect_same_cap(got, want);
 }
 
+// A flexible plate (a thousandth of the stiff one) under a central
+// vertical load: by symmetry the four piles take equal shares, and the head
+// forces that the pile routines give at the final head displacements (from
+// the trace of the final pass) balance the load.
+TEST_F(StiffPlateOnPiles, AFlexiblePlateSharesACentralLoadEquallyAndBalancesIt) {
+  plate_e = 1.0e9;
+  const double load[6] = {4.0e4, 0.0, 0.0, 0.0, 0.0, 0.0};
+  double got[6];
+  ASSERT_EQ(flexible(load, got), 0);
+  EXPECT_GT(got[0], 0.0);
+  const std::string trace = dir->read("fort9");
+  const auto last = trace.rfind(" ITER = ");
+  ASSERT_NE(last, std::string::npos);
+  std::vector<std::array<double, 6>> heads;
+  for (const auto& l : test::lines_of(trace.substr(last))) {
+    if (l.rfind("DD2  ", 0) != 0) continue;
+    std::array<double, 6> d{};
+    for (int i = 0; i < 6; ++i) d[i] = std::stod(l.substr(5 + 13 * i, 13));
+    heads.push_back(d);
+  }
+  ASSERT_EQ(heads.size(), 4u);
+  double sum[6] = {};
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(heads[k - 1][0], heads[0][0]) << "pile " << k;
+    double f[6];
+    int status = 0;
+    pile_head_response(k, f, heads[k - 1].data(), status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(f[0], -load[0] / 4.0, 1e-3 * load[0] / 4.0) << "pile " << k;
+    for (int i = 0; i < 6; ++i) sum[i] += f[i];
+  }
+  EXPECT_NEAR(sum[0], -load[0], 1e-4 * load[0]);
+  for (int i = 1; i < 3; ++i) EXPECT_NEAR(sum[i], 0.0, 1e-6 * load[0]) << i;
+}
+
 TEST_F(StiffPlateOnPiles, TorsionIsCarriedByTheLateralPileForces) {
   // A moment about the vertical axis goes into the plate as in-plane forces
   // whose moment is the applied one: pinned heads resist it by their
@@ -216,6 +254,8 @@ TEST_F(OnePileUnderAnElement, StepsThatFailAreHalvedDownToTheSmallestIncrement) 
   // Off the pile, the lumped head stiffness needs more than the two
   // iterations that an iteration limit of 1 allows: every attempt fails.
   load_at = "12.0 -7.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
+  rec::open(REPORT_FILE, "main.out", rec::Access::write);
+  rec::open(RUN_LOG, "main.log", rec::Access::write);
   ASSERT_EQ(run(1, 0.2), 0);
   const std::string log = dir->log();
   for (const char* line : {"\nSTEP     1   TCUR   =    1.0000  DT =     1.0000\n",
@@ -228,6 +268,18 @@ TEST_F(OnePileUnderAnElement, StepsThatFailAreHalvedDownToTheSmallestIncrement) 
   // No step converged: no final pass, and the step file holds its end only.
   EXPECT_EQ(kflag, 0);
   EXPECT_EQ(dir->steps(), "END_STEP_DATA\n");
+  // The main run's report and log say that the plate did not reach the
+  // load, although the status stays 0.
+  rec::close(REPORT_FILE);
+  rec::close(RUN_LOG);
+  for (const char* name : {"main.out", "main.log"}) {
+    const std::string text = dir->read(name);
+    EXPECT_NE(text.find("\n\n     ** WARNING **  THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT "
+                        "REACH THE FULL LOAD:\n     ITS LOAD INCREMENT FELL BELOW THE MINIMUM (SEE "
+                        "THE PLATE LOG)\n     NO LOAD STEP CONVERGED: NO PILE RESULTS ARE PRINTED\n"),
+              std::string::npos)
+        << name << ":\n" << text;
+  }
 
   // Without a smallest increment the halving stops after ten halvings.
   ASSERT_EQ(run(1, 0.0), 0);

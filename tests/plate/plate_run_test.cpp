@@ -7,12 +7,14 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/status_codes.h"
 #include "plate/run.h"
+#include "plate/shape.h"
 #include "plate_fixture.h"
 
 namespace orven {
@@ -56,6 +58,96 @@ TEST(PlateRun, PlateOnUniformSpringsTranslatesRigidly) {
       for (int d : {0, 1, 3, 4, 5}) EXPECT_NEAR(v[d], 0.0, 1e-9) << nnode << " node " << n;
     }
     EXPECT_NE(dir.steps().find("END_STEP_DATA"), std::string::npos);
+  }
+}
+
+// A stiff plate held in w by edge springs along its whole boundary (k per
+// unit length) and one concentrated spring K off its centre, in its plane
+// by distributed springs only, under a uniform load q: it moves as a rigid
+// plane, w = w0 + bx (x - xm) + by (y - ym). The springs act on the nodes
+// as the element lumps them onto its diagonal: an edge spring gives each
+// node of a side k times the integral of its side function (1/2, 1/2 of
+// the side's length with 4 nodes; 1/6, 1/6, 2/3 with 8), the concentrated
+// spring gives each node of its element K N_I at the point. The three
+// values then balance the load's force and its moments about the centre.
+// The edge springs are integrated along sides of both directions (an
+// oblong plate); the slopes are the rotations dw/dx and dw/dy of the nodes.
+TEST(PlateRun, EdgeAndConcentratedSpringsCarryARigidPlate) {
+  const double lx = 6.0, ly = 4.0, k = 30.0, kc = 500.0, q = 2.0, xc = 2.2, yc = 1.3;
+  const double xm = lx / 2.0, ym = ly / 2.0;
+  // Elements 1, 2 along y = 0 (side 1), 2, 4 along x = lx (side 2), 3, 4
+  // along y = ly (side 3), 1, 3 along x = 0 (side 4).
+  const std::pair<int, int> sides[8] = {{1, 1}, {2, 1}, {2, 2}, {4, 2},
+                                        {3, 3}, {4, 3}, {1, 4}, {3, 4}};
+  for (int nnode : {4, 8}) {
+    PlateDir dir("edge_springs" + std::to_string(nnode));
+    GridMesh mesh(nnode, 2, 2, lx, ly);
+    PlateData data(mesh);
+    data.e = 1.0e10;
+    data.t = 1.0;
+    for (int e = 1; e <= mesh.nelem(); ++e) {
+      data.dist_springs.push_back(std::to_string(e) + " 100.0 100.0 0.0 0.0 0.0 100.0");
+      data.dist_loads.push_back(std::to_string(e) + " 0.0 0.0 2.0 0.0 0.0 0.0");
+    }
+    for (auto [e, side] : sides)
+      data.edge_springs.push_back(std::to_string(e) + " " + std::to_string(side) +
+                                  " 3 30.0 30.0 30.0");
+    data.conc_springs.push_back("2.2 1.3 0.0 0.0 500.0 0.0 0.0 0.0");
+    dir.write_data(data.text());
+    ASSERT_EQ(run_plate(), 0) << dir.listing();
+    const std::string listing = dir.listing();
+    ASSERT_EQ(listing.find("error, REQUIRED INCREMENT"), std::string::npos);
+    ASSERT_NE(listing.find("   STEP =    1   TIME =    1.0000"), std::string::npos);
+
+    // The nodal springs in w.
+    std::vector<double> spring(mesh.npoin() + 1, 0.0);
+    for (auto [e, side] : sides) {
+      const auto& nodes = mesh.elems[e - 1];
+      const int a = nodes[side - 1], b = nodes[side % 4];
+      const double len = std::hypot(mesh.x[b - 1] - mesh.x[a - 1], mesh.y[b - 1] - mesh.y[a - 1]);
+      if (nnode == 4) {
+        spring[a] += k * len / 2.0;
+        spring[b] += k * len / 2.0;
+      } else {
+        spring[a] += k * len / 6.0;
+        spring[b] += k * len / 6.0;
+        spring[nodes[side + 3]] += k * len * 2.0 / 3.0;
+      }
+    }
+    // The point lies in element 1 (x 0..3, y 0..2).
+    shape_quad((xc - 1.5) / 1.5, (yc - 1.0) / 1.0, nnode);
+    for (int i = 1; i <= nnode; ++i)
+      spring[mesh.elems[0][i - 1]] += kc * plate_shape_work.shape_values(i);
+
+    double a[3][3] = {}, f[3] = {q * lx * ly, 0.0, 0.0};
+    for (int n = 1; n <= mesh.npoin(); ++n) {
+      const double r[3] = {1.0, mesh.x[n - 1] - xm, mesh.y[n - 1] - ym};
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) a[i][j] += spring[n] * r[i] * r[j];
+    }
+    auto det3 = [](const double m[3][3]) {
+      return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+             m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+             m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    };
+    double sol[3];
+    for (int c = 0; c < 3; ++c) {
+      double m[3][3];
+      for (int r = 0; r < 3; ++r)
+        for (int cc = 0; cc < 3; ++cc) m[r][cc] = cc == c ? f[r] : a[r][cc];
+      sol[c] = det3(m) / det3(a);
+    }
+    const double scale = std::fabs(sol[0]);
+    for (int n = 1; n <= mesh.npoin(); ++n) {
+      auto v = test::listed_node(listing, "DISPLACEMENTS", n);
+      ASSERT_EQ(v.size(), 6u) << nnode << " node " << n;
+      const double w = sol[0] + sol[1] * (mesh.x[n - 1] - xm) + sol[2] * (mesh.y[n - 1] - ym);
+      EXPECT_NEAR(v[2], w, 1e-4 * scale) << nnode << " node " << n;
+      EXPECT_NEAR(v[3], sol[1], 1e-3 * std::fabs(sol[1])) << nnode << " node " << n;
+      EXPECT_NEAR(v[4], sol[2], 1e-3 * std::fabs(sol[2])) << nnode << " node " << n;
+      EXPECT_NEAR(v[0], 0.0, 1e-9) << nnode << " node " << n;
+      EXPECT_NEAR(v[1], 0.0, 1e-9) << nnode << " node " << n;
+    }
   }
 }
 

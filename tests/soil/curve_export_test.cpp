@@ -50,31 +50,6 @@ class CurveExport : public CurveScene {
   int status_ = 0;
 };
 
-// The push side (points n .. 2n - 1) of a station curve: (y(j), p(j)), j = 1 .. n.
-std::vector<Point> push_side(const Station& s) {
-  const size_t n = (s.points.size() + 1) / 2;
-  return std::vector<Point>(s.points.begin() + static_cast<long>(n - 1), s.points.end());
-}
-
-// Every spring is symmetric about the origin, numbered from 1, in
-// increasing y; the t-z tip station only on its pull side and at y = 0.
-void expect_symmetric(const Station& s, bool tip_of_tz, const std::string& what) {
-  const int nrec = static_cast<int>(s.points.size());
-  ASSERT_EQ(nrec % 2, 1) << what;
-  for (int k = 1; k <= nrec; ++k) {
-    const Point& a = s.points[k - 1];
-    const Point& b = s.points[nrec - k];
-    EXPECT_EQ(a.k, k) << what;
-    if (k > 1) {
-      EXPECT_LE(s.points[k - 2].y, a.y) << what << " point " << k;
-    }
-    EXPECT_EQ(a.y, -b.y) << what << " point " << k;
-    if (!tip_of_tz) {
-      EXPECT_EQ(a.p, -b.p) << what << " point " << k;
-    }
-  }
-}
-
 // gfortran reads the unformatted file with plain sequential READs and
 // writes the formatted layouts: the same bytes as the formatted file.
 TEST_F(CurveExport, BothFormsCarryTheSameRecords) {
@@ -377,6 +352,142 @@ TEST_F(CurveExport, FaultEndsBlocksReadably) {
   for (const Group& gr : g.groups)
     for (int b = 1; b <= 2; ++b)
       for (const Station& s : gr.blocks[b].stations) EXPECT_EQ(s.header[0], 0);
+}
+
+// A driven pile whose clay tip has no E50: the tip curve stores 32 with its
+// warning on the report and the run log; the side springs above the tip are
+// all written, the tip station gets (0, 0), and the code then ends the
+// torsional block at its first station.
+TEST_F(CurveExport, TipCurveFaultEndsTheTipStation) {
+  soil({{0.0, 19.0, 1, 10.0, 0.06, 0.02, 2.0, 50.0, 100.0, 0.0},
+        {19.0, 60.0, 1, 10.0, 0.06, 0.0, 2.0, 50.0, 100.0, 0.0}});
+  npiles = 0;
+  group(1, 1, 0.0, 0.0, 0.0, 0.0, 0.0, std::asin(1.0));
+  const CurveFile f = export_unformatted();
+  EXPECT_EQ(status_, 32);
+  const std::string warning = "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE";
+  EXPECT_NE(report().find(warning), std::string::npos);
+  EXPECT_NE(run_log().find(warning), std::string::npos);
+  const auto& tz = f.groups[0].blocks[1].stations;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(tz[i].header, (std::vector<int>{1, 19})) << i;
+    EXPECT_GT(push_side(tz[i]).back().p, 0.0) << i;
+  }
+  EXPECT_EQ(tz[4].header, (std::vector<int>{0, 0}));
+  for (const Station& st : f.groups[0].blocks[2].stations) EXPECT_EQ(st.header, (std::vector<int>{0, 0}));
+}
+
+// A drilled shaft whose lower half stands in a layer of user p-y curves at a
+// friction angle of exactly 1 degree, where no t-z shape applies: those
+// intervals add no side resistance, so the station below the last shaped
+// interval carries that interval's half alone, the next one nothing, and
+// the tip station the tip's own q-w curve (push side only).
+TEST_F(CurveExport, IntervalsWithoutAShapeAddNothing) {
+  const double one_degree = sp(3.1416f) / 180.0;
+  ASSERT_EQ(one_degree * 180.0 / sp(3.1416f), 1.0);
+  soil({{0.0, 10.0, 1, 10.0, 0.06, 0.02, 2.0, 50.0, 100.0, 0.0},
+        {10.0, 30.0, 5, 10.0, 0.06, 0.02, 2.0, 50.0, 100.0, one_degree}});
+  property(1, 20.0, 1.0, 0.785, 2);
+  npiles = 0;
+  group(1, 1, 0.0, 0.0, 0.0, 0.0, 0.0, std::asin(1.0));
+  // One user set over the whole layer (its curves are not exported).
+  user_py_flag = 1;
+  user_py_set_count = 1;
+  pile_table(1).py_curve = -1;
+  input_py_curves.nc(1) = 2;
+  for (int c = 1; c <= 2; ++c) {
+    input_py_curves.d(1, c) = c == 1 ? 0.0 : 40.0;
+    input_py_curves.n(1, c) = 2;
+    input_py_curves.y(1, c, 1) = input_py_curves.p(1, c, 1) = 0.0;
+    input_py_curves.y(1, c, 2) = 1.0;
+    input_py_curves.p(1, c, 2) = 10.0;
+  }
+  const CurveFile f = export_unformatted();
+  for (int b = 1; b <= 2; ++b) {
+    SCOPED_TRACE(b == 1 ? "t-z" : "torsion");
+    const auto& st = f.groups[0].blocks[b].stations;
+    for (const Station& s : st) ASSERT_EQ(s.header, (std::vector<int>{1, 19}));
+    // Midpoints 2.5 and 7.5 in the clay: two equal halves H.
+    const auto h = push_side(st[0]);
+    EXPECT_GT(h[9].p, 0.0);
+    for (int j = 0; j < 10; ++j) {
+      EXPECT_TRUE(near_rel(push_side(st[1])[j].p, 2.0 * h[j].p, 1e-12)) << j;
+      EXPECT_EQ(push_side(st[2])[j].y, h[j].y) << j;
+      EXPECT_TRUE(near_rel(push_side(st[2])[j].p, h[j].p, 1e-12)) << j;
+      EXPECT_EQ(push_side(st[3])[j].p, 0.0) << j;
+    }
+    for (int j = 0; j < 9; ++j) EXPECT_EQ(st[4].points[j].p, 0.0) << j;
+  }
+  // The tip station of the t-z block: the q-w curve on its own movements.
+  const auto tip = push_side(f.groups[0].blocks[1].stations[4]);
+  for (int j = 1; j < 10; ++j) EXPECT_GE(tip[j].y, tip[j - 1].y) << j;
+  EXPECT_GT(tip[9].p, 0.0);
+  EXPECT_EQ(status_, 0);
+}
+
+// A drilled shaft in sand without input side friction: the estimate
+// beta x gamma x x measures its depth in feet from coordinate 0, not from
+// the head. At the midpoint 1200 (zf = 100) beta = 1.5 - 0.135 x 10 = 0.15,
+// raised to 0.25, so the station's spring is that of an input friction of
+// 0.25 x 0.06 x 1200 = 18 (measured from the head at 600, beta would be
+// 0.545).
+TEST_F(CurveExport, DrilledSandEstimateFromCoordinateZero) {
+  const auto station_of = [&](double side) {
+    SetUp();
+    soil({{0.0, 3000.0, 4, 0.0, 0.06, 0.0, side, 50.0, 100.0, 0.5236}});
+    property(1, 1200.0, 1.0, 0.785, 2);
+    npiles = 0;
+    group(1, 1, 600.0, 0.0, 0.0, 0.0, 0.0, std::asin(1.0));
+    nsta = 1;
+    const CurveFile f = export_unformatted();
+    EXPECT_EQ(status_, 0);
+    return f.groups[0].blocks[1].stations[0];
+  };
+  const Station estimated = station_of(0.0);
+  const Station given = station_of(0.25 * 0.06 * 1200.0);
+  ASSERT_EQ(estimated.points.size(), 19u);
+  ASSERT_EQ(given.points.size(), 19u);
+  EXPECT_GT(given.points[18].p, 0.0);
+  for (int k = 0; k < 19; ++k) {
+    EXPECT_EQ(estimated.points[k].y, given.points[k].y) << k;
+    EXPECT_TRUE(near_rel(estimated.points[k].p, given.points[k].p, 1e-12)) << k;
+  }
+}
+
+// A midpoint exactly at a layer bottom (group 1's second midpoint, 7.5)
+// belongs to the layer below, a sand: the p-y header names the sand's code
+// and the t-z station below it takes the grid of the sand's half-curve
+// (last movement 2.5), which ends before the clay's (10.0).
+TEST_F(CurveExport, MidpointAtALayerBottomTakesTheLayerBelow) {
+  soil({{0.0, 7.5, 1, 10.0, 0.06, 0.02, 2.0, 50.0, 100.0, 0.0},
+        {7.5, 60.0, 4, 0.0, 0.06, 0.0, 4.0, 80.0, 100.0, 0.6}});
+  npiles = 0;
+  group(1, 1, 0.0, 0.0, 0.0, 0.0, 0.0, std::asin(1.0));
+  const CurveFile f = export_unformatted();
+  EXPECT_EQ(status_, 0);
+  const auto& py = f.groups[0].blocks[0].stations;
+  EXPECT_EQ(py[0].header, (std::vector<int>{1, 9, 1}));
+  EXPECT_EQ(py[1].header, (std::vector<int>{1, 9, 4}));
+  const auto& tz = f.groups[0].blocks[1].stations;
+  EXPECT_EQ(push_side(tz[0]).back().y, 10.0);
+  EXPECT_EQ(push_side(tz[1]).back().y, 2.5);
+}
+
+// A run without soil layers (one with no load cases reaches the export):
+// no p-y curve is made, the first t-z lookup finds no soil and ends the
+// axial blocks, and the file still holds what its headers announce.
+TEST_F(CurveExport, NoSoilLayers) {
+  soil_layer_count = 0;
+  soil_curve_table.soil_curve_count = soil_curve_table.unit_weight_count = 0;
+  const CurveFile f = export_unformatted();
+  EXPECT_NE(status_, 0);
+  ASSERT_EQ(f.groups.size(), 3u);
+  for (const Group& g : f.groups) {
+    for (const Station& s : g.blocks[0].stations)
+      for (const Point& pt : s.points) EXPECT_EQ(pt.p, 0.0);
+    for (int b = 1; b <= 2; ++b)
+      for (const Station& s : g.blocks[b].stations) EXPECT_EQ(s.header, (std::vector<int>{0, 0}));
+  }
 }
 
 // A curve header and the symmetric records of a curve, formatted, against

@@ -275,6 +275,32 @@ inline CurveFile read_unformatted(const std::string& bytes) {
   return read_curve_file(s);
 }
 
+// Every spring is symmetric about the origin: records numbered from 1, in
+// increasing y, record k the mirror of record 2n - k. The t-z tip station
+// (tip_of_tz) mirrors its movements only: its push side adds the tip load.
+inline void expect_symmetric(const Station& s, bool tip_of_tz, const std::string& what) {
+  const int nrec = static_cast<int>(s.points.size());
+  ASSERT_EQ(nrec % 2, 1) << what;
+  for (int k = 1; k <= nrec; ++k) {
+    const Point& a = s.points[k - 1];
+    const Point& b = s.points[nrec - k];
+    EXPECT_EQ(a.k, k) << what;
+    if (k > 1) {
+      EXPECT_LE(s.points[k - 2].y, a.y) << what << " point " << k;
+    }
+    EXPECT_EQ(a.y, -b.y) << what << " point " << k;
+    if (!tip_of_tz) {
+      EXPECT_EQ(a.p, -b.p) << what << " point " << k;
+    }
+  }
+}
+
+// The push side (records n .. 2n - 1) of a station curve: (y(j), p(j)), j = 1 .. n.
+inline std::vector<Point> push_side(const Station& s) {
+  const size_t n = (s.points.size() + 1) / 2;
+  return std::vector<Point>(s.points.begin() + static_cast<long>(n - 1), s.points.end());
+}
+
 // A Fortran program that reads the unformatted curve file "curves.bin" by
 // the same structure and writes it to standard output in the formatted
 // layouts: gfortran's own framing and layouts as the oracle of both forms.

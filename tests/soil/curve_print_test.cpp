@@ -12,6 +12,7 @@
 #include "engine/tables/tables.h"
 #include "soil/printed_curves.h"
 #include "tests/soil/curve_scene.h"
+#include "tests/support/gfortran_oracle.h"
 
 namespace orven::curvetest {
 namespace {
@@ -148,17 +149,19 @@ TEST_F(CurvePrint, EveryRefusalAndTheCurvesMade) {
       {2, 6.0, {0.0, 0.01, 0.05, 0.1, 0.5}},          // 12 made, 5 points
       {1, 0.0, {}},                                   // 13 at the head and the ground
       {1, 1.0E-6, {}},                                // 14 no more than 1.0E-6 below the ground
+      {1, 8.0, {}},                                   // 15 at the top of the user-curve layer 2
   });
   EXPECT_EQ(print(), 0);
 
   const std::vector<std::vector<int>> expected_plot = {
       {1, 1, 17}, {2, 2, 0},  {3, 1, 0},  {4, 2, 0},  {5, 1, 0},  {6, 1, 0}, {7, 1, 0},
-      {8, 1, 0},  {9, 1, 0}, {10, 3, 0}, {11, 0, 0}, {12, 2, 5}, {13, 1, 0}, {14, 1, 0}};
+      {8, 1, 0},  {9, 1, 0}, {10, 3, 0}, {11, 0, 0}, {12, 2, 5}, {13, 1, 0}, {14, 1, 0},
+      {15, 1, 0}};
   EXPECT_EQ(plot_requests(), expected_plot);
 
   const auto rep = lines(report());
   EXPECT_TRUE(holds(rep, {"", "", "     * GENERATED P-Y CURVES *", "",
-                          "     NUMBER OF CURVES  :   14"}));
+                          "     NUMBER OF CURVES  :   15"}));
   EXPECT_TRUE(holds(rep, numbered(1, 1, {"         DEPTH                     =      4.00 IN", "",
                                          "         NUMBER OF POINTS ON CURVE =   17"})));
   EXPECT_TRUE(holds(rep, numbered(2, 2, {depth_line(2.5),
@@ -177,8 +180,12 @@ TEST_F(CurvePrint, EveryRefusalAndTheCurvesMade) {
   EXPECT_TRUE(holds(rep, numbered(7, 1, {depth_line(19.0, 5),
                                          "         IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM,      "
                                          "18.00 IN"})));
-  for (int k : {8, 9}) {
-    EXPECT_TRUE(holds(rep, numbered(k, 1, {depth_line(k == 8 ? 10.0 : 14.0, 5),
+  // At the top of the user-curve layer the node belongs to that layer,
+  // whose curves cannot be printed, although the layer above holds the
+  // depth as well.
+  for (int k : {8, 9, 15}) {
+    const double x = k == 8 ? 10.0 : (k == 9 ? 14.0 : 8.0);
+    EXPECT_TRUE(holds(rep, numbered(k, 1, {depth_line(x, 5),
                                            "         IS WITHIN LAYER   2, WHICH IS SET AS USER "
                                            "DEFINED P-Y CURVES"})))
         << k;
@@ -200,7 +207,47 @@ TEST_F(CurvePrint, EveryRefusalAndTheCurvesMade) {
   EXPECT_EQ(curve_group, 1);
   EXPECT_EQ(nnodes, 1);
   EXPECT_EQ(curve_mode, 1);
-  EXPECT_EQ(node_coords(1, 1), 1.0E-6);
+  EXPECT_EQ(node_coords(1, 1), 8.0);
+}
+
+// The refusal messages of the pile and soil checks and of the embedded
+// cap's top, against gfortran writing the same layouts with the same items
+// (the report holds nothing else when no curve is made).
+TEST_F(CurvePrint, RefusalsAsGfortranWritesThem) {
+  ORVEN_REQUIRE_GFORTRAN();
+  const auto report_of = [&](int cap, const std::vector<Request>& rs) {
+    SetUp();
+    cap_passive_option = cap;
+    requests(rs);
+    EXPECT_EQ(print(), 0);
+    return report();
+  };
+  const std::string text =
+      report_of(0, {{2, 2.5, {}}, {1, 25.0, {}}, {2, 1.0, {}}, {1, 0.5, {}}, {1, 18.0, {}}, {1, 10.0, {}}}) +
+      report_of(1, {{2, -1.5, {}}, {1, 30.0, {}}});
+  const test::FortranRun run = test::run_fortran(R"F(program refusals
+  character(len=*), parameter :: head = "(/,/,5X,'* GENERATED P-Y CURVES *',/,/,5X,'NUMBER OF CURVES  :',I5)"
+  character(len=*), parameter :: lead = "(/,/,9X,'CURVE NUMBER              =',I5,/,/,9X,'PILE GROUP NUMBER         =',I5,/,/,"
+  character(len=*), parameter :: d2 = "9X,'CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ',F10.2,1X,A2,',',/,9X,"
+  character(len=*), parameter :: d5 = "9X,'CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ',F10.2,1X,A2,',',/,9X,"
+  write(*, head) 6
+  write(*, lead // d2 // "'IS ABOVE OR EQUAL TO THE SOIL GROUND ','FOR REQUIRED PILE, ',F10.2,1X,A2)") &
+    1, 2, 2.5d0, 'IN', 3.0d0, 'IN'
+  write(*, lead // d2 // "'IS BELOW TIP OF REQUIRED PILE, ',F10.2,1X,A2)") 2, 1, 25.0d0, 'IN', 20.0d0, 'IN'
+  write(*, lead // d2 // "'IS ABOVE TOP OF REQUIRED PILE, ',F10.2,1X,A2)") 3, 2, 1.0d0, 'IN', 2.0d0, 'IN'
+  write(*, lead // d2 // "'IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP, ',F10.2,1X,A2)") &
+    4, 1, 0.5d0, 'IN', 1.0d0, 'IN'
+  write(*, lead // d5 // "'IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM, ',F10.2,1X,A2)") &
+    5, 1, 18.0d0, 'IN', 18.0d0, 'IN'
+  write(*, lead // d5 // "'IS WITHIN LAYER ',I3,', WHICH IS SET AS USER DEFINED P-Y CURVES')") &
+    6, 1, 10.0d0, 'IN', 2
+  write(*, head) 2
+  write(*, lead // d2 // "'IS ABOVE TOP OF PILE CAP, ',F10.2,1X,A2)") 1, 2, -1.5d0, 'IN', -1.0d0, 'IN'
+  write(*, lead // d2 // "'IS BELOW TIP OF REQUIRED PILE, ',F10.2,1X,A2)") 2, 1, 30.0d0, 'IN', 20.0d0, 'IN'
+end program refusals
+)F");
+  ASSERT_TRUE(run.compiled) << run.log;
+  EXPECT_EQ(text, run.out);
 }
 
 // The curve of request 12 (group 2, X 6: 3 below its ground) has the
@@ -279,7 +326,22 @@ TEST_F(CurvePrint, GeneratorFaultLeavesLaterRequestsGoing) {
   EXPECT_TRUE(any_of_report("SOFT CLAY"));
 }
 
-// No requests of this run: only the two headings with a count of 0.
+// A run without soil layers (one with no load cases reaches the curves):
+// a request that passes the pile checks is refused, since there is no soil
+// to name; one above the head keeps its own message.
+TEST_F(CurvePrint, NoSoilLayers) {
+  soil_layer_count = 0;
+  requests({{1, 4.0, {}}, {1, -1.0, {}}});
+  EXPECT_EQ(print(), 0);
+  EXPECT_EQ(plot_requests(), (std::vector<std::vector<int>>{{1, 1, 0}, {2, 1, 0}}));
+  const auto rep = lines(report());
+  EXPECT_TRUE(holds(rep, numbered(1, 1, {"         CURVE NOT GENERATED SINCE NO SOIL LAYER IS DEFINED"})));
+  EXPECT_TRUE(holds(rep, numbered(2, 1, {depth_line(-1.0),
+                                         "         IS ABOVE TOP OF REQUIRED PILE,       0.00 IN"})));
+}
+
+// No requests of this run: only the two headings with a count of 0; a count
+// below 0 read in this run is shown as read.
 TEST_F(CurvePrint, NoRequests) {
   requests({{1, 4.0, {}}});
   kpyop = -1;
@@ -288,6 +350,14 @@ TEST_F(CurvePrint, NoRequests) {
   print_requested_py_curves(status);
   EXPECT_EQ(plot(), "     * GENERATED P-Y CURVES *\n         0\n");
   EXPECT_EQ(report(), "\n\n     * GENERATED P-Y CURVES *\n\n     NUMBER OF CURVES  :    0\n");
+
+  // A count below 0 read in this run: none follows, the headings show it.
+  SetUp();
+  requests({{1, 4.0, {}}});
+  py_request_count = -2;
+  EXPECT_EQ(print(), 0);
+  EXPECT_EQ(plot(), "     * GENERATED P-Y CURVES *\n        -2\n");
+  EXPECT_EQ(report(), "\n\n     * GENERATED P-Y CURVES *\n\n     NUMBER OF CURVES  :   -2\n");
 }
 
 }  // namespace

@@ -140,20 +140,21 @@ TEST(EchoExamples, SpatialGroup) {
   int b = find_line(lines, "     * TABLE B *  PILE CAP OPTIONS");
   ASSERT_NE(b, -1);
   EXPECT_EQ(lines[b + 3], "     WIDTH, ZZ    (  M ) =    3.000       ");  // the input width
-  EXPECT_EQ(lines[b + 9], "     - USING EQUIVALENT LATERAL LOAD");
-  EXPECT_EQ(lines[b + 10], "     - USE SOIL MODEL FROM SOIL DATA");
+  EXPECT_EQ(lines[b + 6], "     * PILE CAP IS EMBEDDED AND PASSIVE EARTH");
+  // Cap option 1: no record 2b, so no lines of the cap's lateral model.
+  EXPECT_EQ(find_line(lines, "     - USING EQUIVALENT LATERAL LOAD"), -1);
 
-  // Case 2: HOR Z 200 at COORD X -2 gives MOMENT Y 400.
+  // Case 2: HOR Z 150 at COORD X -2 gives MOMENT Y 300.
   int c2 = find_line(lines, "     LOAD CASE    :     2");
   int conc = find_line(lines, "     * CONCENTRATED LOADS *", c2);
   EXPECT_EQ(lines[conc + 5],
-            "     2       0.00      0.00  2.00E+02      0.00      0.00      0.00 -2.00E+00      "
+            "     2       0.00      0.00  1.50E+02      0.00      0.00      0.00 -2.00E+00      "
             "0.00      0.00 ");
   int eq = find_line(lines, "     * EQUIVALENT CONC. LOAD AT ORIGIN *", c2);
-  EXPECT_EQ(lines[eq + 3], "                   3000.00           0.00000           200.000 ");
-  EXPECT_EQ(lines[eq + 6], "                   0.00000           400.000           0.00000 ");
+  EXPECT_EQ(lines[eq + 3], "                   1200.00           0.00000           150.000 ");
+  EXPECT_EQ(lines[eq + 6], "                   0.00000           300.000           0.00000 ");
   int alt = find_line(lines, "         ALTER. TOLERANCE CONVERGENCE PILE CAP DEFLECTION     =  "
-                             "1.00000E-04  M",
+                             "1.00000E-05  M",
                       c2);
   EXPECT_NE(alt, -1);
 
@@ -173,7 +174,7 @@ TEST(EchoExamples, SpatialGroup) {
   EXPECT_EQ(lines[d + 3],
             "       1       FIX        FIX         1          0          0          1          0");
   EXPECT_EQ(lines[d + 9],
-            "       1   1.000E+00 -9.000E-01 -9.000E-01      0.000      90.00 -5.000E-01      "
+            "       1   1.000E+00 -9.000E-01 -9.000E-01      180.0      80.00 -5.000E-01      "
             "0.000      0.000 ");
 
   int e = find_line(lines, "     * PILE CROSS SECTIONS *");
@@ -189,9 +190,11 @@ TEST(EchoExamples, SpatialGroup) {
   // cap width the plan diagonal.
   const double pi = 2.0 * std::asin(1.0);
   EXPECT_EQ(npiles, 4);
+  // Groups 1 and 2 are battered outward along Y, 3 and 4 vertical.
+  const double beta[] = {80.0, 80.0, 90.0, 90.0}, alpha[] = {180.0, 0.0, 0.0, 0.0};
   for (int g = 1; g <= 4; ++g) {
-    EXPECT_EQ(pile_table(g).beta, 90.0 * pi / 180.0);
-    EXPECT_EQ(pile_table(g).alpha, 0.0);
+    EXPECT_EQ(pile_table(g).beta, beta[g - 1] * pi / 180.0);
+    EXPECT_EQ(pile_table(g).alpha, alpha[g - 1] * pi / 180.0);
     EXPECT_EQ(pile_table(g).gamma, 0.0);
     EXPECT_EQ(pile_table(g).vert, 1.0);
     EXPECT_EQ(pile_table(g).no_of_pile, 1.0);
@@ -205,7 +208,7 @@ TEST(EchoExamples, SpatialGroup) {
   EXPECT_EQ(pile_table(5).beta, pi * 90.0 / 180.0);
   EXPECT_EQ(cap_width, std::sqrt(18.0));
   EXPECT_EQ(nprop, 1);
-  EXPECT_EQ(type1_increments, 60);
+  EXPECT_EQ(type1_increments, 88);
   EXPECT_EQ(section_table(1, 1).diam_top, 0.6);
   EXPECT_EQ(section_table(1, 1).ei_y_bot, 2.0E8 * 0.0015344);
   EXPECT_EQ(section_eiset(1, 1).set_nlei_z, 1);

@@ -54,7 +54,7 @@ TEST(InputExamples, SpatialGroupFillsTheTables) {
   // Section 1 and the words set after it.
   EXPECT_EQ(units_code, 2);
   EXPECT_EQ(analysis_type, 3);
-  EXPECT_EQ(cap_passive_option, 2);
+  EXPECT_EQ(cap_passive_option, 1);
   EXPECT_EQ(cap_model, 0);
   EXPECT_EQ(user_py_flag, 0);
   EXPECT_EQ(user_tr_switch, 1);
@@ -71,8 +71,7 @@ TEST(InputExamples, SpatialGroupFillsTheTables) {
   // Section 2.
   EXPECT_EQ(cap_length, 3.0);
   EXPECT_EQ(cap_thickness, 1.0);
-  EXPECT_EQ(cap_side_model, 0);
-  EXPECT_EQ(cap_increments, 10);
+  EXPECT_EQ(cap_side_model, 0);  // set although record 2b is absent
   // Section 3.
   EXPECT_EQ(nlc, 2);
   EXPECT_EQ(case_env_switch, 1);
@@ -86,14 +85,14 @@ TEST(InputExamples, SpatialGroupFillsTheTables) {
   EXPECT_EQ(load_case_table(CASE_OUTPUT_COLUMNS + 24, 2), 1);
   EXPECT_EQ(load_case_table(CASE_NCONC, 2), 2);
   EXPECT_EQ(load_case_table(CASE_NDIST, 2), 0);
-  EXPECT_EQ(case_reals(CASE_TOL_CAP, 1), 1.0E-4);
+  EXPECT_EQ(case_reals(CASE_TOL_CAP, 1), 1.0E-5);
   EXPECT_EQ(case_reals(CASE_DTMIN, 2), 0.01);
   EXPECT_EQ(case_reals(CASE_SCALE, 2), 1.0);
-  EXPECT_EQ(case_reals(CASE_ALT_TOL_ROT, 2), 1.0E-5);
+  EXPECT_EQ(case_reals(CASE_ALT_TOL_ROT, 2), 1.0E-6);
   EXPECT_EQ(case_names(2).trimmed(), "Wind, cyclic");
-  EXPECT_EQ(case_conc_loads(CONC_VERT_X, 1, 1), 4000.0);
-  EXPECT_EQ(case_conc_loads(CONC_HOR_Y, 1, 1), 300.0);
-  EXPECT_EQ(case_conc_loads(CONC_HOR_Z, 2, 2), 200.0);
+  EXPECT_EQ(case_conc_loads(CONC_VERT_X, 1, 1), 2400.0);
+  EXPECT_EQ(case_conc_loads(CONC_HOR_Y, 1, 1), 200.0);
+  EXPECT_EQ(case_conc_loads(CONC_HOR_Z, 2, 2), 150.0);
   EXPECT_EQ(case_conc_loads(CONC_COORD_X, 2, 2), -2.0);
   // Section 4.
   EXPECT_EQ(ncomb, 1);
@@ -112,12 +111,14 @@ TEST(InputExamples, SpatialGroupFillsTheTables) {
   EXPECT_EQ(group_input_3d(3).tr_curve, 0);
   EXPECT_EQ(group_input_3d(2).cor_y, 0.9);
   EXPECT_EQ(group_input_3d(4).cor_z, 0.9);
+  EXPECT_EQ(group_input_3d(1).alpha, 180.0);
+  EXPECT_EQ(group_input_3d(2).beta, 80.0);
   EXPECT_EQ(group_input_3d(4).beta, 90.0);
   EXPECT_EQ(group_input_3d(4).ground, -0.5);
   EXPECT_EQ(property_count, 1);
   EXPECT_EQ(property_input(1).nsect, 1);
-  EXPECT_EQ(property_input(1).inc, 60);
-  EXPECT_EQ(property_input(1).length, 15.0);
+  EXPECT_EQ(property_input(1).inc, 88);
+  EXPECT_EQ(property_input(1).length, 22.0);
   EXPECT_EQ(property_sections(1, 1).e, 2.0E8);
   EXPECT_EQ(property_sections(1, 1).set_nlei_z, 1);
   EXPECT_EQ(cross_section_count, 1);

@@ -119,7 +119,7 @@ std::map<std::string, std::string> run_oracle(const InputHarness& h, const std::
 
 TEST(InputGfortran, ExamplesReadAsGfortranReadsThem) {
   ORVEN_REQUIRE_GFORTRAN();
-  for (const char* name : {"spatial-group.dat", "planar-row.dat"}) {
+  for (const char* name : {"spatial-group.dat", "planar-row.dat", "plate-cap.dat"}) {
     SCOPED_TRACE(name);
     InputHarness h;
     const std::string text = example(name);
