@@ -219,6 +219,28 @@ Model four_pile_group(bool mixed) {
   return m;
 }
 
+std::vector<Matrix> stiffness_matrices(const std::string& compact, int ndof) {
+  // After the banner, per level its factor line, the line of the diagonal
+  // and ndof rows i, K(i, 1..ndof).
+  std::vector<Matrix> out;
+  const auto lines = lines_of(compact);
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "     * PILE CAP STIFFNESS ESTIMATION *") ++i;
+  for (++i; i < lines.size() && lines[i].find("  N:") != std::string::npos; i += 2 + ndof) {
+    Matrix k(ndof, std::vector<double>(ndof, 0.0));
+    for (int r = 0; r < ndof; ++r) {
+      const auto v = numbers_of(lines.at(i + 2 + r));
+      if (v.size() != static_cast<std::size_t>(ndof + 1) || v[0] != r + 1) {
+        ADD_FAILURE() << "stiffness row " << r + 1 << ": " << lines.at(i + 2 + r);
+        return out;
+      }
+      for (int c = 0; c < ndof; ++c) k[r][c] = v[c + 1];
+    }
+    out.push_back(k);
+  }
+  return out;
+}
+
 const Solution& RunResult::load_case(int number) const {
   char name[32];
   std::snprintf(name, sizeof name, "LOAD CASE : %5d", number);

@@ -126,6 +126,11 @@ RunResult run_model(const Model& m, const std::string& tag);
 // `make` builds, later calls with that tag return the same run.
 const RunResult& run_once(const std::string& tag, const std::function<Model()>& make);
 
+// The cap stiffness matrices of a stiffness estimation in the compact
+// results, level by level, ndof by ndof (m[i][j] the row i, column j).
+using Matrix = std::vector<std::vector<double>>;
+std::vector<Matrix> stiffness_matrices(const std::string& compact, int ndof);
+
 // Lines of a text and the blank-separated numbers of a line.
 using test::results::lines_of;
 inline std::vector<double> numbers_of(const std::string& line) { return test::results::numbers_in(line); }

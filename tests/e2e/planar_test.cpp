@@ -10,12 +10,16 @@
 //   rotational spring battered 10 degrees) under a load off the origin: the
 //   cap displacement of the hand statics, its in-plane part (X, Y, rotation
 //   about Z), which for piles in one plane does not couple with the rest.
+// - The same row's stiffness estimation (each degree of freedom pushed
+//   alone, a hundredth of the load so that the axial forces do not change
+//   the lateral stiffness): the in-plane part of the statics' stiffness.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/closed_forms.h"
 #include "tests/e2e/e2e_model.h"
@@ -94,6 +98,15 @@ Model spatial_twin(const Model& planar) {
       s.piles.push_back(q);
     }
   return s;
+}
+
+Model row_estimate(int increments) {
+  Model m = three_in_a_row(increments);
+  for (Load& l : m.cases[0].loads)
+    for (double* v : {&l.p, &l.hy, &l.mz}) *v *= 0.01;
+  m.cases[0].stiffness_option = 1;
+  m.cases[0].levels = {1.0};
+  return m;
 }
 
 const RunResult& run_of(bool row, int increments) {
@@ -223,6 +236,29 @@ TEST_F(E2ePlanar, AGroupRowAgainstTheRigidCapStatics) {
   }
   for (int d = 0; d < 3; ++d)
     EXPECT_NEAR(sum[d], load[d], 1.0e-6 * (d < 2 ? 4.0e5 : 60.0 * 4.0e5)) << "balance of component " << d + 1;
+}
+
+TEST_F(E2ePlanar, TheRowsStiffnessEstimateAgainstTheRigidCapStatics) {
+  const Model m = row_estimate(100);
+  const Model twin = spatial_twin(m);
+  const Mat6 full = cap_stiffness(twin, std::vector<double>(twin.piles.size(), 0.0));
+  const int dof[3] = {0, 1, 5};  // X, Y and the rotation about Z
+  std::vector<Matrix> k[2];
+  for (int r = 0; r < 2; ++r) {
+    const int n = r == 0 ? 100 : 50;
+    const RunResult& run = run_once("row-estimate" + std::to_string(n), [=] { return row_estimate(n); });
+    ASSERT_EQ(run.status, 0) << run.run_log;
+    k[r] = stiffness_matrices(run.compact, 3);
+    ASSERT_EQ(k[r].size(), 1u) << run.compact;
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const double want = full[dof[i]][dof[j]];
+      const double scale = std::sqrt(full[dof[i]][dof[i]] * full[dof[j]][dof[j]]);
+      EXPECT_NEAR(k[0][0][i][j], want, TOL_N100 * scale) << "K(" << i + 1 << "," << j + 1 << "), N = 100";
+      EXPECT_NEAR((4.0 * k[0][0][i][j] - k[1][0][i][j]) / 3.0, want, TOL_EXTRAP * scale)
+          << "K(" << i + 1 << "," << j + 1 << "), extrapolated";
+    }
 }
 
 }  // namespace

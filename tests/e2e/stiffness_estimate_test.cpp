@@ -43,37 +43,13 @@ const RunResult& run_of(int increments) {
   return run_once("stiffness" + std::to_string(increments), [=] { return estimate_model(increments); });
 }
 
-// The matrices of the compact results, level by level: after the banner,
-// per level its factor line, the line of the diagonal and six rows i,
-// K(i, 1..6).
-std::vector<Mat6> printed_matrices(const std::string& compact) {
-  std::vector<Mat6> out;
-  const auto lines = lines_of(compact);
-  std::size_t i = 0;
-  while (i < lines.size() && lines[i] != "     * PILE CAP STIFFNESS ESTIMATION *") ++i;
-  for (++i; i < lines.size() && lines[i].find("  N:") != std::string::npos; i += 8) {
-    Mat6 k{};
-    for (int r = 0; r < 6; ++r) {
-      const auto v = numbers_of(lines.at(i + 2 + r));
-      EXPECT_EQ(v.size(), 7u) << lines.at(i + 2 + r);
-      if (v.size() != 7u || v[0] != r + 1) {
-        ADD_FAILURE() << "row " << r + 1 << ": " << lines.at(i + 2 + r);
-        return out;
-      }
-      for (int c = 0; c < 6; ++c) k[r][c] = v[c + 1];
-    }
-    out.push_back(k);
-  }
-  return out;
-}
-
 TEST(E2eStiffnessEstimate, CapStiffnessAgainstTheRigidCapStatics) {
   const RunResult &r100 = run_of(100), &r50 = run_of(50);
   ASSERT_EQ(r100.status, 0) << r100.run_log;
   ASSERT_EQ(r50.status, 0) << r50.run_log;
   const Model m = estimate_model(100);
   const Mat6 want = cap_stiffness(m, std::vector<double>(m.piles.size(), 0.0));
-  const auto k100 = printed_matrices(r100.compact), k50 = printed_matrices(r50.compact);
+  const auto k100 = stiffness_matrices(r100.compact, 6), k50 = stiffness_matrices(r50.compact, 6);
   ASSERT_EQ(k100.size(), LEVELS.size()) << r100.compact;
   ASSERT_EQ(k50.size(), LEVELS.size()) << r50.compact;
   for (std::size_t lv = 0; lv < LEVELS.size(); ++lv) {
