@@ -241,6 +241,25 @@ std::vector<Matrix> stiffness_matrices(const std::string& compact, int ndof) {
   return out;
 }
 
+std::vector<Matrix> equivalent_stiffness_matrices(const std::string& file, int ndof) {
+  std::vector<Matrix> out;
+  const auto lines = lines_of(file);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != "     * EQV. STIFFNESS MATRIX AT ORIGIN *") continue;
+    Matrix k(ndof, std::vector<double>(ndof, 0.0));
+    for (int r = 0; r < ndof; ++r) {
+      const auto v = numbers_of(lines.at(i + 1 + r));
+      if (v.size() != static_cast<std::size_t>(ndof)) {
+        ADD_FAILURE() << "equivalent stiffness row " << r + 1 << ": " << lines.at(i + 1 + r);
+        return out;
+      }
+      k[r] = v;
+    }
+    out.push_back(k);
+  }
+  return out;
+}
+
 const Solution& RunResult::load_case(int number) const {
   char name[32];
   std::snprintf(name, sizeof name, "LOAD CASE : %5d", number);
@@ -269,6 +288,7 @@ RunResult run_model(const Model& m, const std::string& tag) {
   r.compact = fx.read_line_file(test::LINE_SHORT_RESULTS);
   r.status_file = fx.read_line_file(test::LINE_STATUS);
   r.run_log = fx.read_line_file(test::LINE_RUN_LOG);
+  r.stiffness_matrix = fx.read_line_file(test::LINE_STIFFNESS_MATRIX);
   r.solutions = test::results::compact_solutions(r.compact);
   return r;
 }

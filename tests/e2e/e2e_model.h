@@ -34,7 +34,8 @@ struct Case {
   double scale = 1.0;
   double dt = 1.0;  // the first load fraction and the step after it
   // The stiffness estimation: option (0 none; 1 to 10 every cap degree of
-  // freedom pushed alone, its stiffness matrices printed in full) at the
+  // freedom pushed alone, its stiffness matrices printed in full; above 10
+  // a target search, its twelve parameters after its factors) at the
   // factors of the levels.
   int stiffness_option = 0;
   std::vector<double> levels{};
@@ -111,7 +112,7 @@ using PileResult = test::results::PileBlock;
 
 struct RunResult {
   int status = -1;
-  std::string input, report, summary, compact, status_file, run_log;
+  std::string input, report, summary, compact, status_file, run_log, stiffness_matrix;
   std::vector<Solution> solutions;
   // The solution of that name (fails the test when missing), and that of
   // load case `number` (1, 2, ...).
@@ -130,6 +131,9 @@ const RunResult& run_once(const std::string& tag, const std::function<Model()>& 
 // results, level by level, ndof by ndof (m[i][j] the row i, column j).
 using Matrix = std::vector<std::vector<double>>;
 std::vector<Matrix> stiffness_matrices(const std::string& compact, int ndof);
+// The equivalent stiffness matrices at the origin of a target search, one
+// per search point, in the stiffness matrix file.
+std::vector<Matrix> equivalent_stiffness_matrices(const std::string& file, int ndof);
 
 // Lines of a text and the blank-separated numbers of a line.
 using test::results::lines_of;

@@ -1,8 +1,12 @@
-// The stiffness estimation end to end: every cap degree of freedom pushed
-// alone at two load levels, the flexibility columns inverted into the cap
-// stiffness matrix, against the rigid-cap statics' stiffness (every pile's
-// closed-form head stiffness turned into global axes, moved to the origin
-// and summed). The mixed group of four_pile_group (fixed, pinned, spring
+// The stiffness estimation end to end, against the rigid-cap statics'
+// stiffness (every pile's closed-form head stiffness turned into global
+// axes, moved to the origin and summed):
+// - every cap degree of freedom pushed alone at two load levels, the
+//   flexibility columns inverted into the cap stiffness matrix;
+// - a target search on the total load, whose point ends in the equivalent
+//   stiffness at the origin: every pile a linear beam on the springs of the
+//   point's solution, reduced to its head and summed. Its beam elements
+//   are exact, its springs lumped at the nodes: the same order of error. The mixed group of four_pile_group (fixed, pinned, spring
 // and battered heads, an axial factor), the loads a hundredth of its case,
 // so that the axial forces change the lateral stiffness by less than 1E-4:
 // the system is linear, and both levels give the same matrix.
@@ -27,27 +31,32 @@ constexpr double TOL_N100 = 0.01;
 constexpr double TOL_EXTRAP = 5.0e-4;
 const std::vector<double> LEVELS = {0.5, 1.0};
 
-Model estimate_model(int increments) {
+// search: false, the pushed degrees of freedom; true, one point of a
+// target search based on the total load (factor 1; the parameters: basis
+// 0, degree of freedom 2, the six targets, tolerance 1 %, one iteration,
+// no axial forces in the beams, all components scaled).
+Model estimate_model(int increments, bool search) {
   Model m = four_pile_group(true);
   m.increments = increments;
   Case c = four_pile_load("stiffness estimation");
   for (Load& l : c.loads)
     for (double* v : {&l.p, &l.hy, &l.hz, &l.mx, &l.my, &l.mz}) *v *= 0.01;
-  c.stiffness_option = 1;
-  c.levels = LEVELS;
+  c.stiffness_option = search ? 11 : 1;
+  c.levels = search ? std::vector<double>{1.0, 0.0, 2.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0} : LEVELS;
   m.cases = {c};
   return m;
 }
 
-const RunResult& run_of(int increments) {
-  return run_once("stiffness" + std::to_string(increments), [=] { return estimate_model(increments); });
+const RunResult& run_of(int increments, bool search = false) {
+  return run_once(std::string(search ? "search" : "stiffness") + std::to_string(increments),
+                  [=] { return estimate_model(increments, search); });
 }
 
 TEST(E2eStiffnessEstimate, CapStiffnessAgainstTheRigidCapStatics) {
   const RunResult &r100 = run_of(100), &r50 = run_of(50);
   ASSERT_EQ(r100.status, 0) << r100.run_log;
   ASSERT_EQ(r50.status, 0) << r50.run_log;
-  const Model m = estimate_model(100);
+  const Model m = estimate_model(100, false);
   const Mat6 want = cap_stiffness(m, std::vector<double>(m.piles.size(), 0.0));
   const auto k100 = stiffness_matrices(r100.compact, 6), k50 = stiffness_matrices(r50.compact, 6);
   ASSERT_EQ(k100.size(), LEVELS.size()) << r100.compact;
@@ -75,6 +84,27 @@ TEST(E2eStiffnessEstimate, CapStiffnessAgainstTheRigidCapStatics) {
     const double scale = std::fmax(std::fabs(st.cap[c]), 0.01 * (c < 3 ? ts : rs));
     EXPECT_NEAR(s.disp[c], st.cap[c], TOL_N100 * scale) << "cap component " << c + 1;
   }
+}
+
+TEST(E2eStiffnessEstimate, EquivalentStiffnessAtTheOriginAgainstTheRigidCapStatics) {
+  const RunResult &r100 = run_of(100, true), &r50 = run_of(50, true);
+  ASSERT_EQ(r100.status, 0) << r100.run_log;
+  ASSERT_EQ(r50.status, 0) << r50.run_log;
+  const Model m = estimate_model(100, true);
+  const Mat6 want = cap_stiffness(m, std::vector<double>(m.piles.size(), 0.0));
+  const auto k100 = equivalent_stiffness_matrices(r100.stiffness_matrix, 6);
+  const auto k50 = equivalent_stiffness_matrices(r50.stiffness_matrix, 6);
+  ASSERT_EQ(k100.size(), 1u) << r100.stiffness_matrix;
+  ASSERT_EQ(k50.size(), 1u) << r50.stiffness_matrix;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      const double scale = std::sqrt(want[i][i] * want[j][j]);
+      EXPECT_NEAR(k100[0][i][j], want[i][j], TOL_N100 * scale) << "K(" << i + 1 << "," << j + 1 << "), N = 100";
+      // Printed with six digits: the extrapolation carries 5E-6 more.
+      EXPECT_NEAR((4.0 * k100[0][i][j] - k50[0][i][j]) / 3.0, want[i][j], TOL_EXTRAP * scale)
+          << "K(" << i + 1 << "," << j + 1 << "), extrapolated";
+      EXPECT_NEAR(k100[0][i][j], k100[0][j][i], 1.0e-5 * scale) << "symmetry of " << i + 1 << "," << j + 1;
+    }
 }
 
 }  // namespace
