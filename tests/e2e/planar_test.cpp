@@ -10,9 +10,10 @@
 //   rotational spring battered 10 degrees) under a load off the origin: the
 //   cap displacement of the hand statics, its in-plane part (X, Y, rotation
 //   about Z), which for piles in one plane does not couple with the rest.
-// - The same row's stiffness estimation (each degree of freedom pushed
-//   alone, a hundredth of the load so that the axial forces do not change
-//   the lateral stiffness): the in-plane part of the statics' stiffness.
+// - The same row's stiffness estimates (each degree of freedom pushed
+//   alone, and the equivalent stiffness of a target-search point; a
+//   hundredth of the load so that the axial forces do not change the
+//   lateral stiffness): the in-plane part of the statics' stiffness.
 
 #include <gtest/gtest.h>
 
@@ -100,12 +101,16 @@ Model spatial_twin(const Model& planar) {
   return s;
 }
 
-Model row_estimate(int increments) {
+// search: false, the pushed degrees of freedom at one level; true, one
+// point of a target search on the total load, which ends in the equivalent
+// stiffness at the origin (see stiffness_estimate_test.cpp).
+Model row_estimate(int increments, bool search) {
   Model m = three_in_a_row(increments);
   for (Load& l : m.cases[0].loads)
     for (double* v : {&l.p, &l.hy, &l.mz}) *v *= 0.01;
-  m.cases[0].stiffness_option = 1;
-  m.cases[0].levels = {1.0};
+  m.cases[0].stiffness_option = search ? 11 : 1;
+  m.cases[0].levels =
+      search ? std::vector<double>{1.0, 0.0, 2.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0} : std::vector<double>{1.0};
   return m;
 }
 
@@ -238,27 +243,30 @@ TEST_F(E2ePlanar, AGroupRowAgainstTheRigidCapStatics) {
     EXPECT_NEAR(sum[d], load[d], 1.0e-6 * (d < 2 ? 4.0e5 : 60.0 * 4.0e5)) << "balance of component " << d + 1;
 }
 
-TEST_F(E2ePlanar, TheRowsStiffnessEstimateAgainstTheRigidCapStatics) {
-  const Model m = row_estimate(100);
-  const Model twin = spatial_twin(m);
+TEST_F(E2ePlanar, TheRowsStiffnessEstimatesAgainstTheRigidCapStatics) {
+  const Model twin = spatial_twin(row_estimate(100, false));
   const Mat6 full = cap_stiffness(twin, std::vector<double>(twin.piles.size(), 0.0));
   const int dof[3] = {0, 1, 5};  // X, Y and the rotation about Z
-  std::vector<Matrix> k[2];
-  for (int r = 0; r < 2; ++r) {
-    const int n = r == 0 ? 100 : 50;
-    const RunResult& run = run_once("row-estimate" + std::to_string(n), [=] { return row_estimate(n); });
-    ASSERT_EQ(run.status, 0) << run.run_log;
-    k[r] = stiffness_matrices(run.compact, 3);
-    ASSERT_EQ(k[r].size(), 1u) << run.compact;
-  }
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const double want = full[dof[i]][dof[j]];
-      const double scale = std::sqrt(full[dof[i]][dof[i]] * full[dof[j]][dof[j]]);
-      EXPECT_NEAR(k[0][0][i][j], want, TOL_N100 * scale) << "K(" << i + 1 << "," << j + 1 << "), N = 100";
-      EXPECT_NEAR((4.0 * k[0][0][i][j] - k[1][0][i][j]) / 3.0, want, TOL_EXTRAP * scale)
-          << "K(" << i + 1 << "," << j + 1 << "), extrapolated";
+  for (bool search : {false, true}) {
+    SCOPED_TRACE(search ? "equivalent stiffness of a search point" : "pushed degrees of freedom");
+    std::vector<Matrix> k[2];
+    for (int r = 0; r < 2; ++r) {
+      const int n = r == 0 ? 100 : 50;
+      const RunResult& run = run_once(std::string(search ? "row-search" : "row-estimate") + std::to_string(n),
+                                      [=] { return row_estimate(n, search); });
+      ASSERT_EQ(run.status, 0) << run.run_log;
+      k[r] = search ? equivalent_stiffness_matrices(run.stiffness_matrix, 3) : stiffness_matrices(run.compact, 3);
+      ASSERT_EQ(k[r].size(), 1u) << run.compact << run.stiffness_matrix;
     }
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const double want = full[dof[i]][dof[j]];
+        const double scale = std::sqrt(full[dof[i]][dof[i]] * full[dof[j]][dof[j]]);
+        EXPECT_NEAR(k[0][0][i][j], want, TOL_N100 * scale) << "K(" << i + 1 << "," << j + 1 << "), N = 100";
+        EXPECT_NEAR((4.0 * k[0][0][i][j] - k[1][0][i][j]) / 3.0, want, TOL_EXTRAP * scale)
+            << "K(" << i + 1 << "," << j + 1 << "), extrapolated";
+      }
+  }
 }
 
 }  // namespace
