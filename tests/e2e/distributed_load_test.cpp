@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/closed_forms.h"
 #include "tests/e2e/e2e_model.h"
@@ -141,6 +142,46 @@ TEST(E2eDistributedLoad, ThePlanarSolutionWeighsTheLoadAlike) {
       EXPECT_NEAR(p.at(j, 9), w.eiy2, tol * ms) << "moment at " << x;
       EXPECT_NEAR(p.at(j, 15), m.k * p.at(j, 2), 1.0e-7 * m.k * (y0 + ys)) << "reaction at " << x;
     }
+  }
+}
+
+TEST(E2eDistributedLoad, ACombinationScalesBothKindsOfLoadByTheCaseScaleAndItsFactor) {
+  // A case of a head force and the uniform load at half scale, and a
+  // combination of it with factor 2, against the same loads at full scale
+  // in a case of their own: the same numbers (the factors are exact).
+  const auto model = [](double scale, bool combined) {
+    Model m = uniform_load_model(100);
+    Load head;
+    head.hy = 1.0e4;
+    m.cases[0].loads = {head};
+    m.cases[0].scale = scale;
+    if (combined) m.combs = {{"twice the half case", {{1, 2.0}}}};
+    return m;
+  };
+  const RunResult& half = run_once("uniform-half", [=] { return model(0.5, true); });
+  const RunResult& full = run_once("uniform-full", [=] { return model(1.0, false); });
+  ASSERT_EQ(half.status, 0) << half.run_log;
+  ASSERT_EQ(full.status, 0) << full.run_log;
+  const Solution& c = half.load_case(1);
+  const Solution& k = half.solution("LOAD COMB. :     1");
+  const Solution& f = full.load_case(1);
+  // The case itself carries half of each.
+  EXPECT_EQ(c.load.at(1), 0.5e4);
+  EXPECT_DOUBLE_EQ(c.piles.at(0).at(0, 22), 0.5 * W);
+  EXPECT_DOUBLE_EQ(c.piles.at(0).at(0, 23), -0.25 * W);
+  EXPECT_EQ(k.load, f.load);
+  EXPECT_EQ(k.disp, f.disp);
+  EXPECT_EQ(k.piles.at(0).global, f.piles.at(0).global);
+  const PileResult &pk = k.piles.at(0), &pf = f.piles.at(0);
+  ASSERT_EQ(pk.rows.size(), pf.rows.size());
+  // The same columns but the demand/capacity ratios, which only a
+  // combination prints (its last two).
+  ASSERT_EQ(std::vector<int>(pk.flags.begin(), pk.flags.begin() + 23),
+            std::vector<int>(pf.flags.begin(), pf.flags.begin() + 23));
+  for (std::size_t j = 0; j < pk.rows.size(); ++j) {
+    ASSERT_GE(pk.rows[j].size(), pf.rows[j].size());
+    EXPECT_EQ(std::vector<double>(pk.rows[j].begin(), pk.rows[j].begin() + pf.rows[j].size()), pf.rows[j])
+        << "node " << j + 1;
   }
 }
 
