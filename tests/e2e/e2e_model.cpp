@@ -219,6 +219,27 @@ Model four_pile_group(bool mixed) {
   return m;
 }
 
+Model planar_row(int increments) {
+  Model m;
+  m.planar = true;
+  m.increments = increments;
+  m.piles = {Pile{0.0, -60.0}, Pile{0.0, 0.0}, Pile{0.0, 60.0}};
+  m.piles[0].count = 2;
+  m.piles[1].connect_y = 1;
+  m.piles[2].connect_y = 3;
+  m.piles[2].spring_y = 5.0e8;
+  m.piles[2].beta = 80.0;  // SLOPE 10 degrees, the tip towards +Y
+  Load offset;  // a vertical and a horizontal force above and beside the origin
+  offset.p = 4.0e5;
+  offset.hy = 3.0e4;
+  offset.x = -36.0;
+  offset.y = 10.0;
+  Load moment;
+  moment.mz = 1.0e6;
+  m.cases = {{"three groups in a row", {offset, moment}}};
+  return m;
+}
+
 std::vector<Matrix> stiffness_matrices(const std::string& compact, int ndof) {
   // After the banner, per level its factor line, the line of the diagonal
   // and ndof rows i, K(i, 1..ndof).

@@ -149,4 +149,10 @@ inline std::vector<double> numbers_of(const std::string& line) { return test::re
 Case four_pile_load(const std::string& name);
 Model four_pile_group(bool mixed);
 
+// A planar row of three groups at HOR -60, 0 and 60 in under a rigid cap:
+// two fixed piles, a pinned one and one on a rotational spring battered 10
+// degrees, under a vertical and a horizontal force above and beside the
+// origin and a moment.
+Model planar_row(int increments = 100);
+
 }  // namespace orven::e2e

@@ -64,28 +64,6 @@ Model three_at_origin(int increments) {
   return m;
 }
 
-// Three groups in a row at HOR -60, 0 and 60 in under a rigid cap.
-Model three_in_a_row(int increments) {
-  Model m;
-  m.planar = true;
-  m.increments = increments;
-  m.piles = {Pile{0.0, -60.0}, Pile{0.0, 0.0}, Pile{0.0, 60.0}};
-  m.piles[0].count = 2;
-  m.piles[1].connect_y = 1;
-  m.piles[2].connect_y = 3;
-  m.piles[2].spring_y = 5.0e8;
-  m.piles[2].beta = 80.0;  // SLOPE 10 degrees, the tip towards +Y
-  Load offset;  // a vertical and a horizontal force above and beside the origin
-  offset.p = 4.0e5;
-  offset.hy = 3.0e4;
-  offset.x = -36.0;
-  offset.y = 10.0;
-  Load moment;
-  moment.mz = 1.0e6;
-  m.cases = {{"three groups in a row", {offset, moment}}};
-  return m;
-}
-
 // The same piles in a spatial model, one pile per pile of a group, for the
 // hand statics (the fixed Z direction carries no load).
 Model spatial_twin(const Model& planar) {
@@ -105,7 +83,7 @@ Model spatial_twin(const Model& planar) {
 // point of a target search on the total load, which ends in the equivalent
 // stiffness at the origin (see stiffness_estimate_test.cpp).
 Model row_estimate(int increments, bool search) {
-  Model m = three_in_a_row(increments);
+  Model m = planar_row(increments);
   for (Load& l : m.cases[0].loads)
     for (double* v : {&l.p, &l.hy, &l.mz}) *v *= 0.01;
   m.cases[0].stiffness_option = search ? 11 : 1;
@@ -116,7 +94,7 @@ Model row_estimate(int increments, bool search) {
 
 const RunResult& run_of(bool row, int increments) {
   return run_once(std::string(row ? "row" : "origin") + std::to_string(increments),
-                  [=] { return row ? three_in_a_row(increments) : three_at_origin(increments); });
+                  [=] { return row ? planar_row(increments) : three_at_origin(increments); });
 }
 
 // Case i of CASES.
@@ -172,7 +150,7 @@ TEST_F(E2ePlanar, IdenticalPilesAtOnePlaceAreOnePileUnderItsShare) {
 }
 
 TEST_F(E2ePlanar, AGroupRowAgainstTheRigidCapStatics) {
-  const Model m = three_in_a_row(100);
+  const Model m = planar_row(100);
   const Statics want = rigid_cap_statics(spatial_twin(m), load_at_origin(m.cases[0]));
   // In-plane components of the spatial cap: X, Y and the rotation about Z;
   // the rest stays at zero.

@@ -1,9 +1,10 @@
 // The same physical problem in English units (in, lbs) and in SI units
 // (m, kN), the SI input converted from the English one: the mixed group of
 // pile_group_test.cpp (fixed, pinned, spring and battered heads, loads off
-// the origin). Every number of the compact results, turned back into
-// English units, must be the same: the cap load and displacement, the
-// pile-top displacements and reactions and every along-pile column.
+// the origin) and the planar row of planar_test.cpp. Every number of the
+// compact results, turned back into English units, must be the same: the
+// cap load and displacement, the pile-top displacements and reactions and
+// every along-pile column.
 //
 // Tolerance: 1E-6 of each quantity's largest magnitude. The compact file
 // prints nine significant digits, and the two runs iterate to the same
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/e2e_model.h"
 
@@ -24,15 +27,16 @@ namespace {
 constexpr double L = M_PER_IN, F = KN_PER_LB;
 constexpr double TOL = 1.0e-6;
 
-Model english() {
+Model english(bool planar) {
+  if (planar) return planar_row();
   Model m = four_pile_group(true);
   m.cases = {four_pile_load("units")};
   return m;
 }
 
-// SI value back to English, by the kind of quantity.
-double load_factor(int c) { return c < 3 ? F : F * L; }
-double disp_factor(int c) { return c < 3 ? L : 1.0; }
+// SI value back to English, by the kind of quantity: spatial forces and
+// moments, displacements and rotations by three; planar two and one.
+int forces(bool planar) { return planar ? 2 : 3; }
 
 // The along-pile columns by what they hold (1..25).
 double column_factor(int c) {
@@ -47,7 +51,7 @@ double column_factor(int c) {
   }
 }
 
-void expect_same(const std::vector<double>& si, const std::vector<double>& en, double (*factor)(int),
+void expect_same(const std::vector<double>& si, const std::vector<double>& en, const std::function<double(int)>& factor,
                  const std::string& what) {
   ASSERT_EQ(si.size(), en.size()) << what;
   // Scales by kind: largest magnitude among the values of the same factor.
@@ -59,9 +63,13 @@ void expect_same(const std::vector<double>& si, const std::vector<double>& en, d
   }
 }
 
-TEST(E2eUnits, EnglishAndSiRunsGiveTheSameAnswer) {
-  const RunResult en = run_model(english(), "units-english");
-  const RunResult si = run_model(to_si(english()), "units-si");
+class E2eUnits : public ::testing::TestWithParam<bool> {};
+
+TEST_P(E2eUnits, EnglishAndSiRunsGiveTheSameAnswer) {
+  const bool planar = GetParam();
+  const std::string tag = planar ? "units-2d-" : "units-";
+  const RunResult en = run_model(english(planar), tag + "english");
+  const RunResult si = run_model(to_si(english(planar)), tag + "si");
   ASSERT_EQ(en.status, 0) << en.run_log;
   ASSERT_EQ(si.status, 0) << si.run_log;
   ASSERT_EQ(en.solutions.size(), 1u);
@@ -70,21 +78,28 @@ TEST(E2eUnits, EnglishAndSiRunsGiveTheSameAnswer) {
   // inches and pounds.
   EXPECT_NE(si.report.find("VERT. LOAD,  KN"), std::string::npos);
   EXPECT_NE(en.report.find("VERT. LOAD, LBS"), std::string::npos);
-  EXPECT_NE(si.report.find("  VERTICAL , M"), std::string::npos);
+  EXPECT_NE(si.report.find(planar ? "  VERTICAL, M" : "  VERTICAL , M"), std::string::npos);
+  EXPECT_NE(en.report.find(planar ? "  VERTICAL,IN" : "  VERTICAL ,IN"), std::string::npos);
+  const int n = forces(planar);
+  const auto load_factor = [n](int c) { return c < n ? F : F * L; };
+  const auto disp_factor = [n](int c) { return c < n ? L : 1.0; };
   const Solution &a = en.solutions[0], &b = si.solutions[0];
   expect_same(b.load, a.load, load_factor, "cap load");
   expect_same(b.disp, a.disp, disp_factor, "cap displacement");
-  ASSERT_EQ(a.piles.size(), 4u);
-  ASSERT_EQ(b.piles.size(), 4u);
-  // Pile tops: displacements 1..6, reactions 7..12, stress 13.
-  auto top = [](int c) {
-    if (c < 6) return disp_factor(c);
-    if (c < 12) return load_factor(c - 6);
+  const std::size_t groups = english(planar).piles.size();
+  ASSERT_EQ(a.piles.size(), groups);
+  ASSERT_EQ(b.piles.size(), groups);
+  // Pile tops: the displacements, the reactions and the stress.
+  const int ndof = planar ? 3 : 6;
+  const auto top = [&](int c) {
+    if (c < ndof) return disp_factor(c);
+    if (c < 2 * ndof) return load_factor(c - ndof);
     return F / (L * L);
   };
-  for (std::size_t g = 0; g < 4; ++g) {
+  for (std::size_t g = 0; g < groups; ++g) {
     SCOPED_TRACE("pile " + std::to_string(g + 1));
     const PileResult &pe = a.piles[g], &ps = b.piles[g];
+    ASSERT_EQ(pe.global.size(), static_cast<std::size_t>(2 * ndof + 1));
     expect_same(ps.global, pe.global, top, "global pile top");
     expect_same(ps.local, pe.local, top, "local pile top");
     ASSERT_EQ(ps.flags, pe.flags);
@@ -104,6 +119,9 @@ TEST(E2eUnits, EnglishAndSiRunsGiveTheSameAnswer) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, E2eUnits, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Planar" : "Spatial"; });
 
 }  // namespace
 }  // namespace orven::e2e
