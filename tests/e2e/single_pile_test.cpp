@@ -8,7 +8,8 @@
 // the cap; one pile cannot hold the cap's rotation, so a head force alone
 // gives the free-head answer, and the head force with the cap moment
 // H / (2 lambda) (H / (2a) under an axial compression) gives the fixed-head
-// one with no cap rotation.
+// one with no cap rotation. A torque twists the head by T / kt, the slope
+// of the straight torque-rotation curve.
 //
 // Tolerances. The solver's finite differences have an error c (lambda h)^2:
 // with N = 100 increments lambda h = 0.1, and c is 0.25 for the free-head
