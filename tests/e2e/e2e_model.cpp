@@ -37,8 +37,9 @@ std::string input_text(const Model& m) {
   // Spatial or planar; user p-y, load-settlement and (spatial) torque-rotation
   // curves; nothing else.
   o << "* SECTION 1 * CONTROL ITEMS\n"
-    << m.units << (m.planar ? " 2 0 0 1 1 0" : " 3 0 0 1 1 1") << " 0 0 0 0 0 0 0 0 0\n";
-  o << "* SECTION 2 * PILE CAP\n120.0 120.0 36.0\n";
+    << m.units << (m.planar ? " 2 " : " 3 ") << (m.embedded_cap ? 1 : 0) << (m.planar ? " 0 1 1 0" : " 0 1 1 1")
+    << " 0 0 0 0 0 0 0 0 0\n";
+  o << "* SECTION 2 * PILE CAP\n120.0 120.0 " << num(m.cap_thickness) << '\n';
   o << "* SECTION 3 * LOAD CASES\n"
     << m.cases.size() << ' ' << (m.case_envelopes ? 1 : 0) << " 2 1 0\n";
   if (m.case_envelopes) o << all_columns << '\n';
@@ -86,13 +87,13 @@ std::string input_text(const Model& m) {
     if (m.planar) {
       o << p.connect_y << ' ' << p.count << " 1 1 1 0\n"
         << num(p.spring_y) << " 72.0 1.0 1.0 " << num(p.axial_factor) << '\n'
-        << num(p.x) << ' ' << num(p.y) << ' ' << num(90.0 - p.beta) << " 0.0\n";
+        << num(p.x) << ' ' << num(p.y) << ' ' << num(90.0 - p.beta) << ' ' << num(p.ground) << '\n';
       continue;
     }
     o << p.connect_y << ' ' << p.connect_z << " 1 1 1 1 0 0\n"
       << num(p.spring_y) << ' ' << num(p.spring_z) << " 1.0 1.0 1.0 1.0 " << num(p.axial_factor) << '\n'
       << num(p.x) << ' ' << num(p.y) << ' ' << num(p.z) << ' ' << num(p.alpha) << ' '
-      << num(p.beta) << " 0.0\n";
+      << num(p.beta) << ' ' << num(p.ground) << '\n';
   }
   const bool two = m.split > 0.0;
   o << "* SECTION 7 * PILE PROPERTIES\n1\n0 " << (two ? 2 : 1) << '\n'
@@ -154,7 +155,9 @@ Model to_si(const Model& e) {
   s.axial_reach = e.axial_reach * L;
   s.kt = e.kt * F * L;
   s.tol_pile = e.tol_pile * L;  // an absolute deflection tolerance
+  s.cap_thickness = e.cap_thickness * L;
   for (Pile& p : s.piles) {
+    p.ground *= L;
     p.x *= L;
     p.y *= L;
     p.z *= L;

@@ -60,11 +60,14 @@ struct Pile {
   double spring_y = 0, spring_z = 0;  // rotational springs for code 3
   double axial_factor = 1.0;          // on the axial head force
   int count = 1;                      // identical piles of a planar group
+  double ground = 0.0;                // from the head down to the ground
 };
 
 struct Model {
   int units = 1;  // 1 English (in, lbs), 2 SI (m, kN)
   bool planar = false;  // a planar analysis (X, Y and the rotation about Z)
+  bool embedded_cap = false;  // the passive resistance of the cap's sides
+  double cap_thickness = 36.0;
   int increments = 100;
   double length = 1000.0;
   double modulus = 3.0e7;     // E
