@@ -9,7 +9,8 @@
 // Ms / Fs with Ms = L q L/2 + (p - q) L/2 L/3: a spring Fs / u on the cap's
 // translation, off the origin by that height. Against the rigid-cap
 // statics of the pile's closed-form head stiffness plus that spring, for a
-// force along Y and one along -Z. The same tolerances as single_pile_test.cpp
+// force along Y and one along -Z, and in the planar solution (which adds
+// the same pressure to the load) along Y. The same tolerances as single_pile_test.cpp
 // (the side spring is exact; the pile's part carries the difference
 // equations' error): 1 % at N = 100, 5E-4 for the Richardson extrapolation.
 
@@ -28,8 +29,9 @@ constexpr double TOL_N100 = 0.01;
 constexpr double TOL_EXTRAP = 5.0e-4;
 constexpr double H = 1.0e4;
 
-Model embedded(double ground, int increments) {
+Model embedded(double ground, int increments, bool planar) {
   Model m;
+  m.planar = planar;
   m.increments = increments;
   m.embedded_cap = true;
   Pile p;
@@ -38,18 +40,20 @@ Model embedded(double ground, int increments) {
   Load y, z;
   y.hy = H;
   z.hz = -H;
-  m.cases = {{"along Y", {y}}, {"along -Z", {z}}};
+  m.cases = {{"along Y", {y}}};
+  if (!planar) m.cases.push_back({"along -Z", {z}});
   return m;
 }
 
-const RunResult& run_of(double ground, int increments) {
-  return run_once("embedded" + std::to_string(static_cast<int>(ground)) + "-" + std::to_string(increments),
-                  [=] { return embedded(ground, increments); });
+const RunResult& run_of(double ground, int increments, bool planar) {
+  return run_once(std::string(planar ? "embedded-2d-" : "embedded-") + std::to_string(static_cast<int>(ground)) +
+                      "-" + std::to_string(increments),
+                  [=] { return embedded(ground, increments, planar); });
 }
 
 // The cap displacement of case i (0 along Y, 1 along -Z) by the statics.
 Vec6 closed_form(double ground, int i) {
-  const Model m = embedded(ground, 100);
+  const Model m = embedded(ground, 100, false);
   const double t = m.cap_thickness, l = std::fmin(ground, t);
   const double q = ground > t ? (ground - t) / ground : 0.0;  // over p
   const double fs = 0.5 * (q + 1.0) * l;                        // Fs / p
@@ -66,43 +70,56 @@ Vec6 closed_form(double ground, int i) {
   return solve(k, load);
 }
 
-class E2eEmbeddedCap : public ::testing::TestWithParam<double> {};
+struct Embedding {
+  double ground;
+  bool planar;
+};
+
+class E2eEmbeddedCap : public ::testing::TestWithParam<Embedding> {};
 
 TEST_P(E2eEmbeddedCap, TheCapSidesResistAsATrapezoidalPressure) {
-  const double ground = GetParam();
+  const auto [ground, planar] = GetParam();
+  const std::size_t cases = planar ? 1 : 2;
   for (int n : {100, 50}) {
-    const RunResult& r = run_of(ground, n);
+    const RunResult& r = run_of(ground, n, planar);
     ASSERT_EQ(r.status, 0) << r.run_log;
-    ASSERT_EQ(r.solutions.size(), 2u) << r.status_file;
+    ASSERT_EQ(r.solutions.size(), cases) << r.status_file;
   }
-  for (int i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < cases; ++i) {
     SCOPED_TRACE(i == 0 ? "along Y" : "along -Z");
-    const Vec6 want = closed_form(ground, i);
-    const auto& u100 = run_of(ground, 100).load_case(i + 1).disp;
-    const auto& u50 = run_of(ground, 50).load_case(i + 1).disp;
-    ASSERT_EQ(u100.size(), 6u);
-    ASSERT_EQ(u50.size(), 6u);
-    // The loaded direction and its rotation; the others stay at zero.
+    const Vec6 want = closed_form(ground, static_cast<int>(i));
+    const auto& u100 = run_of(ground, 100, planar).load_case(static_cast<int>(i) + 1).disp;
+    const auto& u50 = run_of(ground, 50, planar).load_case(static_cast<int>(i) + 1).disp;
+    ASSERT_EQ(u100.size(), planar ? 3u : 6u);
+    ASSERT_EQ(u50.size(), u100.size());
+    // The loaded direction and its rotation (planar: components 2 and 3);
+    // the others stay at zero.
     const int d = i == 0 ? 1 : 2, rot = i == 0 ? 5 : 4;
-    for (int c : {d, rot}) {
-      EXPECT_NEAR(u100[c], want[c], TOL_N100 * std::fabs(want[c])) << "component " << c + 1 << ", N = 100";
-      EXPECT_NEAR((4.0 * u100[c] - u50[c]) / 3.0, want[c], TOL_EXTRAP * std::fabs(want[c]))
+    const int printed[2] = {d, planar ? 2 : rot};
+    for (int k = 0; k < 2; ++k) {
+      const int c = printed[k], w = k == 0 ? d : rot;
+      EXPECT_NEAR(u100[c], want[w], TOL_N100 * std::fabs(want[w])) << "component " << c + 1 << ", N = 100";
+      EXPECT_NEAR((4.0 * u100[c] - u50[c]) / 3.0, want[w], TOL_EXTRAP * std::fabs(want[w]))
           << "component " << c + 1 << ", extrapolated";
     }
-    for (int c = 0; c < 6; ++c)
-      if (c != d && c != rot) {
-        EXPECT_NEAR(u100[c], 0.0, 1.0e-9 * (c < 3 ? std::fabs(want[d]) : std::fabs(want[rot]))) << "component " << c + 1;
+    for (std::size_t c = 0; c < u100.size(); ++c)
+      if (static_cast<int>(c) != printed[0] && static_cast<int>(c) != printed[1]) {
+        EXPECT_NEAR(u100[c], 0.0, 1.0e-9 * std::fabs(want[d])) << "component " << c + 1;
       }
     // The sides take a good part of the load: without them the cap would
     // move by more than a tenth more.
-    const Vec6 bare = solve(cap_stiffness(embedded(ground, 100), {0.0}), Vec6{0.0, i == 0 ? H : 0.0, i == 0 ? 0.0 : -H});
+    const Vec6 bare =
+        solve(cap_stiffness(embedded(ground, 100, false), {0.0}), Vec6{0.0, i == 0 ? H : 0.0, i == 0 ? 0.0 : -H});
     EXPECT_GT(std::fabs(bare[d]), 1.1 * std::fabs(want[d]));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Grounds, E2eEmbeddedCap, ::testing::Values(24.0, 48.0),
-                         [](const ::testing::TestParamInfo<double>& i) {
-                           return i.param < 36.0 ? std::string("BelowTheCapTop") : std::string("AboveTheCapTop");
+INSTANTIATE_TEST_SUITE_P(Grounds, E2eEmbeddedCap,
+                         ::testing::Values(Embedding{24.0, false}, Embedding{48.0, false}, Embedding{24.0, true},
+                                           Embedding{48.0, true}),
+                         [](const ::testing::TestParamInfo<Embedding>& i) {
+                           return std::string(i.param.planar ? "Planar" : "Spatial") +
+                                  (i.param.ground < 36.0 ? "BelowTheCapTop" : "AboveTheCapTop");
                          });
 
 }  // namespace
