@@ -44,7 +44,7 @@ std::string input_text(const Model& m) {
     << m.cases.size() << ' ' << (m.case_envelopes ? 1 : 0) << " 2 1 0\n";
   if (m.case_envelopes) o << all_columns << '\n';
   for (const Case& c : m.cases) {
-    o << "0 0 0 1 0 100 100\n"                                                        // static, iteration limits
+    o << "0 0 0 1 0 " << c.max_iter_cap << " 100\n"                                  // static, iteration limits
       << num(m.tol_cap) << ' ' << num(m.tol_pile) << ' ' << num(c.dt) << " 0.01\n"  // tolerances, DT, DTMIN
       << c.name << '\n'
       // Load type 1; the stiffness option, its matrices printed in full.

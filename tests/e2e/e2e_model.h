@@ -33,6 +33,7 @@ struct Case {
   std::vector<Load> loads;
   double scale = 1.0;
   double dt = 1.0;  // the first load fraction and the step after it
+  int max_iter_cap = 100;  // cap iterations of a load step
   // The stiffness estimation: option (0 none; 1 to 10 every cap degree of
   // freedom pushed alone, its stiffness matrices printed in full; above 10
   // a target search, its twelve parameters after its factors) at the

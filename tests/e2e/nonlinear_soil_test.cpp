@@ -6,7 +6,8 @@
 //   load along the diagonal as it answers the same load along Y, turned;
 // - a combination of cases is solved for the combined load, not summed
 //   from the cases' results (which here differ from it by more than 5 %);
-// - the answer does not depend on the load steps that reach it.
+// - the answer does not depend on the load steps that reach it, chosen or
+//   halved after a failed step.
 // The pile and the cap iterate to 1E-9 (pile deflection in, and the cap's
 // relative increment), so the equalities hold to 1E-6 of the scale.
 
@@ -37,7 +38,11 @@ Model nonlinear_model() {
   z.hz = R2 * H;
   Case stepped{"along the diagonal in steps of 0.3", {diagonal}};
   stepped.dt = 0.3;
-  m.cases = {{"along Y", {y}}, {"along the diagonal", {diagonal}}, {"along Z, a share", {z}}, stepped};
+  // Nine cap iterations reach the full load in one step; with seven the
+  // step is halved and tried again.
+  Case halved{"along the diagonal, five iterations a step", {diagonal}};
+  halved.max_iter_cap = 7;
+  m.cases = {{"along Y", {y}}, {"along the diagonal", {diagonal}}, {"along Z, a share", {z}}, stepped, halved};
   m.combs = {{"the diagonal from cases 1 and 3", {{1, R2}, {3, 1.0}}}};
   return m;
 }
@@ -70,7 +75,7 @@ class E2eNonlinearSoil : public ::testing::Test {
   void SetUp() override {
     const RunResult& r = nonlinear_run();
     ASSERT_EQ(r.status, 0) << r.run_log;
-    ASSERT_EQ(r.solutions.size(), 5u) << r.status_file;
+    ASSERT_EQ(r.solutions.size(), 6u) << r.status_file;
     // Past the bend: the head deflection along Y is beyond the straight
     // line's (2 H lambda / k, lambda = 0.01 /in) and within the soft one's.
     const double y = case_of(1).disp.at(1), stiff = 2.0 * H * 0.01 / 1200.0;
@@ -121,7 +126,7 @@ TEST_F(E2eNonlinearSoil, LoadStepsReachTheSameState) {
   EXPECT_EQ(case_of(4).load, case_of(2).load);  // the full load in the tables
   // The fractions 0.3, 0.6, 0.9 and then the full load, not 1.2.
   const std::string& log = nonlinear_run().run_log;
-  const std::size_t from = log.find("     LOAD CASE :     4"), to = log.find("     LOAD COMB. :");
+  const std::size_t from = log.find("     LOAD CASE :     4"), to = log.find("     LOAD CASE :     5");
   ASSERT_NE(from, std::string::npos) << log;
   const std::string part = log.substr(from, to == std::string::npos ? std::string::npos : to - from);
   for (const char* step : {"     STEP     1, TCUR     0.3000, DTCUR     0.3000",
@@ -129,6 +134,24 @@ TEST_F(E2eNonlinearSoil, LoadStepsReachTheSameState) {
                            "     STEP     4, TCUR     1.0000, DTCUR     0.3000"})
     EXPECT_NE(part.find(step), std::string::npos) << step << "\n" << part;
   EXPECT_EQ(part.find("     STEP     5,"), std::string::npos) << part;
+}
+
+TEST_F(E2eNonlinearSoil, AHalvedStepReachesTheSameState) {
+  expect_cap(case_of(5), 1.0, case_of(2), 0.0, nullptr, "halved against one step");
+  // The full load fails in seven iterations, half of it converges, then the
+  // rest: the step number is kept for the retry.
+  const std::string& log = nonlinear_run().run_log;
+  const std::size_t from = log.find("     LOAD CASE :     5"), to = log.find("     LOAD COMB. :");
+  ASSERT_NE(from, std::string::npos) << log;
+  const std::string part = log.substr(from, to == std::string::npos ? std::string::npos : to - from);
+  std::size_t at = 0;
+  for (const char* step : {"     STEP     1, TCUR     1.0000, DTCUR     1.0000",
+                           "     STEP     1, TCUR     0.5000, DTCUR     0.5000",
+                           "     STEP     2, TCUR     1.0000, DTCUR     0.5000"}) {
+    at = part.find(step, at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << part;
+  }
+  EXPECT_EQ(part.find("WARNING"), std::string::npos) << part;
 }
 
 }  // namespace
