@@ -76,32 +76,14 @@ void lateral_pile_2d(int pile, double yt, double theta, double fa, double& flat,
   LlpState& s = llp_state;
   const PileGroup& g = pile_table(pile);
 
-  // 1. Set-up. The axial profile is the one the axial head force built for
-  // this group in this evaluation; when it built none, the head force acts
-  // at every node and the axial movement is zero.
-  if (axial_profile_group == pile) {
-    for (int k = 1; k <= MAX_NODE_SLOTS; ++k) {
-      w.qm(k) = axial_profile.movement(k);
-      w.qa(k) = axial_profile.load(k);
-    }
-  } else {
-    w.qm.fill(0.0);
-    w.qa.fill(fa);
-  }
-  run_options_state.current_pile = pile;
-  input_control_state.py_group = pile;
-  const int prop = g.pile_prop;
-  const double h = pile_types(prop).increment_length;
-  const int n = pile_types(prop).increments;
-  const int tip = n + 4;
-  const double h2 = h * h;
-  const double h4 = h2 * h2;
-  llp_geometry.h = h;
-  llp_geometry.h2 = h2;
-  llp_geometry.n = n;
-  llp_geometry.tip = tip;
-  llp_geometry.prop = prop;
-  llp_iter = 1;
+  // 1. Set-up.
+  const LateralSetup geo = lateral_setup(pile, fa, w.qm, w.qa);
+  const int prop = geo.prop;
+  const double h = geo.h;
+  const int n = geo.n;
+  const int tip = geo.tip;
+  const double h2 = geo.h2;
+  const double h4 = geo.h4;
   const double kr = g.spring;
   for (int k = 1; k <= n + 7; ++k) {
     s.ei_y(k) = s.y(k) = 0.0;

@@ -2,6 +2,9 @@
 
 #include "spatial/lateral_kernel.h"
 
+#include "engine/tables/tables.h"
+#include "spatial/pile_head.h"
+
 namespace orven {
 
 void lateral_head_row_3d(int code, double ut, double theta, double kr, double r4, double h,
@@ -85,6 +88,34 @@ void lateral_band_results(const NodeArray& r, const NodeArray& q, const NodeArra
     sum = sum + (f * h * p(k) - h * w(k));
   }
   head_force = sum;
+}
+
+LateralSetup lateral_setup(int pile, double fa, NodeArray& qm, NodeArray& qa) {
+  if (axial_profile_group == pile) {
+    for (int k = 1; k <= MAX_NODE_SLOTS; ++k) {
+      qm(k) = axial_profile.movement(k);
+      qa(k) = axial_profile.load(k);
+    }
+  } else {
+    qm.fill(0.0);
+    qa.fill(fa);
+  }
+  run_options_state.current_pile = pile;
+  input_control_state.py_group = pile;
+  LateralSetup g;
+  g.prop = pile_table(pile).pile_prop;
+  g.h = pile_types(g.prop).increment_length;
+  g.n = pile_types(g.prop).increments;
+  g.tip = g.n + 4;
+  g.h2 = g.h * g.h;
+  g.h4 = g.h2 * g.h2;
+  llp_geometry.h = g.h;
+  llp_geometry.h2 = g.h2;
+  llp_geometry.n = g.n;
+  llp_geometry.tip = g.tip;
+  llp_geometry.prop = g.prop;
+  llp_iter = 1;
+  return g;
 }
 
 }  // namespace orven

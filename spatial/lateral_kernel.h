@@ -54,4 +54,15 @@ void lateral_band_results(const NodeArray& r, const NodeArray& q, const NodeArra
                           NodeArray& s, NodeArray& m, NodeArray& v, NodeArray& p,
                           double& head_force);
 
+// Set-up shared by the spatial and planar solvers at the start of a pile:
+// the axial movement and force along the pile (the profile the axial head
+// force built for this group in this evaluation; otherwise the head force fa
+// at every node and no movement), the current pile and p-y group words, the
+// pile's geometry in llp_geometry, and the first solve's number.
+struct LateralSetup {
+  int prop, n, tip;
+  double h, h2, h4;
+};
+LateralSetup lateral_setup(int pile, double fa, NodeArray& qm, NodeArray& qa);
+
 }  // namespace orven

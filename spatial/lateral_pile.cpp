@@ -95,32 +95,14 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
   LlpState& s = llp_state;
   const PileGroup& g = pile_table(pile);
 
-  // 1. Set-up. The axial profile is the one the axial head force built for
-  // this group in this evaluation; when it built none, the head force acts
-  // at every node.
-  if (axial_profile_group == pile) {
-    for (int k = 1; k <= MAX_NODE_SLOTS; ++k) {
-      w.qm(k) = axial_profile.movement(k);
-      w.qa(k) = axial_profile.load(k);
-    }
-  } else {
-    w.qm.fill(0.0);
-    w.qa.fill(fa);
-  }
-  run_options_state.current_pile = pile;
-  const int prop = g.pile_prop;
-  const double h = pile_types(prop).increment_length;
-  const int n = pile_types(prop).increments;
-  const int tip = n + 4;
-  const double h2 = h * h;
-  const double h4 = h2 * h2;
-  llp_geometry.h = h;
-  llp_geometry.h2 = h2;
-  llp_geometry.n = n;
-  llp_geometry.tip = tip;
-  llp_geometry.prop = prop;
-  llp_iter = 1;
-  input_control_state.py_group = pile;
+  // 1. Set-up.
+  const LateralSetup geo = lateral_setup(pile, fa, w.qm, w.qa);
+  const int prop = geo.prop;
+  const double h = geo.h;
+  const int n = geo.n;
+  const int tip = geo.tip;
+  const double h2 = geo.h2;
+  const double h4 = geo.h4;
   for (int k = 1; k <= n + 7; ++k) {
     s.ei_y(k) = s.ei_z(k) = s.y(k) = s.z(k) = 0.0;
     w.es(k) = w.wy(k) = w.wz(k) = w.dy(k) = w.dz(k) = w.q(k) = 0.0;
