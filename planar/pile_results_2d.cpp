@@ -160,24 +160,9 @@ void lateral_pile_results_pass_2d(int pile, double fa) {
   // 7, 8. The pile's table, and its rows in the compact results file.
   store_profile_2d(profile_table, s.y, a.m, w.v, a.p, w.stress, s.ei_y, a.dm, a.dv, a.qm, a.qa,
                    a.xg, a.yg, a.w);
-  rec::out(SHORT_RESULTS_FILE, "(7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
-  profile_plot_rows(tip, g.ls_curve, control_params.axial_variation, profile_output.current_comb,
-                    analysis_type, h, profile_table);
-
-  // 9. The report's along-pile table.
-  if (print_option > 1) {
-    rec::out(REPORT_FILE, "(/,/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
-    int columns[25];
-    profile_columns(0, g.ls_curve, control_params.axial_variation, analysis_type, columns);
-    profile_headings(analysis_type, 0, columns);
-    profile_rows(columns, tip, control_params.print_step, analysis_type, h, profile_table);
-    rec::out(REPORT_FILE, "(/,5X,'NUMBER OF ITERATIONS IN LLP = ',I5)", llp_iter);
-    rec::out(RUN_LOG, "(5X,'NUMBER OF ITERATIONS IN LLP = ',I4,' (PILE No ',I4,')')", llp_iter, pile);
-  }
-
-  // 10. The summary block of the profile scratch file, and the envelope.
-  write_profile_table(pile, tip, analysis_type, h, profile_table);
-  envelope_pile_profile(pile, tip, analysis_type, h, profile_table);
+  pile_profile_outputs(pile, tip, g.ls_curve, h, llp_iter,
+                       "(7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')",
+                       "(/,/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
 }
 
 }  // namespace orven

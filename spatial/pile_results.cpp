@@ -215,22 +215,29 @@ void lateral_pile_results_pass_3d(int pile, double fa, double t) {
   store_profile_3d(profile_table, s.y, s.z, s.m1, w.m2, w.vy, w.vz, w.py, w.pz, w.stress, s.ei_y,
                    s.ei_z, a.r, a.mr, a.pr, a.vr, w.dm, w.dv, w.qm, w.qa, a.xg, a.yg, a.zg, a.yzg, w.wy,
                    w.wz);
-  rec::out(SHORT_RESULTS_FILE, "(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
-  profile_plot_rows(tip, g.ls_curve, control_params.axial_variation, profile_output.current_comb,
+  pile_profile_outputs(pile, tip, g.ls_curve, h, llp_iter,
+                       "(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')",
+                       "(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
+}
+
+void pile_profile_outputs(int pile, int tip, int ls_curve, double h, int llp_iterations,
+                          std::string_view short_heading, std::string_view report_heading) {
+  rec::out(SHORT_RESULTS_FILE, short_heading);
+  profile_plot_rows(tip, ls_curve, control_params.axial_variation, profile_output.current_comb,
                     analysis_type, h, profile_table);
 
-  // 12. The report's along-pile table.
-  if (print_option > 1) {
-    rec::out(REPORT_FILE, "(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
+  // The report's along-pile table.
+  if (control_params.print_option > 1) {
+    rec::out(REPORT_FILE, report_heading);
     int columns[25];
-    profile_columns(0, g.ls_curve, control_params.axial_variation, analysis_type, columns);
+    profile_columns(0, ls_curve, control_params.axial_variation, analysis_type, columns);
     profile_headings(analysis_type, 0, columns);
     profile_rows(columns, tip, control_params.print_step, analysis_type, h, profile_table);
-    rec::out(REPORT_FILE, "(/,5X,'NUMBER OF ITERATIONS IN LLP = ',I5)", llp_iter);
-    rec::out(RUN_LOG, "(5X,'NUMBER OF ITERATIONS IN LLP = ',I4,' (PILE No ',I4,')')", llp_iter, pile);
+    rec::out(REPORT_FILE, "(/,5X,'NUMBER OF ITERATIONS IN LLP = ',I5)", llp_iterations);
+    rec::out(RUN_LOG, "(5X,'NUMBER OF ITERATIONS IN LLP = ',I4,' (PILE No ',I4,')')", llp_iterations, pile);
   }
 
-  // 13. The summary block of the profile scratch file, and the envelope.
+  // The summary block of the profile scratch file, and the envelope.
   write_profile_table(pile, tip, analysis_type, h, profile_table);
   envelope_pile_profile(pile, tip, analysis_type, h, profile_table);
 }

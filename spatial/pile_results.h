@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string_view>
 // The result passes of the spatial pile solver (lateral_pile_results_pass_3d
 // and lateral_pile_eqv_pass_3d, declared in spatial/lateral_pile.h) and the
 // pieces of their output that the envelope report shares.
@@ -24,5 +26,13 @@ void write_short_top_line(const double* u, const double* p, int n, double stress
 void begin_eqv_blocks();
 void eqv_block_for(int pile);
 int end_eqv_blocks(int npiles);
+
+// The outputs of a pile's along-pile table (profile_table, already stored):
+// the compact results heading (short_heading) and rows, the report's table
+// under report_heading with the iteration count when print_option > 1, the
+// pile's block of the profile scratch file and its envelope entries. The
+// two solutions differ only in the headings' indentation.
+void pile_profile_outputs(int pile, int tip, int ls_curve, double h, int llp_iterations,
+                          std::string_view short_heading, std::string_view report_heading);
 
 }  // namespace orven
