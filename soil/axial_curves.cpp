@@ -439,6 +439,24 @@ double head_coordinate(int prop) {
 
 void set_shaft_diameter(int prop) { axial_shaft.d_shaft = section_table(prop, 1).diam_top; }
 
+std::string property_text(int prop) { return "PILE PROPERTY " + std::to_string(prop); }
+
+bool start_shaft_march(int prop, int units_code, std::string_view curve_name, int& status) {
+  set_curve_units(units_code);
+  if (pile_types(prop).nsect < 1) {
+    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
+                      property_text(prop) + " HAS NO SECTIONS: NO " + std::string(curve_name));
+    return false;
+  }
+  set_shaft_diameter(prop);
+  if (!(axial_shaft.d_shaft > 0.0)) {
+    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
+                      property_text(prop) + ": THE DIAMETER AT THE TOP OF SECTION 1 IS NOT ABOVE 0");
+    return false;
+  }
+  return true;
+}
+
 void form_rigidity_table(int prop, bool torsional) {
   auto& a = ae_table;
   const int nsect = pile_types(prop).nsect;

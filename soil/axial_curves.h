@@ -1,4 +1,7 @@
 #pragma once
+
+#include <string>
+#include <string_view>
 // t-z and q-w load-transfer curves of a pile property, and the pieces that
 // the load-settlement march, the axial load profile, the torque-rotation
 // curves, the unit-resistance estimate and the curve export share.
@@ -80,6 +83,21 @@ void form_tip_curve(const TipCurveSpec& spec, int& status);
 // d_shaft := the top diameter of section 1 of prop. Every build calls it
 // first, so that no build uses the diameter of the property built before.
 void set_shaft_diameter(int prop);
+
+// "PILE PROPERTY n", the start of the marches' fault messages.
+std::string property_text(int prop);
+
+// The start of the load-settlement and torque-rotation marches: the curve
+// labels of units_code, then d_shaft of prop. A property without sections,
+// or whose top diameter of section 1 is not above 0, stores the bad-value
+// status with its message (curve_name says which curve is not built) and
+// gives false.
+bool start_shaft_march(int prop, int units_code, std::string_view curve_name, int& status);
+
+// Tip movements of both marches, inches.
+constexpr int MARCH_ROWS = 9;
+constexpr float TIP_MOVEMENTS_IN[MARCH_ROWS] = {0.0001f, 0.001f, 0.005f, 0.01f, 0.05f,
+                                                0.1f,    0.5f,   1.0f,   2.0f};
 
 // Steps of the axial set of prop on the soil axis: curve depths and codes
 // (two surface curves at 0.0 and at the top of layer 1, three per layer),

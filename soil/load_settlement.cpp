@@ -24,14 +24,8 @@ namespace {
 // length unit of the run (not converted).
 const double MARCH_TOL = sp(1.0e-4f);
 
-constexpr int MARCH_ROWS = 9;
 constexpr int UNITS_ENGLISH = 1;
 
-// Tip movements of the march, inches.
-constexpr float TIP_MOVEMENTS_IN[MARCH_ROWS] = {0.0001f, 0.001f, 0.005f, 0.01f, 0.05f,
-                                                0.1f,    0.5f,   1.0f,   2.0f};
-
-std::string property_text(int prop) { return "PILE PROPERTY " + std::to_string(prop); }
 
 // The march state is large and the solutions call the profile at every
 // axial evaluation: one static state, no allocation.
@@ -137,19 +131,7 @@ void load_settlement_curve(int prop, int mode, int& status) {
   const double sign = pull ? -1.0 : 1.0;
   const PileType& pt = pile_types(prop);
   const int nsect = pt.nsect;
-  set_curve_units(units_code);
-  if (nsect < 1) {
-    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
-                      property_text(prop) + " HAS NO SECTIONS: NO LOAD-SETTLEMENT CURVE");
-    return;
-  }
-  set_shaft_diameter(prop);
-  if (!(axial_shaft.d_shaft > 0.0)) {
-    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
-                      property_text(prop) +
-                          ": THE DIAMETER AT THE TOP OF SECTION 1 IS NOT ABOVE 0");
-    return;
-  }
+  if (!start_shaft_march(prop, units_code, "LOAD-SETTLEMENT CURVE", status)) return;
 
   // 1-2. The t-z curves on the soil axis, printed with the pull run.
   form_axial_tz_curves(prop, status);

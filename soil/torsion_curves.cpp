@@ -22,17 +22,13 @@ namespace orven {
 namespace {
 
 constexpr int UNITS_ENGLISH = 1;
-constexpr int TWIST_ROWS = 9;
-
-// Tip movements of the shaft surface, inches; each divided by the radius
-// gives a tip rotation.
-constexpr float TIP_MOVEMENTS_IN[TWIST_ROWS] = {0.0001f, 0.001f, 0.005f, 0.01f, 0.05f,
-                                                0.1f,    0.5f,   1.0f,   2.0f};
+// The marches' tip movements (TIP_MOVEMENTS_IN) are movements of the shaft
+// surface here; each divided by the radius gives a tip rotation.
+constexpr int TWIST_ROWS = MARCH_ROWS;
 
 // A section's top GJ not above this is zero (exact).
 constexpr double GJ_ZERO = 1.0E-6;
 
-std::string property_text(int prop) { return "PILE PROPERTY " + std::to_string(prop); }
 
 MarchState twist_work;
 
@@ -108,19 +104,7 @@ void torque_rotation_curve(int prop, int mode, int& status) {
   const int nsect = pt.nsect;
   const double sign = mode == 1 ? -1.0 : 1.0;
   // 1. Labels and the shaft.
-  set_curve_units(units_code);
-  if (nsect < 1) {
-    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
-                      property_text(prop) + " HAS NO SECTIONS: NO TORQUE-ROTATION CURVE");
-    return;
-  }
-  set_shaft_diameter(prop);
-  if (!(axial_shaft.d_shaft > 0.0)) {
-    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
-                      property_text(prop) +
-                          ": THE DIAMETER AT THE TOP OF SECTION 1 IS NOT ABOVE 0");
-    return;
-  }
+  if (!start_shaft_march(prop, units_code, "TORQUE-ROTATION CURVE", status)) return;
   const double radius = axial_shaft.d_shaft / 2.0;
 
   // 2. Three curves per layer, no surface curves.
