@@ -52,31 +52,13 @@ constexpr double H = 20.0;
 // The columns of the planar table.
 constexpr int PLANAR_COLUMNS[] = {1, 2, 5, 6, 9, 12, 15, 18, 19, 20, 22, 24, 25};
 
-class PlanarRowRun : public ::testing::Test {
+class PlanarRowRun : public test::SuiteRun<PlanarRowRun> {
  protected:
   static void SetUpTestSuite() {
     user_springs_seam = nullptr;  // the engine's own input p-y curves
-    run = new test::RunFixture("results2d");
-    run->write_input(read_file(PLANAR_TESTS / "fixtures" / "results_planar_row.dat"));
-    run->write_names();
-    status = run->run();
-    report = run->read_line_file(test::LINE_REPORT);
-    summary = run->read_line_file(test::LINE_SUMMARY);
-    compact = run->read_line_file(test::LINE_SHORT_RESULTS);
-    status_file = run->read_line_file(test::LINE_STATUS);
+    start("results2d", read_file(PLANAR_TESTS / "fixtures" / "results_planar_row.dat"));
   }
-  static void TearDownTestSuite() {
-    delete run;
-    run = nullptr;
-  }
-  static test::RunFixture* run;
-  static int status;
-  static std::string report, summary, compact, status_file;
 };
-
-test::RunFixture* PlanarRowRun::run = nullptr;
-int PlanarRowRun::status = -1;
-std::string PlanarRowRun::report, PlanarRowRun::summary, PlanarRowRun::compact, PlanarRowRun::status_file;
 
 TEST_F(PlanarRowRun, EveryOutcomeAndEnvelopeInTheStatusFile) {
   ASSERT_EQ(status, 0) << run->read_line_file(test::LINE_RUN_LOG);

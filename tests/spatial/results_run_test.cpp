@@ -41,31 +41,13 @@ namespace fs = std::filesystem;
 
 const fs::path SPATIAL_TESTS = fs::path(ORVEN_SOURCE_DIR) / "tests" / "spatial";
 
-class ThreeGroupRun : public ::testing::Test {
+class ThreeGroupRun : public test::SuiteRun<ThreeGroupRun> {
  protected:
   static void SetUpTestSuite() {
     user_springs_seam = nullptr;  // the engine's own input p-y curves
-    run = new test::RunFixture("results3d");
-    run->write_input(read_file(SPATIAL_TESTS / "fixtures" / "results_three_groups.dat"));
-    run->write_names();
-    status = run->run();
-    report = run->read_line_file(test::LINE_REPORT);
-    summary = run->read_line_file(test::LINE_SUMMARY);
-    compact = run->read_line_file(test::LINE_SHORT_RESULTS);
-    status_file = run->read_line_file(test::LINE_STATUS);
+    start("results3d", read_file(SPATIAL_TESTS / "fixtures" / "results_three_groups.dat"));
   }
-  static void TearDownTestSuite() {
-    delete run;
-    run = nullptr;
-  }
-  static test::RunFixture* run;
-  static int status;
-  static std::string report, summary, compact, status_file;
 };
-
-test::RunFixture* ThreeGroupRun::run = nullptr;
-int ThreeGroupRun::status = -1;
-std::string ThreeGroupRun::report, ThreeGroupRun::summary, ThreeGroupRun::compact, ThreeGroupRun::status_file;
 
 TEST_F(ThreeGroupRun, EveryOutcomeAndEnvelopeInTheStatusFile) {
   ASSERT_EQ(status, 0) << run->read_line_file(test::LINE_RUN_LOG);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/temp_dir.h"
 
 namespace orven::test {
@@ -68,5 +70,35 @@ std::string minimal_input();
 
 // The records of a text, without their LFs.
 std::vector<std::string> records(const std::string& text);
+
+}  // namespace orven::test
+
+namespace orven::test {
+
+// A test suite sharing one run of an input data file: the run is made once
+// (start, from the suite's SetUpTestSuite) and its status and main files are
+// kept for every test. Tag is the suite's own class, so each suite has its
+// own run.
+template <class Tag>
+class SuiteRun : public ::testing::Test {
+ protected:
+  static void start(std::string_view tag, const std::string& input) {
+    run = new RunFixture(tag);
+    run->write_input(input);
+    run->write_names();
+    status = run->run();
+    report = run->read_line_file(LINE_REPORT);
+    summary = run->read_line_file(LINE_SUMMARY);
+    compact = run->read_line_file(LINE_SHORT_RESULTS);
+    status_file = run->read_line_file(LINE_STATUS);
+  }
+  static void TearDownTestSuite() {
+    delete run;
+    run = nullptr;
+  }
+  static inline RunFixture* run = nullptr;
+  static inline int status = -1;
+  static inline std::string report, summary, compact, status_file;
+};
 
 }  // namespace orven::test
