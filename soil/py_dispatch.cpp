@@ -69,6 +69,14 @@ void py_dispatch(int& prop, int& status) {
     layer_node_range = {first, last};
     if (kpyop == 0 && first == nnodes && last == nnodes) continue;
     if (first == 0) continue;
+    if (first > last) {
+      // A layer thinner than an increment holds no node of the pile: no
+      // springs to give, and nothing it adds to the resistance above the
+      // layers below it, whose equivalent depths sum these (a sum left
+      // from another pile or run would be read instead).
+      py_work.layer_pu_sum(L) = 0.0;
+      continue;
+    }
     const int code = layer_soil_code(L);
     py_work.soil_code = code;
     int p = prop;

@@ -85,12 +85,12 @@ std::string input_text(const Model& m) {
     // Property 1, p-y set 1, load-settlement curve 1, torque-rotation curve 1
     // (spatial); a planar group's spacing serves no one here.
     if (m.planar) {
-      o << p.connect_y << ' ' << p.count << " 1 1 1 0\n"
+      o << p.connect_y << ' ' << p.count << " 1 " << m.group_py_curve << " 1 0\n"
         << num(p.spring_y) << " 72.0 1.0 1.0 " << num(p.axial_factor) << '\n'
         << num(p.x) << ' ' << num(p.y) << ' ' << num(90.0 - p.beta) << ' ' << num(p.ground) << '\n';
       continue;
     }
-    o << p.connect_y << ' ' << p.connect_z << " 1 1 1 1 0 0\n"
+    o << p.connect_y << ' ' << p.connect_z << " 1 " << m.group_py_curve << " 1 1 0 0\n"
       << num(p.spring_y) << ' ' << num(p.spring_z) << " 1.0 1.0 1.0 1.0 " << num(p.axial_factor) << '\n'
       << num(p.x) << ' ' << num(p.y) << ' ' << num(p.z) << ' ' << num(p.alpha) << ' '
       << num(p.beta) << ' ' << num(p.ground) << '\n';
@@ -109,10 +109,15 @@ std::string input_text(const Model& m) {
       << num(m.diameter) << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
       << num(m.shear_modulus) << ' ' << num(m.area) << ' ' << num(inertia) << ' ' << num(inertia) << " 0.0 "
       << num(m.gj) << ' ' << num(m.mn) << ' ' << num(m.vn) << " 0.0 0\n";
-  // One soft clay layer over the whole pile; the user curves stand in for it.
-  o << "* SECTION 9 * SOIL LAYERS\n1\n0 1\n0.0 " << num(2.0 * m.length) << "\n2 9\n"
-    << num(m.unit_weight) << " 10.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n"
-    << num(m.unit_weight) << " 20.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n";
+  // By default one soft clay layer over the whole pile, for which the user
+  // curves stand in.
+  const std::vector<Model::Layer> layers =
+      m.layers.empty() ? std::vector<Model::Layer>{{1, 0.0, 2.0 * m.length}} : m.layers;
+  o << "* SECTION 9 * SOIL LAYERS\n" << layers.size() << '\n';
+  for (const Model::Layer& l : layers)
+    o << "0 " << l.code << '\n' << num(l.top) << ' ' << num(l.bottom) << "\n2 9\n"
+      << num(m.unit_weight) << ' ' << num(l.strength_top) << " 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n"
+      << num(m.unit_weight) << ' ' << num(l.strength_bottom) << " 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n";
   const std::vector<std::pair<double, double>> curves =
       m.py_curves.empty() ? std::vector<std::pair<double, double>>{{0.0, m.k}, {2.0 * m.length, m.k}} : m.py_curves;
   o << "* SECTION 11 * USER P-Y CURVES\n1\n1 " << curves.size() << '\n';
@@ -149,6 +154,10 @@ Model to_si(const Model& e) {
   for (auto& [depth, k] : s.py_curves) {
     depth *= L;
     k *= F / (L * L);
+  }
+  for (Model::Layer& l : s.layers) {
+    l.top *= L;
+    l.bottom *= L;
   }
   s.py_reach = e.py_reach * L;
   s.ka = e.ka * F / L;

@@ -82,6 +82,19 @@ struct Model {
   double gj = 1.0e10;
   double mn = 1.0e8, vn = 1.0e6;  // moment and shear capacities
   double unit_weight = 0.0361;    // of the soil layer the curves do not use
+  // The soil layers, soft clay values in each (the unit weight above and
+  // the strength at the top and the bottom); empty: one soft clay layer
+  // from X = 0 to twice the length.
+  struct Layer {
+    int code;
+    double top, bottom;
+    double strength_top = 10.0, strength_bottom = 20.0;
+  };
+  std::vector<Layer> layers;
+  // The groups' P-Y CURVE: 1 puts every pile on the input p-y curves (set
+  // 1, below); -1 gives them the springs of the layers' soil models, a layer
+  // of code 5 taking its own from set 1.
+  int group_py_curve = 1;
   double k = 1200.0;              // subgrade modulus of the p-y curves
   // The p-y curves, (X, modulus) each, in increasing X; empty: modulus k at
   // X = 0 and at twice the length.

@@ -105,6 +105,28 @@ TEST_F(Dispatch, WalksTheLayersThePileReaches) {
   EXPECT_EQ(calls[3].first, 11);
 }
 
+TEST_F(Dispatch, ALayerWithoutNodesCallsNoGeneratorAndAddsNothingBelow) {
+  // Layer 2 is thinner than an increment: the node layout leaves its last
+  // node before its first, and layer 3 starts at the node after layer 1.
+  soil_layers.nlayers = 3;
+  const int first[3] = {1, 6, 6}, last[3] = {5, 5, 11};
+  for (int L = 1; L <= 3; ++L) {
+    soil_layers.layer_first_node(L) = first[L - 1];
+    soil_layers.layer_last_node(L) = last[L - 1];
+    layer_soil_code(L) = 4;
+  }
+  py_work.layer_pu_sum(2) = 1.0e9;  // left by another pile
+  int prop = 1, status = 0;
+  py_dispatch(prop, status);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].layer, 1);
+  EXPECT_EQ(calls[1].layer, 3);
+  EXPECT_EQ(calls[1].first, 6);
+  // The equivalent depths of the layers below add the layers' sums.
+  EXPECT_EQ(py_work.layer_pu_sum(2), 0.0);
+  for (int j = 2; j <= 11; ++j) EXPECT_EQ(node_springs.es(j), 5.0) << j;  // node 1 at the ground
+}
+
 TEST_F(Dispatch, UnknownCodesAreSoftClay) {
   five_layers({0, 12, -4, 1, 1});
   int prop = 1, status = 0;

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/status_codes.h"
+#include "planar/coupling.h"
 #include "spatial/pile_head.h"
 #include "spatial_fixture.h"
 #include "tests/support/gfortran_oracle.h"
@@ -218,6 +222,64 @@ TEST_F(NodeLayout, NodesAboveTheFirstLayerAndLayersNotReached) {
   // The first layer the pile does not reach: first and last node NNODES.
   EXPECT_EQ(soil_layers.layer_first_node(3), 4);
   EXPECT_EQ(soil_layers.layer_last_node(3), 4);
+}
+
+// Layers thinner than an increment, in the three layouts that share the
+// rule (a spatial pile, a planar pile, the embedded cap), all from X = 0 in
+// increments of 10: a layer's first node is the first node at or below its
+// top, so a layer holding no node ends one node before it starts and the
+// layers below keep their own first nodes.
+TEST_F(NodeLayout, LayersWithoutNodesShiftNoLayerBelow) {
+  struct Range { int first, last; };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> layers;  // top, bottom
+    int increments;                                 // of 10
+    std::vector<Range> ranges;
+  };
+  const Case cases[] = {
+      {"a seam between the nodes at 240 and 250",
+       {{0, 241}, {241, 243}, {243, 900}}, 60, {{1, 25}, {26, 25}, {26, 61}}},
+      {"two seams between the same two nodes",
+       {{0, 241}, {241, 242}, {242, 243}, {243, 900}}, 60, {{1, 25}, {26, 25}, {26, 25}, {26, 61}}},
+      {"a layer of no thickness at the node at 240",
+       {{0, 240}, {240, 240}, {240, 900}}, 60, {{1, 24}, {25, 24}, {25, 61}}},
+      {"a seam that holds the node at 250",
+       {{0, 245}, {245, 255}, {255, 900}}, 60, {{1, 25}, {26, 26}, {27, 61}}},
+      {"a seam just above the tip at 250",
+       {{0, 241}, {241, 243}, {243, 900}}, 25, {{1, 25}, {26, 25}, {26, 26}}},
+  };
+  cap_passive_option = 1;
+  for (const Case& c : cases) {
+    soil_layers.nlayers = static_cast<int>(c.layers.size());
+    for (int l = 1; l <= soil_layers.nlayers; ++l) {
+      soil_layers.layer_top(l) = c.layers[l - 1].first;
+      soil_layers.layer_bottom(l) = c.layers[l - 1].second;
+    }
+    pile_types(1).increments = c.increments;
+    pile_types(1).length = 10.0 * c.increments;
+    cap_increments = c.increments;
+    cap_pile_geometry.thickness = 10.0 * c.increments;
+    test::place_head(1, 0.0, 0.0, 0.0);
+    test::place_head(npiles + 1, 0.0, 0.0, 0.0);
+    const struct {
+      const char* name;
+      void (*lay_out)(int&);
+    } layouts[] = {{"spatial pile", [](int& st) { pile_nodes_3d(1, st); }},
+                   {"planar pile", [](int& st) { pile_nodes_2d(1, st); }},
+                   {"embedded cap", [](int& st) { cap_nodes(st); }}};
+    for (const auto& layout : layouts) {
+      SCOPED_TRACE(std::string(c.what) + ", " + layout.name);
+      int status = 0;
+      layout.lay_out(status);
+      ASSERT_EQ(status, 0);
+      ASSERT_EQ(nnodes, c.increments + 1);
+      for (int l = 1; l <= soil_layers.nlayers; ++l) {
+        EXPECT_EQ(soil_layers.layer_first_node(l), c.ranges[l - 1].first) << "layer " << l;
+        EXPECT_EQ(soil_layers.layer_last_node(l), c.ranges[l - 1].last) << "layer " << l;
+      }
+    }
+  }
 }
 
 TEST_F(NodeLayout, NodeBelowTheDeepestLayerIsFatal) {
