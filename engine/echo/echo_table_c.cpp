@@ -236,7 +236,7 @@ void print_level_rows(int c, int rows) {
   }
 }
 
-void print_stiffness(int c) {
+void print_stiffness(int c, int option) {
   int nl = load_case_table(CASE_NLEV, c);
   if (nl == 0) {
     // Ten default load levels: 0.1, then log10(k) up to exactly 1.0.
@@ -247,7 +247,13 @@ void print_stiffness(int c) {
   }
   stiff_state.nl = nl;
 
-  if (nl <= 10) {
+  // The layout of the estimation the driver runs: options 1 to 10 push each
+  // degree of freedom at every one of the NL levels, whatever NL is; above
+  // 10 a target search reads its twelve parameters after the level rows. A
+  // case not analysed may hold fewer rows than the parameters need: its
+  // rows are shown as levels, since no search reads them.
+  constexpr int SEARCH_PARAMETERS = 12;
+  if (option <= 10 || nl < SEARCH_PARAMETERS) {
     rec::out(R,
              "(/,5X,'* DATA FOR FOUNDATION STIFFNESS *',/,5X,'COMPUTED FOR EQUIVALENT CONC. LOAD "
              "AT ORIGIN',/)");
@@ -257,9 +263,8 @@ void print_stiffness(int c) {
     return;
   }
 
-  // m level rows, then the search parameters; the input check has made
-  // sure that m is at least 0.
-  const int m = nl - 12;
+  // m level rows, then the search parameters.
+  const int m = nl - SEARCH_PARAMETERS;
   auto param = [c, m](int i) { return stiff_levels(m + i, c); };
   const Text<2>& len2 = report_units.unit_len2;
   rec::out(R, "(/,5X,'* DATA FOR FOUNDATION STIFFNESS *')");
@@ -337,7 +342,7 @@ void print_case(int c) {
   if (load_case_table(CASE_NDIST, c) > 0) print_dist_loads(c);
   const int option = load_case_table(CASE_STIFF_OPTION, c);
   stiff_option = option;
-  if (option > 0) print_stiffness(c);
+  if (option > 0) print_stiffness(c, option);
   print_controls(case_controls(c), StepLine::with_blank);
 }
 

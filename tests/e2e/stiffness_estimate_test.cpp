@@ -107,5 +107,36 @@ TEST(E2eStiffnessEstimate, EquivalentStiffnessAtTheOriginAgainstTheRigidCapStati
     }
 }
 
+// A planar case with option 3 and 14 levels: the echo shows the 14 load
+// levels that the run pushes each of the three degrees of freedom to (42
+// solutions before the total load, one stiffness matrix per level), not a
+// target search read from the same rows.
+TEST(E2eStiffnessEstimate, FourteenLevelsOfAPlanarCaseAreEchoedAsRun) {
+  const RunResult& r = run_once("planar-14-levels", [] {
+    Model m = planar_row(20);
+    for (Load& l : m.cases[0].loads)
+      for (double* v : {&l.p, &l.hy, &l.mz}) *v *= 0.01;
+    m.cases[0].stiffness_option = 3;
+    for (int k = 1; k <= 14; ++k) m.cases[0].levels.push_back(k / 14.0);
+    return m;
+  });
+  ASSERT_EQ(r.status, 0) << r.run_log;
+  int pushed = 0;
+  for (const std::string& line : lines_of(r.status_file))
+    if (line.find("DOF : ") != std::string::npos && line.find(" POINT : ") != std::string::npos) ++pushed;
+  EXPECT_EQ(pushed, 3 * 14) << r.status_file;
+  EXPECT_EQ(stiffness_matrices(r.compact, 3).size(), 14u) << r.compact;
+
+  const auto lines = lines_of(r.report);
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i] != "     * DATA FOR FOUNDATION STIFFNESS *") ++i;
+  ASSERT_LT(i + 21, lines.size());
+  EXPECT_EQ(lines[i + 1], "     COMPUTED FOR EQUIVALENT CONC. LOAD AT ORIGIN");
+  EXPECT_EQ(lines[i + 6], "       NL       LOAD LEVEL");
+  EXPECT_EQ(lines[i + 7], "        1        0.0714286 ");  // 1/14, two more decimals below 0.1
+  EXPECT_EQ(lines[i + 20], "       14          1.00000 ");
+  EXPECT_EQ(r.report.find("BASED ON"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orven::e2e

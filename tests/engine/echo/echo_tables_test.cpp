@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/numbers.h"
 #include "engine/status_codes.h"
@@ -174,6 +175,78 @@ TEST(EchoTableC, TargetSearchParameters) {
   d.items = control_items(3);
   d.properties = {property(10, 10.0)};
   EXPECT_TRUE(has_line(echo_of(d), "       DISPLACEMENT Z =     0.0300000 IN "));
+}
+
+// The layout follows the stiffness option, as the run does: options 1 to 10
+// push each degree of freedom at every one of the NL levels, whatever NL
+// is; above 10 a target search reads its twelve parameters after the m =
+// NL - 12 level rows. Every accepted pair of option and NL.
+TEST(EchoTableC, StiffnessLayoutFollowsTheOption) {
+  struct Row {
+    int type, option, nl, not_analysed;
+    bool search;  // the target-search layout
+    int rows;     // level rows shown
+  } rows[] = {
+      {2, 3, 14, 0, false, 14},  // with NL >= 11 this once echoed a target search
+      {2, 1, 12, 0, false, 12},
+      {3, 10, 30, 0, false, 30},
+      {3, 6, 13, 0, false, 13},
+      {2, 5, 5, 0, false, 5},
+      {2, 2, 10, 0, false, 10},
+      {2, 12, 13, 0, true, 1},
+      {3, 15, 16, 0, true, 4},
+      {2, 11, 40, 0, true, 28},
+      // A case not analysed may hold too few rows for a search, which no
+      // one reads: they are shown as levels; 12 rows hold the parameters
+      // alone.
+      {2, 12, 10, 1, false, 10},
+      {3, 20, 3, 1, false, 3},
+      {2, 12, 12, 1, true, 0},
+  };
+  const std::string data = "     * DATA FOR FOUNDATION STIFFNESS *";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.type) + "D, option " + std::to_string(r.option) + ", NL " +
+                 std::to_string(r.nl));
+    Deck d;
+    d.items = control_items(r.type);
+    if (r.type == 3) d.properties = {property(10, 10.0)};
+    CaseSpec c;
+    c.stiff_option = r.option;
+    c.not_analysed = r.not_analysed;
+    // Levels 1.2, 1.4, ...; a search list ends with its parameters:
+    // basis 0 (total load), degree of freedom 1, targets, tolerance,
+    // iterations, axial, target only.
+    const int m = r.search ? r.nl - 12 : r.nl;
+    for (int k = 1; k <= m; ++k) c.levels.push_back(1.0 + 0.2 * k);
+    if (r.search)
+      for (double v : {0.0, 1.0, 0.5, 0.5, 0.5, 0.1, 0.1, 0.1, 5.0, 3.0, 0.0, 0.0}) c.levels.push_back(v);
+    d.cases = {c};
+    const auto lines = lines_of(echo_of(d));
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != data) ++i;
+    ASSERT_LT(i + 1, lines.size());
+    std::size_t first_row;
+    if (r.search) {
+      EXPECT_EQ(lines[i + 2], "     - BASED ON TOTAL APPLIED LOAD  ");
+      EXPECT_EQ(lines[i + 4], "     * FOUNDATION STIFFNESS LOAD LEVELS *");
+      EXPECT_EQ(lines[i + 6], "       NL       LOAD LEVEL");
+      first_row = i + 7;
+    } else {
+      EXPECT_EQ(lines[i + 1], "     COMPUTED FOR EQUIVALENT CONC. LOAD AT ORIGIN");
+      EXPECT_EQ(lines[i + 4], "     * FOUNDATION STIFFNESS LOAD LEVELS *");
+      EXPECT_EQ(lines[i + 6], "       NL       LOAD LEVEL");
+      first_row = i + 7;
+    }
+    ASSERT_LE(first_row + r.rows, lines.size());
+    for (int k = 1; k <= r.rows; ++k) {
+      char row[64];
+      std::snprintf(row, sizeof row, "     %4d    %13.5f ", k, 1.0 + 0.2 * k);
+      EXPECT_EQ(lines[first_row + k - 1], row) << k;
+    }
+    EXPECT_EQ(lines[first_row + r.rows], "");  // no more rows
+    for (const auto& l : lines) EXPECT_EQ(l.find("- BASED ON TARGET DEFLECTION"), std::string::npos) << l;
+    EXPECT_EQ(load_case_table(CASE_NLEV, 1), r.nl);
+  }
 }
 
 TEST(EchoTableC, TargetLineOfEveryDegreeOfFreedom) {
