@@ -51,8 +51,9 @@ MarchOutcome march_to_head(int n, double length, double tip_load, double tip_mov
   double guess = tip_move;
   for (int m = 2; m <= n + 1; ++m) {
     const double rig = rigidity_at(x);
-    // A zero rigidity makes every trial infinite and the closure never ends.
-    if (!(std::fabs(rig) > 0.0)) {
+    // A zero rigidity makes every trial infinite and the closure never ends;
+    // a torsional rigidity below zero would twist the shaft backwards.
+    if (!(torsional ? rig > 0.0 : std::fabs(rig) > 0.0)) {
       s.fault_x = x;
       return MarchOutcome::zero_rigidity;
     }

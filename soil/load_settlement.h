@@ -33,7 +33,7 @@ constexpr int MAX_CLOSURE_TRIALS = 100;
 enum class MarchOutcome {
   closed,          // every increment closed within the tolerance
   unclosed,        // some increment kept its last trial
-  zero_rigidity,   // the rigidity at an increment's middle is zero: no march
+  zero_rigidity,   // the rigidity at an increment's middle is zero (torsional: not above 0): no march
 };
 
 struct MarchState {

@@ -134,23 +134,16 @@ void torque_rotation_curve(int prop, int mode, int& status) {
   const double head = head_coordinate(prop);
   place_below_head(head);
 
-  // 7. The torsional rigidity. A zero GJ makes the twist infinite and the
-  // curve meaningless: its text names the fault and the run ends.
+  // 7. The torsional rigidity. Every section whose GJ at its top is zero
+  // gets its text, and the curve is formed all the same: a tapered section
+  // can be zero at its top and above zero wherever the march reads it. The
+  // march itself ends the run where a rigidity it divides by is not above 0.
   form_rigidity_table(prop, true);
-  int zero_section = 0;
   for (int sec = 1; sec <= nsect; ++sec) {
     if (!(section_table(prop, sec).gj_top > GJ_ZERO)) {
       for (int unit : {REPORT_FILE, RUN_LOG})
         rec::out(unit, "(/,/,'       ERROR!!!     GJ(TORSIONAL RIGIDITY) IS ZERO',/,/)");
-      if (zero_section == 0) zero_section = sec;
     }
-  }
-  if (zero_section != 0) {
-    report_data_fault(status, STATUS_ZERO_TORSIONAL_RIGIDITY,
-                      property_text(prop) + ": GJ AT THE TOP OF SECTION " +
-                          std::to_string(zero_section) +
-                          " IS ZERO: NO TORQUE-ROTATION CURVE");
-    return;
   }
 
   // 8. The tip check.
@@ -178,7 +171,7 @@ void torque_rotation_curve(int prop, int mode, int& status) {
     }
     if (outcome == MarchOutcome::zero_rigidity) {
       report_data_fault(status, STATUS_ZERO_TORSIONAL_RIGIDITY,
-                        property_text(prop) + ": GJ IS ZERO AT " +
+                        property_text(prop) + ": GJ IS NOT ABOVE 0 AT " +
                             rec::format("(1P,E12.4)", twist_work.fault_x) +
                             " BELOW THE HEAD: NO TORQUE-ROTATION CURVE");
       return;

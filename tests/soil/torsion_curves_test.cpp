@@ -135,37 +135,102 @@ TEST_F(TorqueRotation, PositiveRunPrintsOnlyItsSummary) {
   EXPECT_EQ(log[5].substr(33), "      0.8333E-05      0.0000E+00");
 }
 
-TEST_F(TorqueRotation, ZeroGjWritesItsTextAndEndsTheRun) {
-  clay_pile(2.0, 0.0);
-  ls_scratch.ls_top_load(1) = 123.0;
-  int status = 0;
-  torque_rotation_curve(1, 2, status);
-  EXPECT_EQ(status, STATUS_ZERO_TORSIONAL_RIGIDITY);
-  EXPECT_EQ(ls_scratch.ls_top_load(1), 123.0);
-  const std::string report = text("report.txt");
-  const std::string log = read_file(path("run.log"));
+// A section whose GJ at its top is zero gets the text in the report and the
+// run log; the run ends only where the march divides by a GJ that is not
+// above 0 (the middle of an increment), the place named in its message.
+TEST_F(TorqueRotation, ZeroGjAtASectionTopWritesItsTextTheMarchDecidesTheEnd) {
+  struct Case {
+    const char* what;
+    double gj_top, gj_bottom;
+    double split;  // the first section ends here (0: one section)
+    bool gj_text;
+    const char* fault;  // the place in the message of status 69, or none
+  };
+  const Case cases[] = {
+      {"zero all along", 0.0, 0.0, 0.0, true, "GJ IS NOT ABOVE 0 AT   4.9500E+02 BELOW THE HEAD"},
+      {"tapered from zero at the top", 0.0, 1.0e10, 0.0, true, nullptr},
+      {"tapered from just below the limit of the text", 1.0e-7, 1.0e10, 0.0, true, nullptr},
+      {"negative", -1.0e10, -1.0e10, 0.0, true, "GJ IS NOT ABOVE 0 AT   4.9500E+02 BELOW THE HEAD"},
+      {"turning negative below the middle", 1.0e10, -1.0e10, 0.0, false,
+       "GJ IS NOT ABOVE 0 AT   4.9500E+02 BELOW THE HEAD"},
+      // The first section ends at the middle of the top increment, where
+      // its bottom GJ of zero is read.
+      {"zero at a section bottom the march reads", 1.0e10, 0.0, 5.0, false,
+       "GJ IS NOT ABOVE 0 AT   5.0000E+00 BELOW THE HEAD"},
+  };
   const std::string gj_text = "\n\n       ERROR!!!     GJ(TORSIONAL RIGIDITY) IS ZERO\n\n\n";
-  EXPECT_NE(report.find(gj_text), std::string::npos) << report;
-  EXPECT_NE(log.find(gj_text), std::string::npos);
-  EXPECT_NE(report.find("PILE PROPERTY 1: GJ AT THE TOP OF SECTION 1 IS ZERO"), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    clay_pile(2.0, 1.0e10);
+    Section& top = section_table(1, 1);
+    top.gj_top = c.gj_top;
+    top.gj_bot = c.gj_bottom;
+    if (c.split > 0.0) {
+      pile_types(1).nsect = 2;
+      section_table(1, 2) = top;
+      section_table(1, 2).gj_top = section_table(1, 2).gj_bot = 1.0e10;
+      section_eiset(1, 2).e = 4.0e6;
+      top.to = c.split;
+    }
+    ls_scratch.ls_top_load(1) = 123.0;
+    ls_scratch.ls_count = 0;
+    int status = 0;
+    torque_rotation_curve(1, 2, status);
+    const std::string report = text("report.txt");
+    const std::string log = read_file(path("run.log"));
+    EXPECT_EQ(report.find(gj_text) != std::string::npos, c.gj_text) << report;
+    EXPECT_EQ(log.find(gj_text) != std::string::npos, c.gj_text) << log;
+    if (c.fault) {
+      EXPECT_EQ(status, STATUS_ZERO_TORSIONAL_RIGIDITY);
+      EXPECT_NE(report.find(std::string("PILE PROPERTY 1: ") + c.fault), std::string::npos) << report;
+      EXPECT_EQ(ls_scratch.ls_top_load(1), 123.0);  // no rows
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(ls_scratch.ls_count, 9);
+      for (int j = 1; j <= 9; ++j) {
+        EXPECT_TRUE(std::isfinite(ls_scratch.ls_top_load(j)) && ls_scratch.ls_top_load(j) > 0.0) << j;
+        EXPECT_GT(ls_scratch.ls_top_movement(j), TIP_MOVES_IN[j - 1] / R) << j;
+      }
+    }
+  }
 }
 
-// A GJ that vanishes only at a section's bottom reaches zero where the
-// march reads it: the run ends there instead of dividing by it.
-TEST_F(TorqueRotation, GjVanishingWhereTheMarchReadsItEndsTheRun) {
-  clay_pile(2.0, 1.0e10);
-  // Two sections, the first ending at the middle of the top increment with
-  // a bottom GJ of zero.
-  pile_types(1).nsect = 2;
-  section_table(1, 2) = section_table(1, 1);
-  section_table(1, 1).to = 5.0;
-  section_table(1, 1).gj_bot = 0.0;
-  section_eiset(1, 2).e = 4.0e6;
+// GJ from 0 at the head to 1.0E10 at the tip. The rows come from a separate
+// calculation of the march by the written rules (a script, not this code);
+// on the flat part of the clay curve (rows 7 to 9) every increment transfers
+// tr = 0.93 f pi D h R and the twist is the midpoint sum of T / GJ: with
+// u = (k - 0.5) / N for increment k counted from the tip, T = (k - 0.5) tr
+// and GJ = 1.0E10 (1 - u), so twist = tr L / 1.0E10 x sum of u / (1 - u).
+TEST_F(TorqueRotation, TaperedFromZeroGjAtTheTopGivesItsCurve) {
+  const double f = 2.0, gj = 1.0e10;
+  clay_pile(f, gj);
+  section_table(1, 1).gj_top = 0.0;
   int status = 0;
   torque_rotation_curve(1, 2, status);
-  EXPECT_EQ(status, STATUS_ZERO_TORSIONAL_RIGIDITY);
-  EXPECT_NE(text("report.txt").find("GJ IS ZERO AT   5.0000E+00 BELOW THE HEAD"),
-            std::string::npos);
+  ASSERT_EQ(status, 0);
+  const double rows[9][2] = {
+      {35628.24944514585, 0.004655412524979542}, {198490.669778672, 0.035728348100833286},
+      {427329.04476961674, 0.09141291011185332}, {556681.4091997572, 0.12600566254975093},
+      {850938.7309637807, 0.21180445740973491},  {855951.5002576117, 0.21758996889161666},
+      {841446.1219652713, 0.24679228591403546},  {841446.1219652713, 0.2884589525807021},
+      {841446.1219652713, 0.37179228591403535}};
+  for (int j = 1; j <= 9; ++j) {
+    EXPECT_NEAR(ls_scratch.ls_top_load(j), rows[j - 1][0], 1e-9 * rows[j - 1][0]) << j;
+    EXPECT_NEAR(ls_scratch.ls_top_movement(j), rows[j - 1][1], 1e-9 * rows[j - 1][1]) << j;
+  }
+  const double tr = 0.93 * f * D * 3.1416 * H * R;
+  double sum = 0.0;
+  for (int k = 1; k <= N; ++k) {
+    const double u = (k - 0.5) / N;
+    sum += u / (1.0 - u);
+  }
+  const double twist = tr * 500.0 / gj * sum;
+  for (int j = 7; j <= 9; ++j) {
+    EXPECT_NEAR(ls_scratch.ls_top_load(j), N * tr, 1e-6 * N * tr) << j;
+    const double q0 = TIP_MOVES_IN[j - 1] / R;
+    EXPECT_NEAR(ls_scratch.ls_top_movement(j), q0 + twist, 1e-6 * twist) << j;
+  }
 }
 
 // The torsional set has three curves per layer and no surface curves:
