@@ -67,11 +67,19 @@ void py_dispatch(int& prop, int& status) {
     const int first = soil_layers.layer_first_node(L);
     const int last = soil_layers.layer_last_node(L);
     layer_node_range = {first, last};
-    if (kpyop == 0 && first == nnodes && last == nnodes) continue;
+    // In analysis the first layer the pile does not reach (first and last
+    // node the tip) is skipped: the tip keeps the spring of the layer above.
+    // A layer that the tip enters below its top has the same range, but there
+    // the layer above ends one node short of the tip, so the layer itself
+    // must give the tip its spring (else the tip keeps a spring of an earlier
+    // pile or run).
+    if (kpyop == 0 && first == nnodes && last == nnodes &&
+        !(node_coords(g, nnodes) > soil_layers.layer_top(L)))
+      continue;
     if (first == 0) continue;
     if (first > last) {
-      // A layer thinner than an increment holds no node of the pile: no
-      // springs to give, and nothing it adds to the resistance above the
+      // A layer that holds no node of the pile (a seam between two nodes):
+      // no springs to give, and nothing it adds to the resistance above the
       // layers below it, whose equivalent depths sum these (a sum left
       // from another pile or run would be read instead).
       py_work.layer_pu_sum(L) = 0.0;

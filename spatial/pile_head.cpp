@@ -121,8 +121,9 @@ void lay_out_pile_nodes(int g, int n, double h, double head_x, bool user_py,
     // The layer pointer waits at the first layer whose top the nodes have
     // not reached; a node at a layer boundary belongs to the deeper layer.
     // A node moves it past every layer whose top it has reached, so a layer
-    // thinner than an increment holds no node (its last node comes before
-    // its first) and the layers below it keep their own first nodes.
+    // that holds no node of the pile (a seam between two nodes, or a layer
+    // above the head) ends one node before it starts, and the layers below
+    // it keep their own first nodes.
     soil_layers.layer_first_node(q) = j;
     while (q <= nl && node_coords(g, j) >= soil_layers.layer_top(q)) {
       q += 1;

@@ -68,5 +68,24 @@ TEST(E2eSoilSeam, ASeamWithoutNodesChangesNothingAndOneWithANodeDoes) {
   EXPECT_NE(results_of(with_node[0]), results_of(with_node[1]));
 }
 
+// The tip alone below the top of the deepest layer it reaches (nodes every
+// 10 in to 250, the layer from 245): the layer above ends at the node at 240,
+// so only the deeper layer can give the tip its spring, and its curves must
+// show in the results.
+TEST(E2eSoilSeam, TheTipAloneInALayerTakesItsSpringFromThatLayer) {
+  RunResult runs[2];
+  const double moduli[2] = {1.0e6, 1.0};
+  for (int i = 0; i < 2; ++i) {
+    Model m = pile_with_seam(245.0, 1200.0, moduli[i]);
+    m.increments = 25;
+    m.length = 250.0;
+    m.layers.pop_back();
+    runs[i] = run_model(m, i == 0 ? "tip-stiff" : "tip-soft");
+    ASSERT_EQ(runs[i].status, 0) << runs[i].run_log;
+    ASSERT_EQ(runs[i].solutions.size(), 1u) << runs[i].status_file;
+  }
+  EXPECT_NE(results_of(runs[0]), results_of(runs[1]));
+}
+
 }  // namespace
 }  // namespace orven::e2e

@@ -48,6 +48,8 @@ class Dispatch : public soiltest::SoilScene {
   void five_layers(const int (&codes)[5]) {
     soil_layers.nlayers = 5;
     const int first[5] = {1, 4, 7, 11, 0}, last[5] = {3, 6, 11, 11, 11};
+    // Layer 4 starts at the tip, which layer 3 still holds.
+    soil_layers.layer_top(4) = node_coords(run_options_state.current_pile, nnodes);
     for (int L = 1; L <= 5; ++L) {
       soil_layers.layer_first_node(L) = first[L - 1];
       soil_layers.layer_last_node(L) = last[L - 1];
@@ -125,6 +127,46 @@ TEST_F(Dispatch, ALayerWithoutNodesCallsNoGeneratorAndAddsNothingBelow) {
   // The equivalent depths of the layers below add the layers' sums.
   EXPECT_EQ(py_work.layer_pu_sum(2), 0.0);
   for (int j = 2; j <= 11; ++j) EXPECT_EQ(node_springs.es(j), 5.0) << j;  // node 1 at the ground
+}
+
+TEST_F(Dispatch, TheTipAloneInsideALayerTakesThatLayersSpring) {
+  // Nodes at 0, 2, .. 20 of pile group 1. The tip is the only node of layer 2
+  // and lies below its top, so layer 1 ends one node short of it: skipping
+  // layer 2 would leave the tip a spring of an earlier pile. Where the tip
+  // only touches the top of the layer below, the layer above reaches the tip
+  // and the deeper layer is skipped.
+  const int g = 1;
+  run_options_state.current_pile = g;
+  nnodes = 11;
+  for (int j = 1; j <= nnodes; ++j) node_coords(g, j) = 2.0 * (j - 1);
+  struct Case {
+    double top2;           // top of layer 2 (bottom of layer 1)
+    int last1;             // last node of layer 1 as the node layout leaves it
+    bool layer2_called;
+  };
+  for (const Case c : {Case{19.0, 10, true}, Case{20.0, 11, false}}) {
+    SCOPED_TRACE(c.top2);
+    calls.clear();
+    soil_layers.nlayers = 2;
+    soil_layers.layer_top(1) = 0.0;
+    soil_layers.layer_bottom(1) = c.top2;
+    soil_layers.layer_top(2) = c.top2;
+    soil_layers.layer_bottom(2) = 100.0;
+    soil_layers.layer_first_node(1) = 1;
+    soil_layers.layer_last_node(1) = c.last1;
+    soil_layers.layer_first_node(2) = 11;
+    soil_layers.layer_last_node(2) = 11;
+    layer_soil_code(1) = 1;
+    layer_soil_code(2) = 4;
+    for (int j = 1; j <= MAX_NODE_SLOTS; ++j) node_springs.es(j) = -1.0;
+    int prop = 1, status = 0;
+    py_dispatch(prop, status);
+    ASSERT_EQ(calls.size(), c.layer2_called ? 2u : 1u);
+    if (c.layer2_called) {
+      EXPECT_EQ(calls[1].code, 4);
+    }
+    EXPECT_EQ(node_springs.es(11), 5.0);  // the tip always has a spring of this pile
+  }
 }
 
 TEST_F(Dispatch, UnknownCodesAreSoftClay) {

@@ -236,6 +236,7 @@ TEST_F(NodeLayout, LayersWithoutNodesShiftNoLayerBelow) {
     std::vector<std::pair<double, double>> layers;  // top, bottom
     int increments;                                 // of 10
     std::vector<Range> ranges;
+    double head = 0.0;                              // X of the head
   };
   const Case cases[] = {
       {"a seam between the nodes at 240 and 250",
@@ -248,6 +249,8 @@ TEST_F(NodeLayout, LayersWithoutNodesShiftNoLayerBelow) {
        {{0, 245}, {245, 255}, {255, 900}}, 60, {{1, 25}, {26, 26}, {27, 61}}},
       {"a seam just above the tip at 250",
        {{0, 241}, {241, 243}, {243, 900}}, 25, {{1, 25}, {26, 25}, {26, 26}}},
+      {"the head at 300, below the tops of two layers",
+       {{0, 241}, {241, 243}, {243, 900}}, 10, {{1, 0}, {1, 0}, {1, 11}}, 300.0},
   };
   cap_passive_option = 1;
   for (const Case& c : cases) {
@@ -260,8 +263,8 @@ TEST_F(NodeLayout, LayersWithoutNodesShiftNoLayerBelow) {
     pile_types(1).length = 10.0 * c.increments;
     cap_increments = c.increments;
     cap_pile_geometry.thickness = 10.0 * c.increments;
-    test::place_head(1, 0.0, 0.0, 0.0);
-    test::place_head(npiles + 1, 0.0, 0.0, 0.0);
+    test::place_head(1, c.head, 0.0, 0.0);
+    test::place_head(npiles + 1, c.head, 0.0, 0.0);
     const struct {
       const char* name;
       void (*lay_out)(int&);
