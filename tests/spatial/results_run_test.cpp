@@ -175,17 +175,33 @@ TEST_F(ThreeGroupRun, GroupExtremesAgreeWithTheTablesOfEachSolution) {
 }
 
 // The headings of the result sections as gfortran writes their layouts,
-// found as whole lines in the golden report, summary and compact results:
-// TABLE L (seven times in each file that holds it, one per solution and
-// envelope), the cap rows of the summary (once per solution), TABLE M, the
-// pile-top blocks and the group extremes (at least once, where the print
-// options put them).
+// found as whole lines in the golden report, summary and compact results,
+// each the exact number of times the run writes it: TABLE L once per
+// solution and envelope, the cap rows of the summary once per solution,
+// TABLE M, the pile-top blocks and the along-pile tables where the print
+// options put them, the group extremes of the summary once per solution and
+// envelope.
 TEST_F(ThreeGroupRun, HeadingRecordsAsGfortranWritesThem) {
   ORVEN_REQUIRE_GFORTRAN();
   ASSERT_EQ(status, 0);
   const std::vector<std::string> len = {"IN", "IN", "IN", "RAD", "RAD", "RAD"};
   const std::vector<std::string> force = {"LBS", "LBS", "LBS", "LBS", "-", "IN", "LBS", "-", "IN", "LBS", "-", "IN"};
   const std::vector<std::string> stress = {"LBS", "/", "IN", "**", "2"};
+  // Three solutions (case 1 print option 2, case 2 option 1, the
+  // combination option 0) and four envelopes (case envelopes option 2,
+  // combination envelopes option 1), three pile groups each. TABLE L and the
+  // group extremes: once per solution and envelope (7). The cap rows of the
+  // summary: once per solution (3). TABLE M in the report and the summary:
+  // per solution with print option 1 or 2 and per envelope (2 + 4); in the
+  // compact results per solution and envelope (7). The pile-top blocks of the
+  // report: per solution and envelope with print option 1 or 2, per group
+  // (6 * 3), the stress line twice in each. The along-pile tables of the
+  // report: per solution and envelope with print option 2, per group
+  // ((1 + 2) * 3). A count takes in the records of the same lines inside a
+  // longer one (the summary's "(/,/,7X,'THE GLOBAL..." holds the lines of
+  // "(/,7X,'THE GLOBAL...", and in the report the pile-top heading ends in
+  // an empty line before "(/,7X,'THE GLOBAL...", which makes the lines of
+  // "(/,/,7X,'THE GLOBAL...").
   const std::vector<test::HeadingRecord> records = {
       {"(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')", {}, -1, 7, 7, 0},
       {"(/,/,5X,'* EQUIVALENT CONC. LOAD AT ORIGIN *')", {}, -1, 7, 7, 0},
@@ -206,34 +222,34 @@ TEST_F(ThreeGroupRun, HeadingRecordsAsGfortranWritesThem) {
       {"(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,4X,'DISP Z,',A2,2X,3X,' ROT X,',A3,2X,3X,' ROT Y,',A3,2X,3X,' ROT Z,',A3)",
        len, -1, 0, 3, 0, true},
       // The pile tops and the lateral effects of each pile group.
-      {"(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')", {}, -1, -1, -1, 0},
-      {"(/,/,7X,'* PILE GROUP *',I6)", {}, 3, -1, 0, 0},
+      {"(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')", {}, -1, 2 + 4, 2 + 4, 0},
+      {"(/,/,7X,'* PILE GROUP *',I6)", {}, 3, 2 + 4, 0, 0},
       {"('* PILE GROUP *',I6)", {}, 3, 0, 0, 7},
-      {"(/,/,8X,'* PILE TOP DISPLACEMENTS AND REACTIONS *',/)", {}, -1, -1, 0, 0},
-      {"(/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)", {}, -1, -1, -1, 0},
-      {"(/,5X,' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,'ROT. Y,',A3,3X,'ROT. Z,',A3,2X)", len, -1, -1, 0, 0},
-      {"(/,5X,' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,2X,'MOM X,',A3,A1,A2,1X,'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2)", force, -1, -1, 0, 0},
-      {"(/,5X,'STR,',A3,A1,A2,A2,A1)", stress, -1, -1, 0, 0},
-      {"(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,'---------------------------------------',/)", {}, -1, -1, -1, 0},
-      {"(/,5X,' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,'ROT. y,',A3,3X,'ROT. z,',A3,2X)", len, -1, -1, 0, 0},
-      {"(/,5X,'  AXIAL,',A3,3X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,A2,1X,'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2)", force, -1, -1, 0, 0},
-      {"(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)", {}, -1, -1, 0, 0},
+      {"(/,/,8X,'* PILE TOP DISPLACEMENTS AND REACTIONS *',/)", {}, -1, 6 * 3, 0, 0},
+      {"(/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)", {}, -1, 6 * 3, 7, 0},
+      {"(/,5X,' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,'ROT. Y,',A3,3X,'ROT. Z,',A3,2X)", len, -1, 6 * 3, 0, 0},
+      {"(/,5X,' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,2X,'MOM X,',A3,A1,A2,1X,'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2)", force, -1, 6 * 3, 0, 0},
+      {"(/,5X,'STR,',A3,A1,A2,A2,A1)", stress, -1, 2 * 6 * 3, 0, 0},
+      {"(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,'---------------------------------------',/)", {}, -1, 6 * 3, 7, 0},
+      {"(/,5X,' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,'ROT. y,',A3,3X,'ROT. z,',A3,2X)", len, -1, 6 * 3, 0, 0},
+      {"(/,5X,'  AXIAL,',A3,3X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,A2,1X,'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2)", force, -1, 6 * 3, 0, 0},
+      {"(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)", {}, -1, (1 + 2) * 3, 0, 0},
       // The group extremes of the summary.
-      {"(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)", {}, -1, -1, -1, 0},
-      {"(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')", {}, -1, 0, -1, 0},
-      {"(7X,'* PILE TOP DISPLACEMENTS *')", {}, -1, 0, -1, 0},
-      {"(/,7X,'* PILE TOP REACTIONS *')", {}, -1, 0, -1, 0},
-      {"(/,7X,'* MINIMUM VALUES AND LOCATIONS *')", {}, -1, 0, -1, 0},
-      {"(/,7X,'* MAXIMUM VALUES AND LOCATIONS *')", {}, -1, 0, -1, 0},
+      {"(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)", {}, -1, 6 * 3, 7, 0},
+      {"(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')", {}, -1, 0, 7, 0},
+      {"(7X,'* PILE TOP DISPLACEMENTS *')", {}, -1, 0, 2 * 7, 0},
+      {"(/,7X,'* PILE TOP REACTIONS *')", {}, -1, 0, 2 * 7, 0},
+      {"(/,7X,'* MINIMUM VALUES AND LOCATIONS *')", {}, -1, 0, 7, 0},
+      {"(/,7X,'* MAXIMUM VALUES AND LOCATIONS *')", {}, -1, 0, 7, 0},
       {"(/,5X,' PILE GROUP  ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,'ROT. Y,',A3,3X,'ROT. Z,',A3,2X,/,6X,'**********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********')",
-       len, -1, 0, -1, 0},
+       len, -1, 0, 7, 0},
       {"(/,5X,' PILE GROUP  ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,1X,'MOM X,',A3,A1,A2,1X,'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2,/,6X,'**********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********')",
-       force, -1, 0, -1, 0},
+       force, -1, 0, 7, 0},
       {"(/,5X,' PILE GROUP  ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,'ROT. y,',A3,3X,'ROT. z,',A3,2X,/,6X,'**********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********')",
-       len, -1, 0, -1, 0},
+       len, -1, 0, 7, 0},
       {"(/,5X,' PILE GROUP ','  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,1X,'MOM x,',A3,A1,A2,1X,'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2,/,6X,'**********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********')",
-       force, -1, 0, -1, 0},
-      {"(/,5X,' PILE GROUP ',2X,'STRESS,',A3,A1,A2,A2,A1,/,6X,'**********',2X,'****************')", stress, -1, 0, -1, 0},
+       force, -1, 0, 7, 0},
+      {"(/,5X,' PILE GROUP ',2X,'STRESS,',A3,A1,A2,A2,A1,/,6X,'**********',2X,'****************')", stress, -1, 0, 7, 0},
   };
   // The golden files themselves, which these runs must equal.
   const fs::path golden = SPATIAL_TESTS / "golden";
