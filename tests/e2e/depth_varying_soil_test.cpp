@@ -1,26 +1,31 @@
 // A whole spatial run on user p-y curves whose modulus grows with depth,
 // k(x) = 300 + 3 x (lb/in^2, x in inches below the head), under a pile of two
-// sections, against a finite-difference beam on Winkler springs written
-// here from the solver's difference equations and the node rule: real node
-// j lies (j - 1) h below the head, node slot m = j + 3, and every node takes
-// the spring of its own depth and the rigidity of its own section.
+// sections, the lower one tapered, against a finite-difference beam on
+// Winkler springs written here from the solver's difference equations and
+// the node rule: real node j lies (j - 1) h below the head, node slot
+// m = j + 3.
 //
-// Where the springs and the rigidity change along the pile, a node laid out
-// at another depth changes the answer, which springs uniform in depth never
-// show. The run: one fixed-head pile at the origin, 1000 in in 100
-// increments (h = 10), EI 3.0E10 down to 95 in (between the nodes at 90 and
-// 100, so each node's section is plain) and 1.5E10 below, a lateral force
-// of 5000 lb at the origin. The cap turns freely, so the head carries the
-// force without a moment: the oracle superposes the two head solutions
-// (unit displacement, unit rotation) to a head shear of 5000 and a head
-// moment of 0, with the solver's head shear (the soil reactions summed with
-// half weights at the ends) and head moment (-EI times the curvature).
+// On input p-y curves the springs are taken by node slot, at the depth
+// (m - 4) h, never from the node coordinates; the coordinates reach the
+// section and rigidity lookups. So the moduli pin the slots' depths, and the
+// rigidity, which changes at every node of the tapered section, pins every
+// node's coordinate: a node laid out at another depth changes its rigidity
+// and the answer, which a pile of one uniform section never shows.
 //
-// The oracle solves the same difference equations by elimination, so
-// the two agree to rounding: the deflections within 1E-6 of the head's, the
-// soil reaction over the deflection (the modulus) and the rigidity of every
-// node within 1E-7. A node one increment off moves the springs by 30 lb/in^2
-// and the change of section by one node.
+// The run: one fixed-head pile at the origin, 1000 in in 100 increments
+// (h = 10), EI 3.0E10 down to 95 in (between the nodes at 90 and 100, so
+// each node's section is plain), then tapered from 1.5E10 at 95 in to
+// 0.75E10 at the tip, a lateral force of 5000 lb at the origin. The cap
+// turns freely, so the head carries the force without a moment: the oracle
+// superposes the two head solutions (unit displacement, unit rotation) to a
+// head shear of 5000 and a head moment of 0, with the solver's head shear
+// (the soil reactions summed with half weights at the ends) and head moment
+// (-EI times the curvature).
+//
+// The oracle solves the same difference equations by elimination, so the
+// two agree to rounding: the deflections within 1E-6 of the head's, the soil
+// reaction over the deflection (the modulus) and the rigidity of every node
+// within 1E-7. A node one increment off moves its rigidity by about 0.3 %.
 
 #include <gtest/gtest.h>
 
@@ -40,7 +45,11 @@ constexpr double K0 = 300.0, K1 = 3.0;
 constexpr double EI_UPPER = 3.0e7 * 1000.0, EI_LOWER = 3.0e7 * 500.0;
 
 double modulus_at(double x) { return K0 + K1 * x; }
-double rigidity_at(double x) { return x <= SPLIT ? EI_UPPER : EI_LOWER; }
+constexpr double EI_TIP = 3.0e7 * 250.0;
+// The tapered section's rigidity goes linearly from its top to its bottom.
+double rigidity_at(double x) {
+  return x <= SPLIT ? EI_UPPER : EI_LOWER + (EI_TIP - EI_LOWER) * (x - SPLIT) / (LENGTH - SPLIT);
+}
 
 Model depth_varying() {
   Model m;
@@ -48,6 +57,7 @@ Model depth_varying() {
   m.length = LENGTH;
   m.split = SPLIT;
   m.lower_inertia = 500.0;  // inertia 1000 above
+  m.lower_inertia_tip = 250.0;
   m.py_curves = {{0.0, modulus_at(0.0)}, {2.0 * LENGTH, modulus_at(2.0 * LENGTH)}};
   m.tol_cap = 1.0e-10;
   m.tol_pile = 1.0e-10;

@@ -210,9 +210,13 @@ void softening_springs(int) {
 
 // The run log and the iteration trace of a solve of two load steps, record
 // by record: the same solution is followed step by step in the test by the
-// solver's rules (the reaction pass, the tangent, the residual, the
-// increment, the measures and the convergence test), and every record it
-// should write is rendered by gfortran from its layout and those values.
+// solver's rules, and every record it should write is rendered by gfortran
+// from its layout and those values. The reaction pass, the tangent, the
+// inversion and the increment come from the engine's own routines
+// (sum_pile_reactions_3d, sum_pile_stiffness, mat_invert, mat6_mul, checked
+// on their own by the coupling tests and DisplacementsAgreeWithHandStatics);
+// the residual's sign, the step control, the measures, the convergence test,
+// the record order and every layout are the test's own.
 TEST_F(RigidCap, RunLogAndTraceOfASolveRecordByRecord) {
   ORVEN_REQUIRE_GFORTRAN();
   user_springs_seam = softening_springs;
