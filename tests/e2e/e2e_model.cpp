@@ -104,11 +104,22 @@ std::string input_text(const Model& m) {
   else
     o << "0.0 " << num(m.length) << " 1 " << num(m.modulus) << " 0 0\n";
   o << "* SECTION 8 * CROSS SECTIONS\n" << (two ? 2 : 1) << '\n';
-  for (double inertia : two ? std::vector<double>{m.inertia, m.lower_inertia} : std::vector<double>{m.inertia})
-    o << "0 0 0\n'ELASTIC PILE'\n"
-      << num(m.diameter) << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
-      << num(m.shear_modulus) << ' ' << num(m.area) << ' ' << num(inertia) << ' ' << num(inertia) << " 0.0 "
-      << num(m.gj) << ' ' << num(m.mn) << ' ' << num(m.vn) << " 0.0 0\n";
+  for (int c = 1; c <= (two ? 2 : 1); ++c) {
+    const double inertia = c == 1 ? m.inertia : m.lower_inertia;
+    const bool tapered = c == 2 && m.lower_inertia_tip > 0.0;
+    auto values_9_to_17 = [&](double i) {
+      o << num(m.shear_modulus) << ' ' << num(m.area) << ' ' << num(i) << ' ' << num(i) << " 0.0 "
+        << num(m.gj) << ' ' << num(m.mn) << ' ' << num(m.vn) << " 0.0";
+    };
+    o << "0 0 0\n'ELASTIC PILE'\n" << num(m.diameter) << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
+    values_9_to_17(inertia);
+    o << (tapered ? " 1\n" : " 0\n");
+    if (tapered) {
+      o << num(m.diameter) << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
+      values_9_to_17(m.lower_inertia_tip);
+      o << " 0.0\n";
+    }
+  }
   // By default one soft clay layer over the whole pile, for which the user
   // curves stand in.
   const std::vector<Model::Layer> layers =

@@ -76,6 +76,9 @@ struct Model {
   // A second section from `split` below the head down to the tip, of
   // inertia lower_inertia (split 0: one section).
   double split = 0.0, lower_inertia = 0.0;
+  // Above 0: the second section tapers, its inertia going linearly from
+  // lower_inertia at `split` to this value at the tip.
+  double lower_inertia_tip = 0.0;
   double area = 100.0;
   double diameter = 24.0;
   double shear_modulus = 1.0e7;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "planar/lateral_pile.h"
 #include "spatial/load_steps.h"
 #include "tests/planar/planar_fixture.h"
+#include "tests/support/cap_iteration_records.h"
+#include "tests/support/gfortran_oracle.h"
 
 namespace orven {
 namespace {
@@ -214,6 +217,80 @@ TEST_F(PlanarCap, RecordsOfAnIteration) {
   control_params.alt_tol_disp = control_params.alt_tol_rot = 1.0;
   solve(status);
   EXPECT_EQ(test::count_of(log(), "- MaxDsp "), 2);
+}
+
+// The run log and the iteration trace of a solve of two load steps on
+// softening springs, record by record: the same solution is followed step by
+// step in the test by the planar solver's rules (the reaction pass, the
+// tangent by central differences in the order X - d, Y - d, theta - 1.0E-8,
+// X + d, Y + d, theta + 1.0E-8, the adjugate solve, the measures and the
+// convergence test), and every record it should write is rendered by
+// gfortran from its layout and those values.
+TEST_F(PlanarCap, RunLogAndTraceOfASolveRecordByRecord) {
+  ORVEN_REQUIRE_GFORTRAN();
+  const test::StubSoil soil([](double y) { return 1000.0 / (1.0 + std::fabs(y) / 0.02); });
+  head_fixity(1, 1) = head_fixity(2, 1) = 2;  // fixed heads: the rotation feels the soil too
+  control_params.llp_tolerance = 1.0e-10;
+  control_params.tolerance = 1.0e-4;
+  control_params.dt = 0.5;
+  control_params.alt_tol_switch = 1;  // its line is written; so small it never passes
+  control_params.alt_tol_disp = control_params.alt_tol_rot = 1.0e-30;
+  const double total[3] = {4.0e4, 1.5e3, 2.0e5};
+  load(total[0], total[1], total[2]);
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(solution_status, 0);
+  rec::close(ITERATION_TRACE);
+  const std::string log_text = log();
+  const std::string trace = test::read_file(dir / "trace");
+  double solved[3];
+  for (int i = 1; i <= 3; ++i) solved[i - 1] = cap_disp_2d(i);
+
+  const double steps[3] = {sp(1.0E-5f), sp(1.0E-5f), sp(1.0E-8f)};
+  test::FollowedSolve followed(3, 2, "7E18.10", 0.5, control_params.tolerance, sp(1.0E-10f));
+  while (followed.more_steps()) {
+    followed.begin_step();
+    for (bool converged = false; !converged;) {
+      followed.begin_iteration();
+      ASSERT_LE(followed.iter, control_params.max_iter);
+      for (int i = 1; i <= 3; ++i) cap_disp_2d(i) = followed.disp[i - 1];
+      double reaction[3], f[3], residual[3], minus[3][3], plus[3][3], k[3][3], c[3][3], inc[3];
+      sum_pile_reactions_2d(reaction, status);
+      ASSERT_EQ(status, 0);
+      for (int i = 0; i < 3; ++i) f[i] = followed.tcur * total[i];
+      for (int i = 0; i < 3; ++i) residual[i] = f[i] - reaction[i];
+      for (int j = 0; j < 3; ++j) {
+        cap_disp_2d(j + 1) = cap_disp_2d(j + 1) - steps[j];
+        sum_pile_reactions_2d(minus[j], status);
+        cap_disp_2d(j + 1) = cap_disp_2d(j + 1) + steps[j];
+      }
+      for (int j = 0; j < 3; ++j) {
+        cap_disp_2d(j + 1) = cap_disp_2d(j + 1) + steps[j];
+        sum_pile_reactions_2d(plus[j], status);
+        cap_disp_2d(j + 1) = cap_disp_2d(j + 1) - steps[j];
+      }
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) k[i][j] = 0.5 * (plus[j][i] - minus[j][i]) / steps[j];
+      for (int i = 0; i < 3; ++i) followed.stiffness_row(i + 1, {k[i][0], k[i][1], k[i][2]});
+      // The adjugate: cofactors of the 2 by 2 minors, the determinant along
+      // the first row, the inverse C(j, i) / det.
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          const int r1 = i == 0 ? 1 : 0, r2 = i == 2 ? 1 : 2, c1 = j == 0 ? 1 : 0, c2 = j == 2 ? 1 : 2;
+          const double minor = k[r1][c1] * k[r2][c2] - k[r1][c2] * k[r2][c1];
+          c[i][j] = (i + j) % 2 == 0 ? minor : -minor;
+        }
+      const double det = k[0][0] * c[0][0] + k[0][1] * c[0][1] + k[0][2] * c[0][2];
+      ASSERT_GT(std::fabs(det), sp(1.0E-14f));
+      for (int i = 0; i < 3; ++i)
+        inc[i] = c[0][i] / det * residual[0] + c[1][i] / det * residual[1] + c[2][i] / det * residual[2];
+      converged = followed.end_iteration(inc, residual, f, reaction);
+    }
+  }
+  EXPECT_GE(followed.iterations, 6);  // both steps iterate beyond the second iteration
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(solved[i], followed.disp[i]) << i;
+  test::expect_solve_records(log_text, trace, followed);
 }
 
 TEST_F(PlanarCap, TangentStepsByUnits) {

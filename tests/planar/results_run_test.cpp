@@ -8,8 +8,8 @@
 // carry the cap load, and the result sections stand against golden files
 // read against the layouts.
 //
-// Set ORVEN_UPDATE_GOLDEN=1 to rewrite the golden files after a reviewed
-// change.
+// ORVEN_UPDATE_GOLDEN=1 (exactly 1, and never under CI: tests/support/
+// golden.h) rewrites the golden files after a reviewed change.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 
 #include "spatial/lateral_pile_seam.h"
 #include "tests/support/gfortran_oracle.h"
+#include "tests/support/heading_records.h"
 #include "tests/support/results_parsers.h"
 #include "tests/support/run_fixture.h"
 
@@ -369,18 +370,6 @@ TEST_F(PlanarRowRun, EnvelopeCapTablesOfTheReportAndSummaryAreThoseOfTheCompactR
   }
 }
 
-// A record layout with its English labels (or its integer) as gfortran
-// writes it, and how many times those lines stand together in a file.
-struct HeadingRecord {
-  const char* layout;
-  std::vector<std::string> texts;
-  int number;  // written after the texts when not negative
-  int in_report, in_summary, in_compact;
-  // Copied into the summary from its scratch file at the end of the run:
-  // each line up to its last non-blank and one blank.
-  bool copied = false;
-};
-
 TEST_F(PlanarRowRun, HeadingRecordsAsGfortranWritesThem) {
   ORVEN_REQUIRE_GFORTRAN();
   ASSERT_EQ(status, 0);
@@ -392,7 +381,7 @@ TEST_F(PlanarRowRun, HeadingRecordsAsGfortranWritesThem) {
   // combination envelopes option 1), three groups each. A count takes in
   // the records of the same lines inside a longer one (the report's
   // "(/,7X,'THE GLOBAL..." follows a record that ends in an empty line).
-  const std::vector<HeadingRecord> records = {
+  const std::vector<test::HeadingRecord> records = {
       {"(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')", {}, -1, 7, 7, 0},
       {"(/,/,5X,'* EQUIVALENT CONC. LOAD AT ORIGIN *')", {}, -1, 7, 7, 0},
       {"(/,13X,'VERT. LOAD,',A4,4X,'HORI. LOAD,',A4,4X,'MOMENT,',A2,A1,A3)", {" LBS", " LBS", "IN", "-", "LBS"}, -1, 7, 7, 0},
@@ -440,49 +429,17 @@ TEST_F(PlanarRowRun, HeadingRecordsAsGfortranWritesThem) {
       {"(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')", {}, -1, 2 * 3, 0, 4 * 3},
       {"('LOAD COMB. ENV : ','1')", {}, -1, 0, 0, 1},
   };
-  std::string program = "program p\n";
-  for (const HeadingRecord& r : records) {
-    std::string items;
-    for (const std::string& t : r.texts) items += (items.empty() ? " " : ", ") + test::fortran_string(t);
-    if (r.number >= 0) items += (items.empty() ? " " : ", ") + std::to_string(r.number);
-    program += "write(*," + test::fortran_string(r.layout) + ")" + items + "\n";
-    program += "write(*,'(A)') '@@'\n";
-  }
-  program += "end program\n";
-  const test::FortranRun f = test::run_fortran(program);
-  ASSERT_TRUE(f.compiled) << f.log;
-  std::vector<std::vector<std::string>> blocks(1);
-  for (const std::string& l : lines_of(f.out)) {
-    if (l == "@@")
-      blocks.emplace_back();
-    else
-      blocks.back().push_back(l);
-  }
-  ASSERT_EQ(blocks.size(), records.size() + 1);
-
-  const auto in_report = lines_of(test::results::results_part(report));
-  const auto in_summary = lines_of(test::results::results_part(summary));
-  const auto in_compact = lines_of(compact);
-  auto count = [](const std::vector<std::string>& file, const std::vector<std::string>& block) {
-    int n = 0;
-    for (std::size_t i = 0; i + block.size() <= file.size(); ++i)
-      if (std::equal(block.begin(), block.end(), file.begin() + static_cast<std::ptrdiff_t>(i))) ++n;
-    return n;
-  };
-  for (std::size_t n = 0; n < records.size(); ++n) {
-    const HeadingRecord& r = records[n];
-    std::vector<std::string> b = blocks[n];
-    if (r.copied)
-      for (std::string& l : b) {
-        const std::size_t end = l.find_last_not_of(' ');
-        l = (end == std::string::npos ? std::string(" ") : l.substr(0, end + 1)) + " ";
-      }
-    EXPECT_EQ(count(in_report, b), r.in_report) << n << " " << r.layout;
-    EXPECT_EQ(count(in_summary, b), r.in_summary) << n << " " << r.layout;
-    EXPECT_EQ(count(in_compact, b), r.in_compact) << n << " " << r.layout;
-  }
+  test::expect_heading_records(records, lines_of(test::results::results_part(report)),
+                               lines_of(test::results::results_part(summary)), lines_of(compact));
 }
 
+// The golden files: the run that must equal them has its 43 heading
+// records as gfortran writes the layouts (HeadingRecordsAsGfortranWritesThem),
+// its printed pile heads carrying the cap load by hand statics, its global
+// displacements the local ones turned by the batter, its status file line by
+// line, its closing extremes rows recomputed from the group rows; the
+// along-pile values stand as a snapshot (the end-to-end tests check those of
+// elastic runs against closed forms).
 TEST_F(PlanarRowRun, ResultSectionsAgainstGoldenFiles) {
   ASSERT_EQ(status, 0);
   const fs::path golden = PLANAR_TESTS / "golden";

@@ -232,6 +232,9 @@ TEST_F(ApiSand, PrintedCurve) {
                          0.01 / 12 * 11, 0.01, 0.0225, 0.6225, 1.2225, 1.8225};
   for (int i = 0; i < 17; ++i) expect_row(rows[8 + i], ys[i], APU2 * std::tanh(ys[i] / T2));
   EXPECT_EQ(lines_of(plot()).size(), 1u + 17u);
+  // The golden file: its report heading read against the layouts and all
+  // 17 point rows against the hand values above (pu tanh(y / T)); the plot
+  // records (the same points to nine digits) stand as a snapshot.
   soiltest::expect_golden("py_api_sand_printed.golden", report() + "----\n" + plot());
 }
 

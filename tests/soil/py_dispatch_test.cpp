@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/status_codes.h"
+#include "soil/user_py.h"
 #include "tests/soil/soil_fixture.h"
 
 namespace orven {
@@ -237,28 +238,91 @@ TEST_F(Dispatch, GroundLevelFollowsTheModeWord) {
   EXPECT_DOUBLE_EQ(soil_layers.ground_level, 2.5);
 }
 
-TEST_F(Dispatch, CriteriaNotYetBuiltFailLoudly) {
-  // Until a criterion is built its layer throws, naming it, instead of
-  // leaving zero springs; once built it runs (this test then checks nothing).
-  struct Named { int code; const char* name; };
-  const Named named[] = {{1, "py_soft_clay"}, {2, "py_stiff_clay_free_water"}, {3, "py_stiff_clay_no_water"},
-                         {4, "py_sand"}, {6, "py_vuggy_limestone"}, {7, "py_silt"}, {8, "py_api_sand"},
-                         {9, "py_weak_rock"}, {10, "py_stiff_clay_no_water_k"}, {11, "py_liquefied_sand"}};
-  deflect(0.05);
-  for (const Named& n : named) {
-    SCOPED_TRACE(n.name);
-    replace_py_generator_for_tests(n.code, saved_[n.code]);
-    soil_layers.nlayers = 1;
-    layer_soil_code(1) = n.code;
-    int prop = 1, status = 0;
-    try {
-      py_dispatch(prop, status);
-    } catch (const std::logic_error& e) {
-      const std::string what = e.what();
-      if (what.find("is not built yet") != std::string::npos) {
-        EXPECT_NE(what.find(n.name), std::string::npos) << what;
-      }
+// Every code reaches its own criterion: with the engine's generators in
+// the table, one layer of each code over the whole pile gives, node by node,
+// exactly the springs of that criterion called directly on the same soil,
+// and the eleven criteria give eleven different sets of springs (so no code
+// can stand in for another unseen; codes 3 and 10 part only near the head,
+// where the initial straight line of code 10 bounds its curve). Codes
+// outside 1 .. 11 give the springs of soft clay.
+class DispatchToCriteria : public soiltest::SoilScene {
+ protected:
+  // One layer 0 .. 30 of the given code holding every soil value some
+  // criterion reads (cohesion or rock strength, friction angle, k, E50 or
+  // krm, Er, RQD), the pile deflected by 0.05 at every node.
+  void one_layer(int code) {
+    build();
+    const soiltest::LayerSoil layer[1] = {
+        {0.0, 30.0, {100, 680}, {20, 38}, {0.06, 0.05}, {0.01, 0.008}, {0.6, 0.65}}};
+    const int codes[1] = {code};
+    soiltest::set_soil(layer, codes);
+    for (int i = 1; i <= 2; ++i) {
+      soil_curve_table.points(i, SOIL_CURVE_ER) = i == 1 ? 1.0e5 : 2.0e5;
+      soil_curve_table.points(i, SOIL_CURVE_RQD) = i == 1 ? 50.0 : 70.0;
     }
+    soiltest::layout_nodes(1);
+    deflect(0.05);
+    for (int j = 1; j <= MAX_NODE_SLOTS; ++j) node_springs.es(j) = -1.0;
+  }
+  // Springs of nodes 2 .. 11 (node 1 lies at the ground, where the
+  // dispatch removes the spring whatever the criterion gave).
+  static std::vector<double> springs() {
+    std::vector<double> es;
+    for (int j = 2; j <= nnodes; ++j) es.push_back(node_springs.es(j));
+    return es;
+  }
+  std::vector<double> through_dispatch(int code) {
+    one_layer(code);
+    int prop = 1, status = 0;
+    py_dispatch(prop, status);
+    EXPECT_EQ(status, 0) << code;
+    return springs();
+  }
+  std::vector<double> called_directly(int code, PyGenerator criterion) {
+    one_layer(code);
+    layer_node_range = {soil_layers.layer_first_node(1), soil_layers.layer_last_node(1)};
+    py_work.soil_code = code;
+    int prop = 1, layer = 1, status = 0;
+    criterion(prop, layer, status);
+    EXPECT_EQ(status, 0) << code;
+    return springs();
+  }
+};
+
+void user_curves(int& prop, int& layer, int&) { py_user_curves(prop, layer); }
+
+TEST_F(DispatchToCriteria, EveryCodeReachesItsOwnCriterionAndOthersSoftClay) {
+  const PyGenerator criteria[12] = {nullptr,
+                                    py_soft_clay,
+                                    py_stiff_clay_free_water,
+                                    py_stiff_clay_no_water,
+                                    py_sand,
+                                    user_curves,
+                                    py_vuggy_limestone,
+                                    py_silt,
+                                    py_api_sand,
+                                    py_weak_rock,
+                                    py_stiff_clay_no_water_k,
+                                    py_liquefied_sand};
+  std::vector<std::vector<double>> by_code;
+  std::vector<double> soft_clay;
+  for (int code = 1; code <= 11; ++code) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    const std::vector<double> dispatched = through_dispatch(code);
+    const std::vector<double> direct = called_directly(code, criteria[code]);
+    ASSERT_EQ(dispatched.size(), 10u);
+    EXPECT_EQ(dispatched, direct);
+    for (double es : dispatched) EXPECT_TRUE(std::isfinite(es) && es != -1.0) << es;
+    by_code.push_back(dispatched);
+    if (code == 1) soft_clay = dispatched;
+  }
+  for (int a = 0; a < 11; ++a)
+    for (int b = a + 1; b < 11; ++b)
+      EXPECT_NE(by_code[a], by_code[b]) << "codes " << a + 1 << " and " << b + 1 << " give the same springs";
+  for (int code : {0, -4, 12, 99}) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    EXPECT_EQ(through_dispatch(code), soft_clay);
+    EXPECT_EQ(called_directly(code, py_soft_clay), soft_clay);
   }
 }
 

@@ -197,6 +197,10 @@ TEST_F(Limestone, PrintedCurve) {
   const auto plot_lines = lines_of(plot());
   ASSERT_EQ(plot_lines.size(), 5u);
   EXPECT_EQ(plot_lines[2], "  5.00000000E-03    100.00000    ");  // (1P,1X,2(G15.8,2X)), as gfortran writes it
+  // The golden file: its report heading read against the layouts and all
+  // four point rows against the hand values above, one plot record as
+  // gfortran writes its layout; the other plot records (the same points to
+  // nine digits) stand as a snapshot.
   soiltest::expect_golden("py_limestone_printed.golden", report() + "----\n" + plot());
 }
 

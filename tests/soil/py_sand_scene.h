@@ -5,8 +5,9 @@
 // pseudo-pile for printed and stored curves, and golden files.
 //
 // Golden files live beside the tests (tests/soil/*.golden). Setting
-// ORVEN_UPDATE_GOLDEN=1 rewrites them from the current output instead of
-// comparing; read a rewritten file against the layouts before committing it.
+// ORVEN_UPDATE_GOLDEN=1 (exactly 1, and never under CI: tests/support/
+// golden.h) rewrites them from the current output instead of comparing;
+// read a rewritten file against the layouts before committing it.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "engine/tables/tables.h"
 #include "soil/py_dispatch.h"
 #include "tests/soil/soil_fixture.h"
+#include "tests/support/golden.h"
 
 namespace orven::soiltest {
 
@@ -44,13 +46,7 @@ inline void expect_row(const std::string& row, double y, double p) {
 }
 
 inline void expect_golden(const std::string& name, const std::string& content) {
-  const fs::path p = fs::path(ORVEN_SOURCE_DIR) / "tests" / "soil" / name;
-  if (const char* u = std::getenv("ORVEN_UPDATE_GOLDEN"); u && *u == '1') {
-    std::ofstream(p, std::ios::binary) << content;
-    return;
-  }
-  ASSERT_TRUE(fs::exists(p)) << p << " is missing (ORVEN_UPDATE_GOLDEN=1 writes it)";
-  EXPECT_EQ(read_file(p), content) << "differs from " << p;
+  test::expect_golden(content, fs::path(ORVEN_SOURCE_DIR) / "tests" / "soil" / name);
 }
 
 // Relative closeness for hand-calculated values.

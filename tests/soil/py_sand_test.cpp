@@ -265,6 +265,10 @@ TEST_F(Sand, PrintedCurveWithTheDefaultPoints) {
   ASSERT_EQ(plot_lines.size(), 1u + 17u);
   EXPECT_EQ(plot_lines[0], "   2.0000000000000000     ");
   EXPECT_EQ(plot_lines[1], "   0.0000000       0.0000000    ");
+  // The golden file: its report heading read against the layouts and every
+  // one of its 17 point rows against the hand calculation above, the plot
+  // file's depth record and first point against their layouts; the other
+  // plot records (the same points to nine digits) stand as a snapshot.
   soiltest::expect_golden("py_sand_printed.golden", report() + "----\n" + plot());
 }
 

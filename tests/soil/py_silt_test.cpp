@@ -235,6 +235,10 @@ TEST_F(Silt, PrintedCurve) {
   const auto plot_lines = lines_of(plot());
   ASSERT_EQ(plot_lines.size(), 1u + 17u);
   EXPECT_EQ(plot_lines[15], "   0.62250000        3.4619804    ");  // (1P,2(2X,G15.8))
+  // The golden file: its report heading read against the layouts, six of
+  // its 17 point rows against the hand values above (the initial line, its
+  // end, pu from yu on), one plot record as gfortran writes its layout; the
+  // other rows stand as a snapshot.
   soiltest::expect_golden("py_silt_printed.golden", report() + "----\n" + plot());
 }
 

@@ -18,6 +18,8 @@
 #include "spatial/load_steps.h"
 #include "spatial/pile_head.h"
 #include "spatial_fixture.h"
+#include "tests/support/cap_iteration_records.h"
+#include "tests/support/gfortran_oracle.h"
 
 namespace orven {
 namespace {
@@ -197,6 +199,69 @@ TEST_F(RigidCap, TraceOfAnIteration) {
   EXPECT_EQ(test::count_of(trace, "\nSS  "), 12);
   for (const char* tag : {"\nDDV  ", "\nDFV  ", "\nUDV  ", "\nDV   ", "\nFV   ", "\nRV   "})
     EXPECT_EQ(test::count_of(trace, tag), 2) << tag;
+}
+
+// Springs that soften with the deflection, so that every load step takes
+// several cap iterations whose measures lie far above rounding noise.
+void softening_springs(int) {
+  for (int k = 4; k <= llp_geometry.tip; ++k)
+    node_springs.es(k) = 1000.0 / (1.0 + std::fabs(node_springs.defl(k)) / 0.02);
+}
+
+// The run log and the iteration trace of a solve of two load steps, record
+// by record: the same solution is followed step by step in the test by the
+// solver's rules, and every record it should write is rendered by gfortran
+// from its layout and those values. The reaction pass, the tangent, the
+// inversion and the increment come from the engine's own routines
+// (sum_pile_reactions_3d, sum_pile_stiffness, mat_invert, mat6_mul, checked
+// on their own by the coupling tests and DisplacementsAgreeWithHandStatics);
+// the residual's sign, the step control, the measures, the convergence test,
+// the record order and every layout are the test's own.
+TEST_F(RigidCap, RunLogAndTraceOfASolveRecordByRecord) {
+  ORVEN_REQUIRE_GFORTRAN();
+  user_springs_seam = softening_springs;
+  control_params.tolerance = 1.0e-4;
+  control_params.dt = 0.5;
+  control_params.alt_tol_switch = 1;  // its line is written; so small it never passes
+  control_params.alt_tol_disp = control_params.alt_tol_rot = 1.0e-30;
+  const double load[6] = {4.0e4, 1.2e3, -8.0e2, 6.0e4, -3.0e5, 2.0e5};
+  for (int i = 1; i <= 6; ++i) cap_load(i) = load[i - 1];
+  int status = 0;
+  solve(status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(solution_status, 0);
+  rec::close(ITERATION_TRACE);
+  const std::string log_text = log();
+  const std::string trace = test::read_file(dir / "trace");
+  double solved[6];
+  for (int i = 1; i <= 6; ++i) solved[i - 1] = cap_disp(i);
+
+  test::FollowedSolve followed(6, 3, "7E13.5", 0.5, control_params.tolerance, sp(1.0E-12f));
+  while (followed.more_steps()) {
+    followed.begin_step();
+    for (bool converged = false; !converged;) {
+      followed.begin_iteration();
+      ASSERT_LE(followed.iter, control_params.max_iter);
+      for (int i = 1; i <= 6; ++i) cap_disp(i) = followed.disp[i - 1];
+      double reaction[6], f[6], residual[6], k[36], inc[6];
+      sum_pile_reactions_3d(reaction, status);
+      ASSERT_EQ(status, 0);
+      for (int i = 0; i < 6; ++i) f[i] = followed.tcur * load[i];
+      sum_pile_stiffness(status);
+      for (int i = 0; i < 36; ++i) k[i] = mat_data(cap_solver_work_3d.stiffness)[i];
+      for (int i = 0; i < 6; ++i) residual[i] = -f[i] - reaction[i];
+      for (int r = 0; r < 6; ++r)
+        followed.stiffness_row(r + 1, {k[r], k[6 + r], k[12 + r], k[18 + r], k[24 + r], k[30 + r]});
+      int singular = 0;
+      mat_invert(k, 6, 6, singular);
+      ASSERT_EQ(singular, 0);
+      mat6_mul(inc, k, residual, 1);
+      converged = followed.end_iteration(inc, residual, f, reaction);
+    }
+  }
+  EXPECT_GE(followed.iterations, 6);  // both steps iterate beyond the second iteration
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(solved[i], followed.disp[i]) << i;
+  test::expect_solve_records(log_text, trace, followed);
 }
 
 TEST_F(RigidCap, PilesThatNeverCloseHalveTheStepDownToTheMinimum) {

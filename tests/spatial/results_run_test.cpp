@@ -5,10 +5,11 @@
 // tables there, the group extremes of the summary agree with the compact
 // tables of each solution and envelope, and the result sections of the
 // report, the summary, the compact results and the status file stand
-// against golden files read against the layouts.
+// against golden files, whose headings are checked below as gfortran writes
+// their layouts and whose loads and pile-top forces by hand statics.
 //
-// Set ORVEN_UPDATE_GOLDEN=1 to rewrite the golden files after a reviewed
-// change.
+// ORVEN_UPDATE_GOLDEN=1 (exactly 1, and never under CI: tests/support/
+// golden.h) rewrites the golden files after a reviewed change.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 
 #include "results_support.h"
 #include "spatial/lateral_pile_seam.h"
+#include "tests/support/gfortran_oracle.h"
+#include "tests/support/heading_records.h"
 #include "tests/support/results_parsers.h"
 #include "tests/support/run_fixture.h"
 
@@ -171,12 +174,157 @@ TEST_F(ThreeGroupRun, GroupExtremesAgreeWithTheTablesOfEachSolution) {
   }
 }
 
+// The headings of the result sections as gfortran writes their layouts,
+// found as whole lines in the golden report, summary and compact results,
+// each the exact number of times the run writes it: TABLE L once per
+// solution and envelope, the cap rows of the summary once per solution,
+// TABLE M, the pile-top blocks and the along-pile tables where the print
+// options put them, the group extremes of the summary once per solution and
+// envelope.
+TEST_F(ThreeGroupRun, HeadingRecordsAsGfortranWritesThem) {
+  ORVEN_REQUIRE_GFORTRAN();
+  ASSERT_EQ(status, 0);
+  const std::vector<std::string> len = {"IN", "IN", "IN", "RAD", "RAD", "RAD"};
+  const std::vector<std::string> force = {"LBS", "LBS", "LBS", "LBS", "-", "IN", "LBS", "-", "IN", "LBS", "-", "IN"};
+  const std::vector<std::string> stress = {"LBS", "/", "IN", "**", "2"};
+  // Three solutions (case 1 print option 2, case 2 option 1, the
+  // combination option 0) and four envelopes (case envelopes option 2,
+  // combination envelopes option 1), three pile groups each. TABLE L and the
+  // group extremes: once per solution and envelope (7). The cap rows of the
+  // summary: once per solution (3). TABLE M in the report and the summary:
+  // per solution with print option 1 or 2 and per envelope (2 + 4); in the
+  // compact results per solution and envelope (7). The pile-top blocks of the
+  // report: per solution and envelope with print option 1 or 2, per group
+  // (6 * 3), the stress line twice in each. The along-pile tables of the
+  // report: per solution and envelope with print option 2, per group
+  // ((1 + 2) * 3). A count takes in the records of the same lines inside a
+  // longer one (the summary's "(/,/,7X,'THE GLOBAL..." holds the lines of
+  // "(/,7X,'THE GLOBAL...", and in the report the pile-top heading ends in
+  // an empty line before "(/,7X,'THE GLOBAL...", which makes the lines of
+  // "(/,/,7X,'THE GLOBAL...").
+  const std::vector<test::HeadingRecord> records = {
+      {"(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')", {}, -1, 7, 7, 0},
+      {"(/,/,5X,'* EQUIVALENT CONC. LOAD AT ORIGIN *')", {}, -1, 7, 7, 0},
+      {"(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)", {" LBS", " LBS", " LBS"}, -1, 7, 7, 0},
+      {"(/,10X,'MOMENT X ,',A2,A1,A3,4X,'MOMENT Y,',A2,A1,A3,4X,'MOMENT Z,',A2,A1,A3)",
+       {"IN", "-", "LBS", "IN", "-", "LBS", "IN", "-", "LBS"}, -1, 7, 7, 0},
+      {"(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')", {}, -1, 7, 7, 0},
+      {"(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)", {"IN", "IN", "IN"}, -1, 7, 7, 0},
+      {"(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)", {"RAD", "RAD", "RAD"}, -1, 7, 7, 0},
+      {"(5X,'* TABLE L *   COMPUTATION ON PILE CAP')", {}, -1, 7, 7, 7},
+      {"('* EQUIVALENT CONC. LOAD AT ORIGIN *')", {}, -1, 0, 0, 7},
+      {"('* DISPLACEMENT OF PILE CAP AT ORIGIN *')", {}, -1, 0, 0, 7},
+      {"('* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')", {}, -1, 0, 0, 7},
+      // The cap rows of the summary scratch, copied into the summary.
+      {"(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')", {}, -1, 0, 3, 0, true},
+      {"(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,3X,'LOAD Z,',A3,2X,1X,' MOM X,',A2,A1,A3,1X,1X,' MOM Y,',A2,A1,A3,1X,1X,' MOM Z,',A2,A1,A3)",
+       {"LBS", "LBS", "LBS", "IN", "-", "LBS", "IN", "-", "LBS", "IN", "-", "LBS"}, -1, 0, 3, 0, true},
+      {"(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,4X,'DISP Z,',A2,2X,3X,' ROT X,',A3,2X,3X,' ROT Y,',A3,2X,3X,' ROT Z,',A3)",
+       len, -1, 0, 3, 0, true},
+      // The pile tops and the lateral effects of each pile group.
+      {"(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')", {}, -1, 2 + 4, 2 + 4, 0},
+      {"(/,/,7X,'* PILE GROUP *',I6)", {}, 3, 2 + 4, 0, 0},
+      {"('* PILE GROUP *',I6)", {}, 3, 0, 0, 7},
+      {"(/,/,8X,'* PILE TOP DISPLACEMENTS AND REACTIONS *',/)", {}, -1, 6 * 3, 0, 0},
+      {"(/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)", {}, -1, 6 * 3, 7, 0},
+      {"(/,5X,' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,'ROT. Y,',A3,3X,'ROT. Z,',A3,2X)", len, -1, 6 * 3, 0, 0},
+      {"(/,5X,' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,2X,'MOM X,',A3,A1,A2,1X,'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2)", force, -1, 6 * 3, 0, 0},
+      {"(/,5X,'STR,',A3,A1,A2,A2,A1)", stress, -1, 2 * 6 * 3, 0, 0},
+      {"(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,'---------------------------------------',/)", {}, -1, 6 * 3, 7, 0},
+      {"(/,5X,' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,'ROT. y,',A3,3X,'ROT. z,',A3,2X)", len, -1, 6 * 3, 0, 0},
+      {"(/,5X,'  AXIAL,',A3,3X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,A2,1X,'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2)", force, -1, 6 * 3, 0, 0},
+      {"(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)", {}, -1, (1 + 2) * 3, 0, 0},
+      // The group extremes of the summary.
+      {"(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)", {}, -1, 6 * 3, 7, 0},
+      {"(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')", {}, -1, 0, 7, 0},
+      {"(7X,'* PILE TOP DISPLACEMENTS *')", {}, -1, 0, 2 * 7, 0},
+      {"(/,7X,'* PILE TOP REACTIONS *')", {}, -1, 0, 2 * 7, 0},
+      {"(/,7X,'* MINIMUM VALUES AND LOCATIONS *')", {}, -1, 0, 7, 0},
+      {"(/,7X,'* MAXIMUM VALUES AND LOCATIONS *')", {}, -1, 0, 7, 0},
+      {"(/,5X,' PILE GROUP  ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,'ROT. Y,',A3,3X,'ROT. Z,',A3,2X,/,6X,'**********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********')",
+       len, -1, 0, 7, 0},
+      {"(/,5X,' PILE GROUP  ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,1X,'MOM X,',A3,A1,A2,1X,'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2,/,6X,'**********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********')",
+       force, -1, 0, 7, 0},
+      {"(/,5X,' PILE GROUP  ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,'ROT. y,',A3,3X,'ROT. z,',A3,2X,/,6X,'**********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********')",
+       len, -1, 0, 7, 0},
+      {"(/,5X,' PILE GROUP ','  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,1X,'MOM x,',A3,A1,A2,1X,'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2,/,6X,'**********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,'***********')",
+       force, -1, 0, 7, 0},
+      {"(/,5X,' PILE GROUP ',2X,'STRESS,',A3,A1,A2,A2,A1,/,6X,'**********',2X,'****************')", stress, -1, 0, 7, 0},
+  };
+  // The golden files themselves, which these runs must equal.
+  const fs::path golden = SPATIAL_TESTS / "golden";
+  test::expect_heading_records(records, text_lines(read_file(golden / "results_three_groups.out")),
+                               text_lines(read_file(golden / "results_three_groups.sum")),
+                               text_lines(read_file(golden / "results_three_groups.res")));
+}
+
+// Value lines of the golden report by hand: the equivalent load at the
+// origin of each case is the input load (all at the origin), that of the
+// combination case 1 plus half of case 2; and the pile-top forces of the
+// three groups in global axes, their moments carried to the origin, add up
+// to that load (to the five digits printed).
+TEST_F(ThreeGroupRun, GoldenReportValueLinesByHand) {
+  ASSERT_EQ(status, 0);
+  const auto lines = text_lines(read_file(SPATIAL_TESTS / "golden" / "results_three_groups.out"));
+  const double case1[6] = {3.0e5, 3.0e4, -2.0e4, 2.0e5, -5.0e5, 1.0e6};
+  const double case2[6] = {-1.0e5, -2.0e4, 2.5e4, -1.0e5, 3.0e5, -5.0e5};
+  double comb[6];
+  for (int i = 0; i < 6; ++i) comb[i] = case1[i] + 0.5 * case2[i];
+  const double head[3][3] = {{0.0, -48.0, 0.0}, {0.0, 48.0, 0.0}, {0.0, 0.0, 60.0}};
+  struct Section {
+    const char* heading;
+    const double* load;
+    bool pile_tops;  // print option 1 or more
+  } sections[] = {{"     LOAD CASE :     1", case1, true},
+                  {"     LOAD CASE :     2", case2, true},
+                  {"     LOAD COMB. :     1", comb, false}};
+  for (const Section& sec : sections) {
+    SCOPED_TRACE(sec.heading);
+    int at = test::line_starting(lines, sec.heading);
+    ASSERT_GE(at, 0);
+    const int forces =
+        test::line_starting(lines, "           VERT. LOAD, LBS    HOR. LOAD Y, LBS   HOR. LOAD Z, LBS", at);
+    const int moments =
+        test::line_starting(lines, "          MOMENT X ,IN-LBS    MOMENT Y,IN-LBS    MOMENT Z,IN-LBS", at);
+    ASSERT_GT(forces, at);
+    ASSERT_GT(moments, forces);
+    std::vector<double> load = test::numbers_of(lines[forces + 1]);
+    for (double m : test::numbers_of(lines[moments + 1])) load.push_back(m);
+    EXPECT_EQ(load, std::vector<double>(sec.load, sec.load + 6));
+    if (!sec.pile_tops) continue;
+    double sum[6] = {};
+    int from = moments;
+    for (int g = 0; g < 3; ++g) {
+      from = test::line_starting(lines, "      FOR. X,LBS   FOR. Y,LBS   FOR. Z,LBS  MOM X,LBS-IN", from + 1);
+      ASSERT_GT(from, 0) << "group " << g + 1;
+      const auto f = test::numbers_of(lines[from + 1]);
+      ASSERT_EQ(f.size(), 6u);
+      const double x = head[g][0], y = head[g][1], z = head[g][2];
+      sum[0] += f[0];
+      sum[1] += f[1];
+      sum[2] += f[2];
+      sum[3] += f[3] + y * f[2] - z * f[1];
+      sum[4] += f[4] + z * f[0] - x * f[2];
+      sum[5] += f[5] + x * f[1] - y * f[0];
+    }
+    for (int i = 0; i < 6; ++i)
+      EXPECT_NEAR(sum[i], sec.load[i], 2.0e-4 * std::fabs(sec.load[i])) << "component " << i + 1;
+  }
+}
+
 void compare_with_golden(const std::string& got, const char* name) {
   test::results::compare_with_golden(got, SPATIAL_TESTS / "golden", name);
 }
 
 using test::results::results_part;
 
+// The golden files: their headings as gfortran writes the layouts
+// (HeadingRecordsAsGfortranWritesThem, run on the files themselves), the
+// load rows of TABLE L and the pile-top forces by hand statics
+// (GoldenReportValueLinesByHand), the status file line by line; the
+// envelopes and the group extremes agree with the solutions' own tables
+// (consistency, not values). The along-pile values stand as a snapshot (the
+// end-to-end tests check those of elastic runs against closed forms).
 TEST_F(ThreeGroupRun, ResultSectionsAgainstGoldenFiles) {
   ASSERT_EQ(status, 0);
   compare_with_golden(results_part(report), "results_three_groups.out");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
 namespace orven::test::results {
@@ -161,21 +162,9 @@ inline bool near5(double printed, double value) {
   return std::fabs(printed - value) <= 5.0e-4 * std::fabs(value) + 1.0e-40;
 }
 
-// A result section against its golden file in folder; ORVEN_UPDATE_GOLDEN
-// set rewrites the file instead.
+// A result section against its golden file in folder (see golden.h).
 inline void compare_with_golden(const std::string& got, const fs::path& folder, const char* name) {
-  const fs::path golden = folder / name;
-  if (std::getenv("ORVEN_UPDATE_GOLDEN")) {
-    std::ofstream(golden, std::ios::binary) << got;
-    return;
-  }
-  ASSERT_TRUE(fs::exists(golden)) << golden;
-  const auto want = lines_of(read_file(golden));
-  const auto have = lines_of(got);
-  for (std::size_t i = 0; i < std::min(want.size(), have.size()); ++i)
-    ASSERT_EQ(have[i], want[i]) << name << " line " << i + 1;
-  ASSERT_EQ(have.size(), want.size()) << name;
-  EXPECT_EQ(got, read_file(golden)) << name;
+  expect_golden(got, folder / name);
 }
 
 // From the banner of the results on: the echo before it and its date stamp

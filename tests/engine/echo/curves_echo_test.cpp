@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/echo/echo_phases.h"
+#include "engine/numbers.h"
 #include "engine/status_codes.h"
+#include "soil/axial_curves.h"
 #include "tests/engine/echo/soil_curves_example.h"
+#include "tests/support/golden.h"
 
 namespace orven {
 namespace {
@@ -18,6 +24,13 @@ using echo_test::find_line;
 using echo_test::golden_path;
 using echo_test::lines_of;
 using echo_test::read_file;
+
+std::vector<double> numbers_in(const std::string& line) {
+  std::vector<double> v;
+  std::istringstream in(line);
+  for (double x; in >> x;) v.push_back(x);
+  return v;
+}
 
 class CurvesEcho : public EchoFixture {
  protected:
@@ -86,8 +99,93 @@ TEST_F(CurvesEcho, TablesHAndIOfTheExample) {
     EXPECT_NEAR(std::stod(rep.substr(10, 12)), m, 5e-5 * std::fabs(m)) << rep;
     EXPECT_NEAR(std::stod(rep.substr(31, 12)), f, 5e-5 * std::fabs(f)) << rep;
   }
-  EXPECT_EQ(report, read_file(golden_path("tables_hi_example.txt")));
-  EXPECT_EQ(plot, read_file(golden_path("plot_hi_example.txt")));
+  // The golden files: the headings asserted above were read by hand against
+  // the layouts, every report and plot row against the assembled curves;
+  // the values of curve 1 of TABLE H (and its plot records) against the
+  // march of GoldenLoadSettlementRowsAgainstAMarchWrittenHere. The other
+  // values (curve 2, TABLE I) have no independent check here: they stand as
+  // a snapshot (the same echo is checked by hand on a rigid pile in
+  // si_generated_curves_test.cpp).
+  test::expect_golden(report, golden_path("tables_hi_example.txt"));
+  test::expect_golden(plot, golden_path("plot_hi_example.txt"));
+}
+
+// The value lines of curve 1 (the driven pipe pile, property 1) in the
+// golden plot records, against the load-transfer march written here from
+// its steps: on the pile's own t-z and q-w curves (as the builds of the pile
+// solutions form them for a push and a pull), from the tip movement up the
+// 24 increments, each increment's side resistance read between the curves
+// that bracket its middle at the movement guessed, the transfer t pi D h,
+// the shortening under the mean load, and the guess replaced by the
+// movement at the middle until the two agree within 1.0E-4.
+TEST_F(CurvesEcho, GoldenLoadSettlementRowsAgainstAMarchWrittenHere) {
+  example();
+  soil_phase();
+  const std::vector<std::string> plot = lines_of(read_file(golden_path("plot_hi_example.txt")));
+  ASSERT_GE(plot.size(), 22u);
+  ASSERT_EQ(plot[2], "         1    1   19");
+  const double length = 480.0, d = 24.0, ae = 29.0e6 * 75.4;
+  const int n = 24;
+  const double h = length / n;
+  const TzCurveSet& c = tz_curve_set;
+  auto on_curve = [&](int k, double w) {
+    for (int i = 2; i <= c.npoints(k); ++i) {
+      if (w == c.tz_z(i, k)) return c.tz_t(i, k);
+      if (w < c.tz_z(i, k))
+        return c.tz_t(i - 1, k) + (w - c.tz_z(i - 1, k)) * (c.tz_t(i, k) - c.tz_t(i - 1, k)) /
+                                      (c.tz_z(i, k) - c.tz_z(i - 1, k));
+    }
+    return c.tz_t(c.npoints(k), k);
+  };
+  auto side = [&](double x, double w) {
+    for (int k = 1; k <= c.ncurves; ++k) {
+      if (x == c.tz_depth(k)) return on_curve(k, w);
+      if (x < c.tz_depth(k)) {
+        if (k == 1) return on_curve(1, w);
+        const double lo = on_curve(k - 1, w), hi = on_curve(k, w);
+        return lo + (x - c.tz_depth(k - 1)) * (hi - lo) / (c.tz_depth(k) - c.tz_depth(k - 1));
+      }
+    }
+    return on_curve(c.ncurves, w);
+  };
+  auto tip = [&](double w) {
+    int i = 2;
+    while (i < qw_curve.count && qw_curve.qw_w(i) < w) ++i;
+    return qw_curve.qw_q(i - 1) + (w - qw_curve.qw_w(i - 1)) * (qw_curve.qw_q(i) - qw_curve.qw_q(i - 1)) /
+                                      (qw_curve.qw_w(i) - qw_curve.qw_w(i - 1));
+  };
+  const float inches[9] = {0.0001f, 0.001f, 0.005f, 0.01f, 0.05f, 0.1f, 0.5f, 1.0f, 2.0f};
+  for (int pull = 0; pull <= 1; ++pull) {
+    int status = 0;
+    build_tz_curves(1, 0.0, status);
+    build_qw_curve(1, pull ? -1.0 : 1.0, status);
+    ASSERT_EQ(status, 0);
+    for (int j = 1; j <= 9; ++j) {
+      const double w0 = j == 9 ? std::max(2.0, sp(0.05f) * d) : sp(inches[j - 1]);
+      double p = tip(w0), w = w0, x = length - 0.5 * h, guess = w0;
+      for (int m = 2; m <= n + 1; ++m) {
+        double p_next = p, w_next = w;
+        for (int repeat = 0; repeat < 100; ++repeat) {
+          const double tr = side(x, guess) * d * sp(3.1416f) * h;
+          p_next = p + tr;
+          w_next = w + (p + 0.5 * tr) * h / ae;
+          const double wmid = w + ((p + (p + p_next) * 0.5) * 0.5) * 0.5 * h / ae;
+          if (std::fabs(wmid - guess) <= sp(1.0E-4f)) break;
+          guess = wmid;
+        }
+        p = p_next;
+        w = w_next;
+        x = x - h;
+        guess = w;
+      }
+      const auto row = numbers_in(plot[2 + (pull ? 10 - j : 10 + j)]);
+      ASSERT_EQ(row.size(), 3u);
+      const double sign = pull ? -1.0 : 1.0;
+      // Nine digits printed, or eight decimals.
+      EXPECT_NEAR(row[1], sign * p, 1e-8 * p + 5e-9) << (pull ? "pull" : "push") << " row " << j;
+      EXPECT_NEAR(row[2], sign * w, 1e-8 * w + 5e-9) << (pull ? "pull" : "push") << " row " << j;
+    }
+  }
 }
 
 TEST_F(CurvesEcho, CurvesAreAssembledThroughTheOriginFromBothRuns) {

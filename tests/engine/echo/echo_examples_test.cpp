@@ -3,8 +3,8 @@
 // tables they leave, and the whole echo against a golden file that was read
 // against the layouts before it was committed.
 //
-// Set ORVEN_UPDATE_GOLDEN=1 to rewrite the golden files after a reviewed
-// change of the echo.
+// ORVEN_UPDATE_GOLDEN=1 (exactly 1, and never under CI: tests/support/
+// golden.h) rewrites the golden files after a reviewed change of the echo.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "engine/status_codes.h"
 #include "engine/tables/tables.h"
 #include "tests/engine/echo/echo_test_support.h"
+#include "tests/support/golden.h"
 
 namespace orven {
 namespace {
@@ -24,18 +25,7 @@ using namespace testing_echo;
 const fs::path GOLDEN_DIR = fs::path(ORVEN_SOURCE_DIR) / "tests" / "engine" / "echo" / "golden";
 
 void compare_with_golden(const std::string& report, const char* name) {
-  const fs::path golden = GOLDEN_DIR / name;
-  if (std::getenv("ORVEN_UPDATE_GOLDEN")) {
-    std::ofstream(golden, std::ios::binary) << report;
-    return;
-  }
-  ASSERT_TRUE(fs::exists(golden)) << golden;
-  const auto want = lines_of(read_file(golden));
-  const auto got = lines_of(report);
-  for (std::size_t i = 0; i < std::min(want.size(), got.size()); ++i)
-    ASSERT_EQ(got[i], want[i]) << name << " line " << i + 1;
-  ASSERT_EQ(got.size(), want.size()) << name;
-  EXPECT_EQ(report, read_file(golden));
+  test::expect_golden(report, GOLDEN_DIR / name);
 }
 
 // The index of the first line equal to text, or -1.
@@ -111,6 +101,11 @@ TEST(EchoExamples, PlanarRow) {
   EXPECT_EQ(lines.back(),
             "         1             24.0000       36.9100       2549.30   1.38100E+07   5.53650E+05 ");
 
+  // The golden file: the lines asserted above (the heading, TABLE B, the
+  // concentrated load of case 2 with its resultant, its distributed load and
+  // levels, a row of TABLE D with its geometry, TABLE E) were read by hand
+  // against the layouts and the input; the rest of the echo stands as a
+  // snapshot.
   compare_with_golden(report, "planar-row.echo");
 
   // The working tables: the batter in radians in SLOPE and in degrees in
@@ -183,6 +178,11 @@ TEST(EchoExamples, SpatialGroup) {
             "      1           0.6000  3.6440E-02  1.5344E-03  1.5344E-03   2.4550E+05      2356.0 "
             "     3800.0 ");
 
+  // The golden file: the lines asserted above (the units, TABLE B, the
+  // loads of case 2 and their resultant, the alternate tolerance, the
+  // combination, the heading and a row of TABLE D, TABLE E) were read by hand
+  // against the layouts and the input; the rest of the echo stands as a
+  // snapshot.
   compare_with_golden(report, "spatial-group.echo");
 
   // Angles in radians, the cap row 5 with its head at min CorX - thickness,

@@ -10,6 +10,7 @@
 #include "engine/numbers.h"
 #include "engine/status_codes.h"
 #include "tests/engine/echo/soil_curves_example.h"
+#include "tests/support/golden.h"
 
 namespace orven {
 namespace {
@@ -74,7 +75,9 @@ TEST_F(SoilEcho, TableFOfTheExample) {
   EXPECT_EQ(l[37], "                if zero input values were entered.");
   EXPECT_EQ(l[38], "                (P) Driven Piles, (S) Drilled Shafts");
   EXPECT_EQ(l.size(), 39u);
-  EXPECT_EQ(report, read_file(golden_path("table_f_example.txt")));
+  // The golden file: every line but the empty ones is asserted above, read
+  // by hand against the layouts and the estimate rules.
+  test::expect_golden(report, golden_path("table_f_example.txt"));
   EXPECT_EQ(read_file(path("run.log")), "");
 }
 
