@@ -193,37 +193,62 @@ TEST(Runner, PipesInNamesDatNeverHangTheRunner) {
 }
 
 // Ctrl-C while the engine runs: the runner writes the stop request and the
-// engine stops in order with status 4. The input is a FIFO, so the engine
-// waits at its first file until the test has seen the request written: the
-// signal always lands while the engine runs, before its first stop check.
+// engine stops in order with status 4. The run log is a FIFO whose buffer the
+// test has filled: the engine's first flush of the run log (its banner, right
+// after its first stop check) waits until the test reads, so the signal
+// always lands while the engine runs. The input has load cases, so that a
+// stop check follows once the run log drains.
 TEST(Runner, CtrlCStopsTheRunWithStatus4) {
   RunFixture f("runner-stop");
-  fs::path input = f.dir() / "slow.dat";
-  ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
-  fs::path out = f.dir() / "out";
+  f.write_input(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"));
+  const fs::path log = f.dir() / "run.log";
+  ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+  f.write_names();
+  const int reader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    const int writer = open(log.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string block(4096, 'x');
+    while (write(writer, block.data(), block.size()) > 0) {
+    }
+    close(writer);
+  }
+  fs::path logs = f.dir() / "logs";
+  fs::create_directories(logs);
 
-  Child c = start_runner(f.dir(), {"run", input.string(), "--out", out.string()});
-  fs::path stop = out / "slow.stp";
-  // The request file is cleared once the handler is in place.
-  ASSERT_TRUE(wait_for([&] { return f.read_file(stop.string()) == "0\n" || !still_running(c); }));
+  Child c = start_runner(logs, {f.dir().string()});
+  // The request file is cleared once the handler is in place, and the
+  // engine has started when its first progress message is there.
+  ASSERT_TRUE(wait_for([&] {
+    return (f.read_line_file(test::LINE_STOP_REQUEST) == "0\n" &&
+            f.read_line_file(test::LINE_PROGRESS).find("- ANALYSIS STARTED") != std::string::npos) ||
+           !still_running(c);
+  }));
   ASSERT_TRUE(still_running(c));
   kill(c.pid, SIGINT);
-  EXPECT_TRUE(wait_for([&] { return f.read_file(stop.string()) == "1\n"; }))
-      << f.read_file("runner.stderr");
+  EXPECT_TRUE(wait_for([&] { return f.read_line_file(test::LINE_STOP_REQUEST) == "1\n"; }))
+      << f.read_file((logs / "runner.stderr").string());
 
-  // Let the engine's open of the input go through. Nothing is written: the
-  // engine stops before it reads, and may already have closed its end.
-  int fd = -1;
-  wait_for([&] {
-    fd = open(input.c_str(), O_WRONLY | O_NONBLOCK);
-    return fd >= 0 || !still_running(c);
-  });
-  if (fd >= 0) close(fd);
-  EXPECT_EQ(wait_runner(c), 4) << f.read_file("runner.stderr");
-  EXPECT_NE(f.read_file("runner.stderr").find("orven: stop requested"), std::string::npos);
-  // Stopped at the first check: only the progress file was written.
-  EXPECT_EQ(f.read_file((out / "slow.out").string()), "");
-  EXPECT_NE(f.read_file((out / "slow.prg").string()).find("- ANALYSIS STARTED"),
+  // Drain the run log until the runner has ended.
+  std::string drained;
+  int code = -1;
+  ASSERT_TRUE(wait_for(
+      [&] {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(reader, buf, sizeof buf)) > 0) drained.append(buf, static_cast<std::size_t>(n));
+        if (!c.poll()) return false;
+        code = c.code;
+        return true;
+      },
+      60s));
+  close(reader);
+  EXPECT_EQ(code, 4) << f.read_file((logs / "runner.stderr").string());
+  EXPECT_NE(f.read_file((logs / "runner.stderr").string()).find("orven: stop requested"),
+            std::string::npos);
+  EXPECT_NE(drained.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
+  EXPECT_NE(f.read_line_file(test::LINE_REPORT).find("*** ANALYSIS STOPPED BY USER ***"),
             std::string::npos);
 }
 
