@@ -2,12 +2,15 @@
 // its exit status and printed status text, and the stop by Ctrl-C.
 
 #include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -192,6 +195,49 @@ TEST(Runner, PipesInNamesDatNeverHangTheRunner) {
             std::string::npos);
 }
 
+// A Names.dat whose stop-request line names the input (or another line's
+// file, or Names.dat itself): the runner does not clear the request, which
+// would write over that file, and the engine refuses the run (61) before it
+// writes anything. Before, the runner wrote "0" over the input.
+TEST(Runner, StopRequestNamedByAnotherLineIsNeverWritten) {
+  for (const std::string stop : {"run.dat", "./run.out", "Names.dat"}) {
+    SCOPED_TRACE(stop);
+    RunFixture f("runner-shared-stop");
+    f.name(test::LINE_STOP_REQUEST) = stop;
+    f.write_names();
+    f.write_input(test::minimal_input());
+    f.write_file("run.out", "AN EARLIER REPORT\n");
+    const std::string names = f.read_file("Names.dat");
+    fs::path logs = f.dir() / "logs";
+    fs::create_directories(logs);
+    Child c = start_runner(logs, {f.dir().string()});
+    EXPECT_EQ(wait_runner(c), 61) << f.read_file((logs / "runner.stderr").string());
+    EXPECT_EQ(f.read_file("run.dat"), test::minimal_input());
+    EXPECT_EQ(f.read_file("run.out"), "AN EARLIER REPORT\n");
+    EXPECT_EQ(f.read_file("Names.dat"), names);
+    EXPECT_NE(f.read_file((logs / "runner.stdout").string()).find("A FILE OF THE RUN CANNOT BE OPENED"),
+              std::string::npos);
+  }
+}
+
+// A run refused before it writes anything whose message cannot go to the
+// run log (the run log is named by another line too): the runner does not
+// print what that file held before as this run's status text.
+TEST(Runner, RunLogLeftUntouchedGivesNoStatusText) {
+  RunFixture f("runner-stale-log");
+  f.name(test::LINE_RUN_LOG) = "run.out";
+  f.write_names();
+  f.write_input(test::minimal_input());
+  f.write_file("run.out", "\n     ANALYSIS COMPLETED\n");  // a stale text
+  fs::path logs = f.dir() / "logs";
+  fs::create_directories(logs);
+  Child c = start_runner(logs, {f.dir().string()});
+  EXPECT_EQ(wait_runner(c), 61);
+  EXPECT_EQ(f.read_file((logs / "runner.stdout").string()), "orven: the run log holds no status text\n");
+  EXPECT_NE(f.read_line_file(test::LINE_PROGRESS).find("LINES 6 AND 9 OF Names.dat NAME THE SAME FILE"),
+            std::string::npos);
+}
+
 // Ctrl-C while the engine runs: the runner writes the stop request and the
 // engine stops in order with status 4. The run log is a FIFO whose buffer the
 // test has filled: the engine's first flush of the run log (its banner, right
@@ -250,6 +296,99 @@ TEST(Runner, CtrlCStopsTheRunWithStatus4) {
   EXPECT_NE(drained.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
   EXPECT_NE(f.read_line_file(test::LINE_REPORT).find("*** ANALYSIS STOPPED BY USER ***"),
             std::string::npos);
+}
+
+// Standard error that is not a terminal (a log file here) gets one line per
+// progress message, as the messages come; the progress file's records of
+// one message are joined on that line.
+TEST(Runner, ProgressIsALogOfLinesWhenNotOnATerminal) {
+  RunFixture f("runner-log");
+  fs::path input = f.dir() / "group.dat";
+  f.write_file(input.string(), test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"));
+  Child c = start_runner(f.dir(), {"run", input.string()});
+  ASSERT_EQ(wait_runner(c), 0) << f.read_file("runner.stderr");
+  const std::string err = f.read_file("runner.stderr");
+  EXPECT_EQ(err.find('\r'), std::string::npos);
+  EXPECT_EQ(err.find('\033'), std::string::npos);
+  std::vector<std::string> lines = records(err);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines.front().rfind("orven: running ", 0), 0u);
+  EXPECT_EQ(lines.back(), "orven: status 0");
+  // The runner shows each message it finds when it looks (every 50 ms), so
+  // which ones appear depends on the machine's speed; each appears once.
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind("orven: - ANALYSIS ", 0), 0u) << lines[i];
+    if (i > 1) {
+      EXPECT_NE(lines[i], lines[i - 1]);
+    }
+  }
+}
+
+// On a terminal (a pseudo-terminal here) the latest message stands on one
+// line that each new message rewrites in place (carriage return, erase to
+// the end of the line), after the elapsed time; the line is ended once,
+// before the runner's last lines.
+TEST(Runner, ProgressIsOneLineRewrittenOnATerminal) {
+  RunFixture f("runner-tty");
+  fs::path input = f.dir() / "group.dat";
+  f.write_file(input.string(), test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"));
+  int master = -1, slave = -1;
+  struct winsize ws {};
+  ws.ws_col = 60;
+  ws.ws_row = 24;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  const std::string out = (f.dir() / "runner.stdout").string();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(o, 1);
+    dup2(slave, 2);
+    close(master);
+    std::string program = ORVEN_RUNNER_PATH, run = "run", in = input.string();
+    char* argv[] = {program.data(), run.data(), in.data(), nullptr};
+    execv(argv[0], argv);
+    _exit(127);
+  }
+  close(slave);
+  // Read the terminal until the runner has closed it (EIO on Linux).
+  std::string tty;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n > 0) {
+      tty.append(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
+  close(master);
+  int ws_status = 0;
+  ASSERT_EQ(waitpid(pid, &ws_status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(ws_status));
+  EXPECT_EQ(WEXITSTATUS(ws_status), 0) << tty;
+
+  // The terminal turns each LF into CR LF.
+  std::vector<std::string> lines;
+  for (const std::string& l : records(tty)) lines.push_back(l.empty() || l.back() != '\r' ? l : l.substr(0, l.size() - 1));
+  ASSERT_EQ(lines.size(), 3u) << tty;
+  EXPECT_EQ(lines[0].rfind("orven: running ", 0), 0u);
+  EXPECT_EQ(lines[2], "orven: status 0");
+  // Every message of the run on the one progress line, each drawn after an
+  // erase, each with its elapsed time, none wider than the terminal.
+  const std::string& line = lines[1];
+  const std::string erase = "\r\033[K";
+  ASSERT_EQ(line.rfind(erase, 0), 0u) << line;
+  int draws = 0;
+  for (std::size_t at = 0; (at = line.find(erase, at)) != std::string::npos; at += erase.size()) {
+    std::size_t end = line.find(erase, at + erase.size());
+    std::string drawn = line.substr(at + erase.size(), end == std::string::npos ? end : end - at - erase.size());
+    EXPECT_EQ(drawn.rfind("orven: [0:", 0), 0u) << drawn;
+    EXPECT_LT(drawn.size(), 60u) << drawn;
+    ++draws;
+  }
+  EXPECT_GE(draws, 3);
+  EXPECT_NE(line.find("] - ANALYSIS FOR LOAD CASE"), std::string::npos) << line;
 }
 
 }  // namespace
