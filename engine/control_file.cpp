@@ -1,6 +1,7 @@
 #include "engine/control_file.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -77,13 +78,22 @@ bool read_control_file() {
 
 namespace {
 
-bool read_back(int line) {
-  // The input data file, and the scratch files that the run writes and
-  // reads again.
-  for (int l : {5, 14, 15, 16, 18, 20, 25})
+bool one_of(int line, std::initializer_list<int> lines) {
+  for (int l : lines)
     if (line == l) return true;
   return false;
 }
+
+// The input data file, and the scratch files that the run writes and
+// reads again.
+bool read_back(int line) { return one_of(line, {5, 14, 15, 16, 18, 20, 25}); }
+
+// The files that every run reads: the input, the profile scratch (after
+// every total load) and the summary scratch (at the end). The others are
+// read back only by some runs (a stiffness estimation, a target search,
+// failure warnings), which refuse a device where they reopen it: a device
+// there may stand for a file that such a run never reads (/dev/null).
+bool read_by_every_run(int line) { return one_of(line, {5, 16, 25}); }
 
 std::string line_text(int line) { return "LINE " + std::to_string(line) + " OF Names.dat"; }
 
@@ -150,6 +160,26 @@ std::vector<NameRefusal> refused_run_file_names() {
       id[line] = file_identity(name);
     }
   }
+  // A refused name still stands for a file: the one that an open would
+  // take, the field cut at 256 characters and at its first NUL. The refusal
+  // message must not go to that file (line 5 = "in.dat", a NUL and more;
+  // line 9 = "in.dat": the message would empty the input). The message
+  // names the other line's file: the cut name may hold control characters.
+  for (int line = FIRST_NAME_LINE; line <= LAST_NAME_LINE; ++line) {
+    if (usable[line]) continue;
+    const std::string_view field = control_file_lines(line).trimmed();
+    const std::string cut(field.substr(0, field.find('\0')));
+    if (cut.empty()) continue;
+    const FileIdentity cut_id = file_identity(cut);
+    for (int message_line : REFUSAL_MESSAGE_LINES) {
+      if (line == message_line || !usable[message_line] || !clash(cut_id, id[message_line])) continue;
+      refused.push_back({line, message_line,
+                         {"LINES " + std::to_string(line) + " AND " + std::to_string(message_line) +
+                          " OF Names.dat NAME THE SAME FILE ONCE THE NAME OF LINE " +
+                          std::to_string(line) + " IS CUT: " +
+                          std::string(control_file_lines(message_line).trimmed())}});
+    }
+  }
   for (int a = FIRST_NAME_LINE; a <= LAST_NAME_LINE; ++a) {
     if (!usable[a]) continue;
     const std::string name_a(control_file_lines(a).trimmed());
@@ -172,8 +202,10 @@ std::vector<NameRefusal> refused_run_file_names() {
     }
   }
   // A file that the run reads must be a regular file (or a missing one,
-  // which the open creates empty): a pipe would hold the run, a device read
-  // back gives nothing or a record that never ends.
+  // which the open creates empty): a pipe would hold the run (the writes
+  // once it is full, the reopen), a folder or a socket cannot be written
+  // and read as a file, a device read back gives nothing or a record that
+  // never ends.
   for (int line = FIRST_NAME_LINE; line <= LAST_NAME_LINE; ++line) {
     if (!usable[line] || !read_back(line)) continue;
     const std::string name(control_file_lines(line).trimmed());
@@ -181,6 +213,9 @@ std::vector<NameRefusal> refused_run_file_names() {
     const auto type = std::filesystem::status(name, ec).type();
     if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found)
       continue;
+    const bool device = type == std::filesystem::file_type::character ||
+                        type == std::filesystem::file_type::block;
+    if (device && !read_by_every_run(line)) continue;
     refused.push_back({line, 0,
                        {"THIS FILE CANNOT BE OPENED: " + name,
                         line_text(line) + " NAMES A FILE THAT THE RUN READS: IT MUST BE A REGULAR FILE"}});

@@ -34,14 +34,23 @@ bool read_control_file();
 // Refused are a name longer than its 256-character field, a name with a
 // control character, two lines that name one file (or a file that a
 // flexible cap writes, or the control file), and a file that the run reads
-// (the input data file, the scratch files read back) that is not a regular
-// file. Blank lines name nothing and are not compared.
+// (the input data file, the scratch files read back) that is a pipe, a
+// folder or a socket, or a device where every run reads it (lines 5, 16
+// and 25; elsewhere a device is refused where a run reopens it to read).
+// Blank lines name nothing and are not compared.
 struct NameRefusal {
   int line;
   int other_line;
   std::vector<std::string> text;
 };
 std::vector<NameRefusal> refused_run_file_names();
+
+// The lines whose files may receive the refusal message, in this order
+// (the run log, then the progress file): the first that no refusal
+// involves. A refused name that, cut as an open would cut it, names the
+// file of one of them is refused with that line too, so that the message
+// never goes to that file.
+constexpr int REFUSAL_MESSAGE_LINES[2] = {9, 12};
 
 // A file of the run opened by the entry routine: its unit, the control-file
 // line that names it and whether the run reads or writes it.

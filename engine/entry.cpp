@@ -186,7 +186,7 @@ bool involved(const std::vector<NameRefusal>& refused, int line) {
 // its own name is not refused, else to the progress file on the same terms
 // (the front end shows it), else nowhere: the status alone tells.
 int refuse_names(const std::vector<NameRefusal>& refused) {
-  for (int line : {9, 12}) {
+  for (int line : REFUSAL_MESSAGE_LINES) {
     if (involved(refused, line)) continue;
     // On the run log's unit, whichever file receives the message.
     if (!rec::open(RUN_LOG, control_file_lines(line).view(), rec::Access::write)) continue;

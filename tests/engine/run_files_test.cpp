@@ -57,6 +57,23 @@ std::string small_input(bool planar) {
   return e2e::input_text(m);
 }
 
+// One point of a target search on a hundredth of the total load (basis 0,
+// degree of freedom 2, the six targets, tolerance 1 %, one iteration, no
+// axial forces in the beams, all components scaled), which ends in the
+// equivalent stiffness at the origin: the equivalent-stiffness file written
+// and read back, and the final pass of the point (its profile scratch).
+std::string search_input(bool planar) {
+  e2e::Model m = planar ? e2e::planar_row(10) : e2e::four_pile_group(true);
+  m.increments = 10;
+  for (e2e::Case& c : m.cases) {
+    for (e2e::Load& l : c.loads)
+      for (double* v : {&l.p, &l.hy, &l.hz, &l.mx, &l.my, &l.mz}) *v *= 0.01;
+    c.stiffness_option = 11;
+    c.levels = {1.0, 0.0, 2.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0};
+  }
+  return e2e::input_text(m);
+}
+
 // Every regular file of a folder (not its sub-folders) with its content,
 // and every other entry by its name.
 std::map<std::string, std::string> folder(const fs::path& dir) {
@@ -82,30 +99,46 @@ class RunFiles : public ::testing::Test {
 // does not exist: the run ends at that open with 61, the report and the run
 // log naming the file. (Before, the profile and warnings scratch files were
 // opened without a look at the result: status 0, "1 ANALYSIS COMPLETED",
-// and the summary's pile-head tables without a row.) A file that the run
-// does not use (the point results of a run without a stiffness estimation)
-// is never opened and cannot end it.
+// and the summary's pile-head tables without a row.) The profile scratch
+// is opened by the final pass of a solution, before its outcome line: the
+// status file ends with the solution's heading and no outcome (a later
+// reader would end the run too, but after a "1 ANALYSIS COMPLETED" for a
+// solution without its tables). A file that the run does not use (the
+// point results of a run without a stiffness estimation) is never opened
+// and cannot end it.
 TEST_F(RunFiles, ScratchFileThatCannotBeOpenedEndsTheRunNamingIt) {
   struct Case {
     bool planar;
     int line;
+    bool search = false;  // a target search (else the degrees of freedom pushed)
   };
   const Case cases[] = {{false, test::LINE_POINT_SCRATCH},   {false, test::LINE_CURVE_SCRATCH},
                         {false, test::LINE_PROFILE_SCRATCH}, {false, test::LINE_EQV_STIFFNESS},
                         {false, test::LINE_STIFFNESS_MATRIX}, {false, test::LINE_WARNINGS_SCRATCH},
-                        {true, test::LINE_PROFILE_SCRATCH},  {true, test::LINE_WARNINGS_SCRATCH}};
+                        {true, test::LINE_PROFILE_SCRATCH},  {true, test::LINE_WARNINGS_SCRATCH},
+                        {false, test::LINE_PROFILE_SCRATCH, true}, {true, test::LINE_PROFILE_SCRATCH, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.planar ? "planar" : "spatial") + ", line " + std::to_string(c.line));
+    SCOPED_TRACE(std::string(c.planar ? "planar" : "spatial") + ", line " + std::to_string(c.line) +
+                 (c.search ? ", target search" : ""));
     RunFixture f("scratch-open");
     f.name(c.line) = "no-such-folder/scratch";
     f.write_names();
-    f.write_input(small_input(c.planar));
+    f.write_input(c.search ? search_input(c.planar) : small_input(c.planar));
     EXPECT_EQ(f.run(), STATUS_RUN_FILE_OPEN_FAULT);
     const std::string log = f.read_line_file(test::LINE_RUN_LOG);
     EXPECT_TRUE(contains(log, "THIS FILE CANNOT BE OPENED: no-such-folder/scratch")) << log;
     EXPECT_TRUE(contains(f.read_line_file(test::LINE_REPORT),
                          "THIS FILE CANNOT BE OPENED: no-such-folder/scratch"));
     EXPECT_TRUE(ends_with_status(log, OPEN_FAULT_TEXT)) << log;
+    if (c.line == test::LINE_PROFILE_SCRATCH) {
+      const std::string status_file = f.read_line_file(test::LINE_STATUS);
+      const std::vector<std::string> r = test::records(status_file);
+      ASSERT_FALSE(r.empty());
+      // The heading of the solution (of the total load, or of the search
+      // point's iteration) last: no outcome line after it.
+      const std::string heading = c.search ? "      STIFFNESS ESTIMATION, ITER :" : "      ANALYSIS DUE TO TOTAL LOAD";
+      EXPECT_EQ(r.back().rfind(heading, 0), 0u) << status_file;
+    }
     expect_no_unit_open();
   }
 
@@ -180,15 +213,20 @@ TEST_F(RunFiles, FailedWriteOnAFileClosedDuringTheRunReachesTheStatus) {
 
 // A file that the run reads (the input) or writes and reads back (the
 // scratch files of lines 14, 15, 16, 18, 20 and 25) must be a regular file:
-// a device reads back nothing (/dev/null, /dev/full: a full device for the
-// profile scratch ended with 0 and empty pile-head tables) or a record that
-// never ends (/dev/zero), and a pipe holds the run. Refused before anything
-// is written, the run log naming the line; each run in a child that an
-// alarm would end.
+// a pipe holds the run, a folder cannot be written, and a device reads
+// back nothing (/dev/null, /dev/full: a full device for the profile scratch
+// ended with 0 and empty pile-head tables) or a record that never ends
+// (/dev/zero). Refused before anything is written, the run log naming the
+// line: a pipe or a folder on every such line, a device on the lines that
+// every run reads (the input, the profile and summary scratch files); each
+// run in a child that an alarm would end. (A device on the other lines is
+// refused where a run reads it back: see the test below.)
 TEST_F(RunFiles, ScratchFileThatIsNotARegularFileIsRefusedBeforeTheRun) {
   for (int line : {test::LINE_INPUT, test::LINE_POINT_SCRATCH, test::LINE_CURVE_SCRATCH,
                    test::LINE_PROFILE_SCRATCH, test::LINE_EQV_STIFFNESS,
                    test::LINE_WARNINGS_SCRATCH, test::LINE_SUMMARY_SCRATCH}) {
+    const bool read_by_every_run =
+        line == test::LINE_INPUT || line == test::LINE_PROFILE_SCRATCH || line == test::LINE_SUMMARY_SCRATCH;
     for (std::string name : {"/dev/null", "/dev/full", "fifo", "folder"}) {
       SCOPED_TRACE("line " + std::to_string(line) + " " + name);
       RunFixture f("scratch-kind");
@@ -198,7 +236,7 @@ TEST_F(RunFiles, ScratchFileThatIsNotARegularFileIsRefusedBeforeTheRun) {
       } else if (name == "folder") {
         name = (f.dir() / "scratch.d").string();
         fs::create_directory(name);
-      } else if (!fs::exists(name)) {
+      } else if (!fs::exists(name) || !read_by_every_run) {
         continue;
       }
       f.name(line) = name;
@@ -216,6 +254,59 @@ TEST_F(RunFiles, ScratchFileThatIsNotARegularFileIsRefusedBeforeTheRun) {
       EXPECT_TRUE(ends_with_status(log, OPEN_FAULT_TEXT)) << log;
       after.erase(f.name(test::LINE_RUN_LOG));
       EXPECT_EQ(after, before);  // nothing else written
+    }
+  }
+}
+
+// A device on a line that only some runs read back (the point-results and
+// curve-results scratch files of a stiffness estimation, the
+// equivalent-stiffness file of a target search, the warnings scratch of a
+// solution with failure warnings) may stand for a file that a run never
+// reads: /dev/null there runs as before, with 0. A run that reads it back
+// ends where it reopens it, with 61 and the file named in the report and
+// the run log (/dev/null: nothing to read back), or with 67 when its writes
+// failed (/dev/full), rather than read it short.
+TEST_F(RunFiles, DeviceOnALineReadBackBySomeRunsEndsTheRunWhereItIsRead) {
+  // Axial head curves that end far below the heads' settlement: every pile
+  // may fail in bearing, and the solution copies its warnings.
+  e2e::Model bearing = e2e::four_pile_group(false);
+  bearing.increments = 10;
+  bearing.axial_reach = 1.0e-4;
+  struct Case {
+    int line;
+    std::string reading_input;
+  };
+  const Case cases[] = {{test::LINE_POINT_SCRATCH, small_input(false)},
+                        {test::LINE_CURVE_SCRATCH, small_input(false)},
+                        {test::LINE_EQV_STIFFNESS, search_input(false)},
+                        {test::LINE_WARNINGS_SCRATCH, e2e::input_text(bearing)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line));
+    {
+      RunFixture f("device-unread");
+      f.name(c.line) = "/dev/null";
+      f.write_names();
+      f.write_input(e2e::input_text(e2e::four_pile_group(false)));
+      EXPECT_EQ(f.run(), STATUS_OK) << f.read_line_file(test::LINE_RUN_LOG);
+    }
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+      SCOPED_TRACE(device);
+      if (!fs::exists(device)) continue;
+      const bool full = std::string(device) == "/dev/full";
+      RunFixture f("device-read");
+      f.name(c.line) = device;
+      f.write_names();
+      f.write_input(c.reading_input);
+      EXPECT_EQ(f.run(), full ? STATUS_OUTPUT_WRITE_FAULT : STATUS_RUN_FILE_OPEN_FAULT);
+      const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+      const std::string named = (full ? "A WRITE TO THIS FILE FAILED: " : "THIS FILE CANNOT BE OPENED: ") +
+                                std::string(device);
+      EXPECT_TRUE(contains(log, named)) << log;
+      if (!full) {
+        EXPECT_TRUE(contains(f.read_line_file(test::LINE_REPORT), named));
+      }
+      EXPECT_TRUE(ends_with_status(log, full ? WRITE_FAULT_TEXT : OPEN_FAULT_TEXT)) << log;
+      expect_no_unit_open();
     }
   }
 }
@@ -238,6 +329,8 @@ TEST_F(RunFiles, NamesThatClashAreRefusedBeforeAnythingIsWritten) {
     int message_line;  // the file that gets the message: 9, 12 or 0 (none)
   };
   const std::string nul("run.sta\0.x", 10);
+  const std::string input_nul("run.dat\0.x", 10);
+  const std::string long_b(254, 'r');  // "./" and these: 256 characters
   const Case cases[] = {
       {"input as curve file", {{23, "run.dat"}}, "LINES 5 AND 23 OF Names.dat NAME THE SAME FILE: run.dat", 9},
       {"input as report", {{6, "run.dat"}}, "LINES 5 AND 6 OF Names.dat NAME THE SAME FILE: run.dat", 9},
@@ -260,6 +353,11 @@ TEST_F(RunFiles, NamesThatClashAreRefusedBeforeAnythingIsWritten) {
       {"run log as report", {{9, "run.out"}}, "LINES 6 AND 9 OF Names.dat NAME THE SAME FILE: run.out", 12},
       {"run log with a control character", {{9, "run\x1b.log"}}, "LINE 9 OF Names.dat HOLDS A CONTROL CHARACTER IN ITS NAME", 12},
       {"run log and progress file as the report", {{9, "run.out"}, {12, "run.out"}}, "", 0},
+      // A refused name stands for the file that an open would take, cut at
+      // its NUL or at 256 characters: the message does not go there.
+      {"a NUL, the run log on the name before it", {{5, input_nul}, {9, "run.dat"}}, "LINES 5 AND 9 OF Names.dat NAME THE SAME FILE ONCE THE NAME OF LINE 5 IS CUT: run.dat", 12},
+      {"past character 256, the run log on the name cut", {{6, "./" + long_b + "X"}, {9, long_b}}, "LINES 6 AND 9 OF Names.dat NAME THE SAME FILE ONCE THE NAME OF LINE 6 IS CUT: " + long_b, 12},
+      {"a NUL, the progress file on the name before it, the run log refused", {{5, input_nul}, {9, "run\x1b.log"}, {12, "./run.dat"}}, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
