@@ -194,12 +194,15 @@ std::string control_line(const std::vector<std::string>& lines, int n) {
 
 // True when the stop-request file of a control file is also named by
 // another of its lines (or is the control file itself): the runner must
-// not write it, since it would write over that file. The engine refuses
-// such a run before it writes anything.
+// not write it, since it would write over that file, and the engine
+// refuses such a run before it writes anything. A character device
+// (/dev/null) is not shared: the engine lets one stand for several lines,
+// and the runner writes nothing but regular files.
 bool stop_request_shared(const std::vector<std::string>& lines) {
   const std::string stop = control_line(lines, LINE_STOP_REQUEST);
   if (stop.empty()) return false;
   const orven::FileIdentity id = orven::file_identity(stop);
+  if (id.exists && id.char_device) return false;
   std::vector<std::string> others = {"Names.dat"};
   for (int n = FIRST_NAME_LINE; n <= LAST_NAME_LINE; ++n)
     if (n != LINE_STOP_REQUEST) others.push_back(control_line(lines, n));
@@ -209,6 +212,28 @@ bool stop_request_shared(const std::vector<std::string>& lines) {
 }
 
 // --- the watcher -----------------------------------------------------------
+
+// What tells whether a run wrote a file: its inode, size and time of the
+// last change (none for a missing name or anything but a regular file).
+struct FileStamp {
+  bool regular = false;
+  ino_t ino = 0;
+  off_t size = 0;
+  long long sec = 0, nsec = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp file_stamp(const std::string& name) {
+  FileStamp f;
+  struct stat st;
+  if (name.empty() || stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return f;
+  f.regular = true;
+  f.ino = st.st_ino;
+  f.size = st.st_size;
+  f.sec = st.st_mtim.tv_sec;
+  f.nsec = st.st_mtim.tv_nsec;
+  return f;
+}
 
 // The progress shown while the engine runs. On a terminal, the latest
 // message on one line rewritten in place, after the elapsed time; anywhere
@@ -275,6 +300,11 @@ class ProgressLine {
 
 struct Watcher {
   std::string progress_name;
+  // The progress file as it stood before the run: what it holds is an
+  // earlier run's until the engine writes it (a run refused before it
+  // writes anything may never).
+  FileStamp progress_before;
+  bool progress_written = false;
   std::string stop_name;  // empty: the runner does not write the request
   std::atomic<bool> done{false};
   std::string last_shown;
@@ -283,6 +313,10 @@ struct Watcher {
 
   void show_progress() {
     if (progress_name.empty()) return;
+    if (!progress_written) {
+      if (file_stamp(progress_name) == progress_before) return;
+      progress_written = true;
+    }
     std::string text = read_file(progress_name);
     if (text.empty() || text == last_shown) return;
     last_shown = text;
@@ -318,28 +352,6 @@ struct Watcher {
     line.finish();
   }
 };
-
-// What tells whether a run wrote a file: its inode, size and time of the
-// last change (none for a missing name or anything but a regular file).
-struct FileStamp {
-  bool regular = false;
-  ino_t ino = 0;
-  off_t size = 0;
-  long long sec = 0, nsec = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp file_stamp(const std::string& name) {
-  FileStamp f;
-  struct stat st;
-  if (name.empty() || stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return f;
-  f.regular = true;
-  f.ino = st.st_ino;
-  f.size = st.st_size;
-  f.sec = st.st_mtim.tv_sec;
-  f.nsec = st.st_mtim.tv_nsec;
-  return f;
-}
 
 // The status text at the end of the run log: the records after its last
 // blank record.
@@ -390,6 +402,7 @@ int run_in_directory(const fs::path& dir) {
   std::vector<std::string> names = split_lines(read_file("Names.dat"));
   Watcher watcher;
   watcher.progress_name = control_line(names, LINE_PROGRESS);
+  watcher.progress_before = file_stamp(watcher.progress_name);
   watcher.stop_name = control_line(names, LINE_STOP_REQUEST);
   if (stop_request_shared(names)) {
     // Another line names the same file: the engine refuses the run, and
@@ -450,6 +463,22 @@ int prepare_run(const fs::path& input_arg, const fs::path& out_arg) {
     usage();
     return EXIT_USAGE;
   }
+  // The files that the runner itself writes in DIR, before the engine can
+  // refuse anything: the control file, and the stop request it clears. An
+  // input that is one of them would be lost (orven run DIR/Names.dat --out
+  // DIR).
+  const std::vector<std::string> names = run_file_names(input, base);
+  const orven::FileIdentity input_id = orven::file_identity(input.string());
+  for (const fs::path& written :
+       {dir / "Names.dat", dir / names[LINE_STOP_REQUEST - FIRST_NAME_LINE]}) {
+    if (!orven::same_file(input_id, orven::file_identity(written.string()))) continue;
+    std::fprintf(stderr,
+                 "orven: the input data file %s is %s, which the runner writes for the run; "
+                 "give another folder with --out\n",
+                 input.c_str(), written.c_str());
+    usage();
+    return EXIT_USAGE;
+  }
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir, ec)) {
     std::fprintf(stderr, "orven: cannot make the folder %s\n", dir.c_str());
@@ -458,7 +487,7 @@ int prepare_run(const fs::path& input_arg, const fs::path& out_arg) {
 
   std::string text = std::string(VERSION_LABEL) + "\n";
   text += "\n\n\n";  // lines 2 to 4: not used by the analysis
-  for (const std::string& name : run_file_names(input, base)) text += name + "\n";
+  for (const std::string& name : names) text += name + "\n";
   if (!write_text_file(dir / "Names.dat", text)) {
     std::fprintf(stderr, "orven: cannot write %s\n", (dir / "Names.dat").c_str());
     return EXIT_RUNNER_FAULT;

@@ -2,7 +2,9 @@
 // its exit status and printed status text, and the stop by Ctrl-C.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -108,6 +110,48 @@ TEST(Runner, BadArgumentsPrintUsageAndExit2) {
   }
 }
 
+// An input that is one of the files the runner writes in the run folder
+// before the engine starts (the control file, the stop request it clears),
+// by any spelling: refused as bad arguments, before anything is written.
+// Before, `orven run DIR/Names.dat --out DIR` wrote the runner's control
+// file over the input.
+TEST(Runner, InputThatTheRunnerWouldWriteIsRefused) {
+  RunFixture f("runner-own-files");
+  const fs::path dir = f.dir() / "runs";
+  fs::create_directories(dir / "sub");
+  struct Case {
+    std::string input, out;
+    bool hard_link;  // the input a hard link to DIR/Names.dat
+  };
+  const Case cases[] = {
+      {(dir / "Names.dat").string(), dir.string(), false},
+      {(dir / "./Names.dat").string(), (dir / "sub/..").string(), false},
+      {(f.dir() / "alias.dat").string(), dir.string(), true},
+      {(dir / "group.stp").string(), dir.string(), false},  // DIR/group.stp: the stop request
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input + " --out " + c.out);
+    if (c.hard_link) {
+      f.write_file((dir / "Names.dat").string(), test::minimal_input());
+      fs::create_hard_link(dir / "Names.dat", c.input);
+    } else {
+      f.write_file(c.input, test::minimal_input());
+    }
+    const auto entries = [&] { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); };
+    const auto before = entries();
+    Child r = start_runner(f.dir(), {"run", c.input, "--out", c.out});
+    EXPECT_EQ(wait_runner(r), 2);
+    EXPECT_EQ(entries(), before);  // nothing written beside the input
+    const std::string err = f.read_file("runner.stderr");
+    EXPECT_NE(err.find("which the runner writes for the run"), std::string::npos) << err;
+    EXPECT_NE(err.find("usage: orven run INPUT"), std::string::npos);
+    EXPECT_EQ(f.read_file(c.input), test::minimal_input());
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename() != "sub") fs::remove(e.path());
+    fs::remove(c.input);
+  }
+}
+
 TEST(Runner, RunsAnInputEndToEndAndAgainFromItsFolder) {
   RunFixture f("runner-run");
   fs::path input = f.dir() / "case one.dat";
@@ -193,6 +237,21 @@ TEST(Runner, PipesInNamesDatNeverHangTheRunner) {
   EXPECT_EQ(wait_runner(d, 20s), 1);
   EXPECT_NE(f.read_file((logs / "runner.stderr").string()).find("cannot clear the stop request"),
             std::string::npos);
+
+  // A stop request on /dev/null is no regular file either, also when
+  // another line names /dev/null too: a character device is not a file
+  // that two lines share (the engine lets it stand for several), so the
+  // runner does not take it for a run that the engine refuses.
+  for (bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "another line on /dev/null" : "alone on /dev/null");
+    f.name(test::LINE_STOP_REQUEST) = "/dev/null";
+    f.name(test::LINE_ITERATION_TRACE) = shared ? "/dev/null" : "run.itr";
+    f.write_names();
+    Child e = start_runner(logs, {f.dir().string()});
+    EXPECT_EQ(wait_runner(e, 20s), 1);
+    EXPECT_NE(f.read_file((logs / "runner.stderr").string()).find("cannot clear the stop request /dev/null"),
+              std::string::npos);
+  }
 }
 
 // A Names.dat whose stop-request line names the input (or another line's
@@ -238,12 +297,38 @@ TEST(Runner, RunLogLeftUntouchedGivesNoStatusText) {
             std::string::npos);
 }
 
+// The progress file of an earlier run is not this run's progress: the
+// runner shows nothing of it until the engine writes the file. A run
+// refused before it writes anything (its message in the run log) leaves it
+// as it was; before, the runner showed the earlier run's last message
+// ("- ANALYSIS FOR LOAD COMB. 1/ 1 FINISHED") before "status 61".
+TEST(Runner, ProgressOfAnEarlierRunIsNotShown) {
+  RunFixture f("runner-stale-progress");
+  f.name(test::LINE_CURVE_EXPORT) = "run.dat";  // refused: lines 5 and 23
+  f.write_names();
+  f.write_input(test::minimal_input());
+  const std::string stale = "- ANALYSIS FOR LOAD COMB.   1/  1 FINISHED\n\n";
+  f.write_file(f.name(test::LINE_PROGRESS), stale);
+  fs::path logs = f.dir() / "logs";
+  fs::create_directories(logs);
+  Child c = start_runner(logs, {f.dir().string()});
+  EXPECT_EQ(wait_runner(c), 61);
+  const std::string err = f.read_file((logs / "runner.stderr").string());
+  EXPECT_EQ(err, "orven: status 61\n");
+  EXPECT_EQ(f.read_line_file(test::LINE_PROGRESS), stale);
+  EXPECT_NE(f.read_file((logs / "runner.stdout").string()).find("A FILE OF THE RUN CANNOT BE OPENED"),
+            std::string::npos);
+}
+
 // Ctrl-C while the engine runs: the runner writes the stop request and the
-// engine stops in order with status 4. The run log is a FIFO whose buffer the
-// test has filled: the engine's first flush of the run log (its banner, right
-// after its first stop check) waits until the test reads, so the signal
-// always lands while the engine runs. The input has load cases, so that a
-// stop check follows once the run log drains.
+// engine stops in order with status 4. The signal is sent once the engine
+// is past its first stop check (a stop there would end the run before it
+// writes anything): the test watches the stop-request file, which only the
+// engine reads (the runner only writes it), and waits for the close of the
+// first read. Right after that check the engine flushes its banner to the
+// run log, a FIFO whose buffer the test has filled: there it waits until
+// the test reads, so the signal lands while it runs. The input has load
+// cases, so that a stop check follows once the run log drains.
 TEST(Runner, CtrlCStopsTheRunWithStatus4) {
   RunFixture f("runner-stop");
   f.write_input(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"));
@@ -260,17 +345,28 @@ TEST(Runner, CtrlCStopsTheRunWithStatus4) {
     }
     close(writer);
   }
+  // The request file exists before the run, so that it can be watched.
+  const std::string stop = (f.dir() / f.name(test::LINE_STOP_REQUEST)).string();
+  f.write_file(stop, "0\n");
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, stop.c_str(), IN_CLOSE_NOWRITE), 0);
   fs::path logs = f.dir() / "logs";
   fs::create_directories(logs);
 
   Child c = start_runner(logs, {f.dir().string()});
-  // The request file is cleared once the handler is in place, and the
-  // engine has started when its first progress message is there.
-  ASSERT_TRUE(wait_for([&] {
-    return (f.read_line_file(test::LINE_STOP_REQUEST) == "0\n" &&
-            f.read_line_file(test::LINE_PROGRESS).find("- ANALYSIS STARTED") != std::string::npos) ||
-           !still_running(c);
-  }));
+  // The engine's first stop check has read the request (which the runner
+  // cleared before it started the engine, with its handler in place).
+  bool checked = false;
+  const auto limit = std::chrono::steady_clock::now() + 20s;
+  while (!checked && still_running(c) && std::chrono::steady_clock::now() < limit) {
+    struct pollfd p = {watch, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    alignas(inotify_event) char events[4096];
+    checked = read(watch, events, sizeof events) > 0;
+  }
+  close(watch);
+  ASSERT_TRUE(checked) << f.read_file((logs / "runner.stderr").string());
   ASSERT_TRUE(still_running(c));
   kill(c.pid, SIGINT);
   EXPECT_TRUE(wait_for([&] { return f.read_line_file(test::LINE_STOP_REQUEST) == "1\n"; }))
