@@ -3,7 +3,10 @@
 // the names it gives.
 
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/records/records.h"
 #include "engine/tables/index.h"
@@ -26,6 +29,29 @@ extern ArrRange<Text<FILE_NAME_LENGTH>, FIRST_NAME_LINE, LAST_NAME_LINE> control
 // is missing (it is not created) or ends or fails before line 25.
 bool read_control_file();
 
+// A name that the run refuses before it opens anything for writing: the
+// line (and the line it clashes with, 0 for none) and the message records.
+// Refused are a name longer than its 256-character field, a name with a
+// control character, two lines that name one file (or a file that a
+// flexible cap writes, or the control file), and a file that the run reads
+// (the input data file, the scratch files read back) that is a pipe, a
+// folder or a socket, or a device where every run reads it (lines 5, 16
+// and 25; elsewhere a device is refused where a run reopens it to read).
+// Blank lines name nothing and are not compared.
+struct NameRefusal {
+  int line;
+  int other_line;
+  std::vector<std::string> text;
+};
+std::vector<NameRefusal> refused_run_file_names();
+
+// The lines whose files may receive the refusal message, in this order
+// (the run log, then the progress file): the first that no refusal
+// involves. A refused name that, cut as an open would cut it, names the
+// file of one of them is refused with that line too, so that the message
+// never goes to that file.
+constexpr int REFUSAL_MESSAGE_LINES[2] = {9, 12};
+
 // A file of the run opened by the entry routine: its unit, the control-file
 // line that names it and whether the run reads or writes it.
 struct RunFile {
@@ -40,15 +66,30 @@ extern const RunFile START_FILES[8];
 extern const RunFile TRACE_FILES[4];
 
 // Opens the unit on the name of its control-file line. False when the file
-// cannot be opened (the unit is then not open), when the input data file is
-// a device, a folder or a socket, or when the summary scratch is a pipe.
+// cannot be opened (the unit is then not open; an open for reading takes a
+// regular file only).
 bool open_run_file(const RunFile& f);
 
-// What a name stands for, for the files the engine reads: a regular file or
-// none (an open for reading creates it empty), a pipe (its open waits for a
-// writer) or anything else (a device such as /dev/zero, one record that
-// never ends; a folder; a socket). Trailing blanks are not part of the name.
-enum class FileKind { regular_or_missing, pipe, other };
-FileKind file_kind(std::string_view name);
+// The scratch files that routines of the run open themselves, by their slot
+// of run_file_names. A file that cannot be opened ends the run with status
+// 61 and the file named in the report and the run log:
+// - open_run_scratch, for a routine with a status word: writes the warning,
+//   sets the status and returns false;
+// - open_run_scratch_or_end_run, for a routine without one: throws
+//   RunFileFault, which the entry routine turns into the same end. Opened
+//   for reading, a file whose writes failed earlier in the run ends it too
+//   (status 67), rather than be read back short.
+bool open_run_scratch(int unit, int slot, rec::Access access, int& status);
+void open_run_scratch_or_end_run(int unit, int slot, rec::Access access);
+
+struct RunFileFault : std::runtime_error {
+  RunFileFault(int status, const std::string& name);
+  int status;        // 61 (cannot be opened) or 67 (its writes failed)
+  std::string name;  // the file
+};
+
+// The warning block that names a file of the run that cannot be opened, in
+// the report and the run log (where they are open), the run log flushed.
+void warn_unopenable(std::string_view name);
 
 }  // namespace orven

@@ -4,6 +4,7 @@
 
 #include "engine/driver.h"
 
+#include "engine/control_file.h"
 #include "engine/labels.h"
 #include "engine/loads.h"
 #include "engine/progress_stop.h"
@@ -271,7 +272,7 @@ void run_analysis(int saved_kpyop, int& status) {
 
   start_banners();
   env_first_flag = 0;
-  if (!driver_detail::open_scratch(STIFFNESS_MATRIX_FILE, SLOT_STIFFNESS_MATRIX_FILE, status))
+  if (!open_run_scratch(STIFFNESS_MATRIX_FILE, SLOT_STIFFNESS_MATRIX_FILE, rec::Access::write, status))
     return;
 
   for (int i = 1; i <= nlc; ++i)

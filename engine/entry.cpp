@@ -5,7 +5,10 @@
 
 #include "engine/entry.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "engine/control_file.h"
 #include "engine/date_stamp.h"
@@ -88,18 +91,19 @@ bool close_units(const int (&order)[N]) {
 }
 
 // Pushes every written unit's buffers to its file and names, in the run
-// log, each file on which a write has failed. True when none has.
-bool check_output_writes(bool scratch_ok) {
-  bool ok = scratch_ok;
-  if (!scratch_ok)
-    warn_run_log("A WRITE TO THIS FILE FAILED: ", control_file_lines(LAST_NAME_LINE).trimmed());
-  for (int unit = 1; unit <= rec::MAX_UNIT; ++unit) {
-    if (write_fault_ignored(unit) || !rec::is_open(unit)) continue;
-    rec::flush(unit);
-    if (rec::write_failed(unit)) {
-      ok = false;
-      warn_run_log("A WRITE TO THIS FILE FAILED: ", rec::unit_name(unit));
-    }
+// log, each file on which a write, a flush or a close has failed during the
+// run, open now or closed long ago (a scratch file). True when none has.
+bool check_output_writes() {
+  for (int unit = 1; unit <= rec::MAX_UNIT; ++unit)
+    if (!write_fault_ignored(unit)) rec::flush(unit);
+  bool ok = true;
+  std::vector<std::string> named;
+  for (const rec::WriteFault& f : rec::write_faults()) {
+    if (write_fault_ignored(f.unit)) continue;
+    ok = false;
+    if (std::find(named.begin(), named.end(), f.name) != named.end()) continue;
+    named.push_back(f.name);
+    warn_run_log("A WRITE TO THIS FILE FAILED: ", f.name);
   }
   return ok;
 }
@@ -131,12 +135,13 @@ int finish_run(int status) {
       rec::out_list(unit, "     *** ANALYSIS STOPPED BY USER ***");
     }
   }
-  bool scratch_ok = copy_summary_scratch(control_file_lines(LAST_NAME_LINE).view());
+  const int copy_status = copy_summary_scratch(control_file_lines(LAST_NAME_LINE).view());
+  if (status == STATUS_OK) status = copy_status;
 
   // The status text comes after the summary copy, so that it can tell of a
   // write that failed anywhere in the run, the copy included; the run log
   // is the only file that receives it.
-  if (!check_output_writes(scratch_ok) && status == STATUS_OK) status = STATUS_OUTPUT_WRITE_FAULT;
+  if (!check_output_writes() && status == STATUS_OK) status = STATUS_OUTPUT_WRITE_FAULT;
   write_status_text(status);
   if (rec::write_failed(RUN_LOG) && status == STATUS_OK) status = STATUS_OUTPUT_WRITE_FAULT;
 
@@ -170,6 +175,32 @@ bool open_run_files(const RunFile (&files)[N]) {
   return ok;
 }
 
+bool involved(const std::vector<NameRefusal>& refused, int line) {
+  for (const NameRefusal& r : refused)
+    if (r.line == line || r.other_line == line) return true;
+  return false;
+}
+
+// Names refused before anything is opened for writing: nothing is written
+// to any file the refusal concerns. The message goes to the run log when
+// its own name is not refused, else to the progress file on the same terms
+// (the front end shows it), else nowhere: the status alone tells.
+int refuse_names(const std::vector<NameRefusal>& refused) {
+  for (int line : REFUSAL_MESSAGE_LINES) {
+    if (involved(refused, line)) continue;
+    // On the run log's unit, whichever file receives the message.
+    if (!rec::open(RUN_LOG, control_file_lines(line).view(), rec::Access::write)) continue;
+    for (const NameRefusal& r : refused) {
+      rec::out(RUN_LOG, "(/,5X,'**** WARNING ****')");
+      for (const std::string& t : r.text) rec::out(RUN_LOG, "(5X,A)", t);
+    }
+    write_status_text(STATUS_RUN_FILE_OPEN_FAULT);
+    rec::close(RUN_LOG);
+    break;
+  }
+  return STATUS_RUN_FILE_OPEN_FAULT;
+}
+
 int run_frame() {
   g_stage = Stage::starting;
   disp_at_heads = 1;
@@ -179,6 +210,9 @@ int run_frame() {
     close_units(CLOSE_AT_END);
     return STATUS_CONTROL_FILE_FAULT;
   }
+  rec::clear_write_faults();
+  const std::vector<NameRefusal> refused = refused_run_file_names();
+  if (!refused.empty()) return refuse_names(refused);
   if (!open_run_files(START_FILES)) return end_before_run(STATUS_RUN_FILE_OPEN_FAULT);
 
   progress_message({"- ANALYSIS STARTED", ""});
@@ -221,6 +255,19 @@ int end_after_fault(const char* what) {
     } catch (...) {
     }
     return STATUS_ENGINE_FAULT;
+  }
+}
+
+// A scratch file that a routine without a status word cannot open, or must
+// not read back after its writes failed: the run ends in order with its
+// code, the file named (a write fault by the end of the run itself).
+int end_after_file_fault(const RunFileFault& e) {
+  try {
+    if (e.status == STATUS_RUN_FILE_OPEN_FAULT) warn_unopenable(e.name);
+    if (g_stage == Stage::running) return finish_run(e.status);
+    return end_before_run(e.status);
+  } catch (...) {
+    return end_after_fault("UNKNOWN EXCEPTION");
   }
 }
 
@@ -274,20 +321,20 @@ void write_file_name_block() {
   rec::out(REPORT_FILE, "(5X,'Name of runtime file        : ',A,A,/,/)", p.name, p.extension);
 }
 
-bool copy_summary_scratch(std::string_view scratch_name) {
-  bool scratch_ok = rec::close(CAP_SUMMARY_SCRATCH);
+int copy_summary_scratch(std::string_view scratch_name) {
+  const bool written = rec::close(CAP_SUMMARY_SCRATCH);
   rec::out(SUMMARY_FILE,
            "(/,/,/,/,17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
   // Rows that could not all be written are not copied: the run ends with a
-  // write fault, and a file that refused writes (a device) need not read
-  // back as records at all.
-  if (!scratch_ok) return false;
-  // Opened for reading: what the run wrote, from its first record. A device
-  // or a pipe in its place gives no rows back (a pipe's open would wait for
-  // ever, /dev/zero holds a record that never ends): the copy stops as on a
-  // read error.
-  if (file_kind(scratch_name) != FileKind::regular_or_missing) return true;
-  if (!rec::open(CAP_SUMMARY_SCRATCH, scratch_name, rec::Access::read)) return true;
+  // write fault (the record layer keeps it), and a file that refused writes
+  // need not read back as records at all.
+  if (!written) return STATUS_OK;
+  // Opened for reading: what the run wrote, from its first record (a
+  // regular file only; the start of the run has refused any other).
+  if (!rec::open(CAP_SUMMARY_SCRATCH, scratch_name, rec::Access::read)) {
+    warn_unopenable(trim_right(scratch_name));
+    return STATUS_RUN_FILE_OPEN_FAULT;
+  }
   Text<120> summary_line;
   // The end of the file and a read error alike end the copy.
   while (rec::in(CAP_SUMMARY_SCRATCH, "(A120)", summary_line) == rec::ReadStatus::ok) {
@@ -295,7 +342,7 @@ bool copy_summary_scratch(std::string_view scratch_name) {
     for (int i = 0; i < n; ++i) rec::out(SUMMARY_FILE, "(A1,$)", summary_line.c[i]);
     end_line(SUMMARY_FILE);
   }
-  return scratch_ok;
+  return STATUS_OK;
 }
 
 }  // namespace orven
@@ -304,6 +351,8 @@ extern "C" int RARAZU(int /*argument: not used*/) {
   // No exception may cross into the caller.
   try {
     return orven::run_frame();
+  } catch (const orven::RunFileFault& e) {
+    return orven::end_after_file_fault(e);
   } catch (const std::exception& e) {
     return orven::end_after_fault(e.what());
   } catch (...) {

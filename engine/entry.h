@@ -32,9 +32,11 @@ void write_file_name_block();
 // The summary copy: closes CAP_SUMMARY_SCRATCH, writes the summary heading
 // to SUMMARY_FILE, reopens the scratch file by its name for reading and
 // copies every record (its first 120 characters up to the last non-blank,
-// plus one blank) into SUMMARY_FILE. Returns false, and copies nothing,
-// when the scratch file, closed here, reported a failed write.
-bool copy_summary_scratch(std::string_view scratch_name);
+// plus one blank) into SUMMARY_FILE. Copies nothing when the scratch file,
+// closed here, reported a failed write (the record layer keeps the fault
+// for the end of the run). Returns 0, or 61 when the reopen fails (the
+// report and the run log then name the file).
+int copy_summary_scratch(std::string_view scratch_name);
 
 // Test-only: a routine that the frame calls right after the input echo (in
 // place of the analysis still to come), with the status word; nullptr for

@@ -1,6 +1,5 @@
 #include "engine/progress_stop.h"
 
-#include "engine/control_file.h"
 #include "engine/tables/run_files.h"
 
 namespace orven {
@@ -33,10 +32,12 @@ void progress_message(std::initializer_list<std::string_view> records) {
 
 bool stop_check() {
   int stop_value = 0;
-  std::string_view name = run_file_names(SLOT_STOP_REQUEST_FILE).view();
-  // A device or a pipe would hold the run at this check: go on.
-  if (file_kind(name) != FileKind::regular_or_missing) return false;
-  if (!rec::open(STOP_REQUEST_FILE, name, rec::Access::read)) return false;
+  // Opened for reading only: the engine never writes, clears or deletes
+  // the request. A missing file is created empty without ever emptying one
+  // that the front end creates at the same moment; anything but a regular
+  // file (a device, a pipe, a folder) is refused by the open at once: go on.
+  if (!rec::open(STOP_REQUEST_FILE, run_file_names(SLOT_STOP_REQUEST_FILE).view(), rec::Access::read))
+    return false;
   if (rec::in_list(STOP_REQUEST_FILE, stop_value) != rec::ReadStatus::ok) stop_value = 0;
   rec::close(STOP_REQUEST_FILE);
   return stop_value == 1;

@@ -38,8 +38,9 @@ void progress_message(std::string_view layout, const A&... values) {
 void progress_message(std::initializer_list<std::string_view> records);
 
 // Reads the first free-format integer of the stop-request file: true when
-// it is 1. A missing file (created empty by the open), an empty file, any
-// other value, a text or a failed open or read all mean "go on".
+// it is 1. A missing file (created empty by the open, which never truncates),
+// an empty file, any other value, a text, anything but a regular file, or a
+// failed open or read all mean "go on".
 bool stop_check();
 
 }  // namespace orven

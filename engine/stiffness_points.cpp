@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/control_file.h"
 #include "engine/driver.h"
 #include "engine/loads.h"
 #include "engine/numbers.h"
@@ -47,9 +48,11 @@ void search_warning(int p, std::string_view why) {
 // Every solution of a load case: the equivalent-stiffness file starts anew
 // with the case line; the solver adds to it at the end of a search point.
 void solve_case(DriverRun& r, int case_no, int& status) {
-  if (!open_scratch(EQV_STIFFNESS_FILE, SLOT_EQV_STIFFNESS_FILE, status)) return;
+  if (!open_run_scratch(EQV_STIFFNESS_FILE, SLOT_EQV_STIFFNESS_FILE, rec::Access::write, status)) return;
   rec::out(EQV_STIFFNESS_FILE, "('LOAD CASE : ',I5)", case_no);
   solve(r, 0, status);
+  // A write that failed here is kept by the record layer: the run ends with
+  // it, at the latest when the file would be read back.
   rec::close(EQV_STIFFNESS_FILE);
 }
 
@@ -93,7 +96,7 @@ void dof_point(DriverRun& r, int case_no, int p, int& status) {
   int skip = 0;
   cap_dof_header(2, p, analysis_type, nlev, r.ndof, r.base, skip);
   if (skip != 0) return;
-  if (!open_scratch(CURVE_RESULTS_SCRATCH, SLOT_CURVE_RESULTS_SCRATCH, status)) return;
+  if (!open_run_scratch(CURVE_RESULTS_SCRATCH, SLOT_CURVE_RESULTS_SCRATCH, rec::Access::write, status)) return;
   r.unit12_open = 1;
   target_search.ts_count = 0;
   for (int lv = 1; lv <= nlev; ++lv) {
@@ -311,17 +314,6 @@ void load_base(const DriverRun& r) {
   for (int c = 1; c <= r.ndof; ++c) cap_load(c) = r.base[c - 1];
 }
 
-bool open_scratch(int unit, int slot, int& status) {
-  const Text<FILE_NAME_LENGTH>& name = run_file_names(slot);
-  if (rec::open(unit, name.view(), rec::Access::write)) return true;
-  for (int u : {REPORT_FILE, RUN_LOG})
-    rec::out(u, "(/,5X,'**** WARNING ****',/,5X,A,A)", "THIS FILE CANNOT BE OPENED: ",
-             name.trimmed());
-  rec::flush_to_disk(RUN_LOG);
-  status = STATUS_RUN_FILE_OPEN_FAULT;
-  return false;
-}
-
 void setup_case_points(DriverRun& r, int case_no) {
   const int option = load_case_table(CASE_STIFF_OPTION, case_no);
   const int nl = load_case_table(CASE_NLEV, case_no);
@@ -344,7 +336,7 @@ bool prepare_case_points(DriverRun& r, int case_no, int& status) {
       rec::out(unit, "(/,/,5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
     rec::out(SHORT_RESULTS_FILE, "(5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
     log_flushed("(5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
-    if (!open_scratch(POINT_RESULTS_SCRATCH, SLOT_POINT_RESULTS_SCRATCH, status)) return false;
+    if (!open_run_scratch(POINT_RESULTS_SCRATCH, SLOT_POINT_RESULTS_SCRATCH, rec::Access::write, status)) return false;
   }
   r.basis = 0;
   r.consider_axial = 0;

@@ -42,11 +42,6 @@ void take_base_load(DriverRun& r);
 // cap_load(1 .. ndof) := B.
 void load_base(const DriverRun& r);
 
-// Opens a scratch unit for writing by its slot of run_file_names (afresh:
-// an open for writing truncates). A file that cannot be opened ends the run
-// with its warning and a status; false then.
-bool open_scratch(int unit, int slot, int& status);
-
 // Before the case's resultant: the level count, the levels, the number of
 // points and the search parameters of an analysed case.
 void setup_case_points(DriverRun& r, int case_no);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/control_file.h"
 #include "engine/numbers.h"
 #include "engine/progress_stop.h"
 #include "engine/records/records.h"
@@ -212,8 +213,9 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
   }
 
   // Reaction pass, the only one that writes and counts failure warnings.
+  if (!open_run_scratch(WARNINGS_SCRATCH, SLOT_WARNINGS_SCRATCH, rec::Access::write, status))
+    return false;
   run_flags_state.write_warnings = 1;
-  rec::open(WARNINGS_SCRATCH, run_file_names(SLOT_WARNINGS_SCRATCH).view(), rec::Access::write);
   sum_pile_reactions_2d(w.reaction.data(), status);
   rec::close(WARNINGS_SCRATCH);
   run_flags_state.write_warnings = 0;

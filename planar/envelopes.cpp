@@ -4,6 +4,7 @@
 
 #include "planar/envelopes.h"
 
+#include "engine/control_file.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/tables/tables.h"
@@ -75,7 +76,7 @@ void print_envelopes_2d(int kind, int which) {
   write_short_cap_table(3, e.cap_load.data(), e.cap_disp.data());
   write_short_table_m_heading();
 
-  rec::open(PROFILE_SCRATCH, run_file_names(SLOT_PROFILE_SCRATCH).view(), rec::Access::write);
+  open_run_scratch_or_end_run(PROFILE_SCRATCH, SLOT_PROFILE_SCRATCH, rec::Access::write);
   for (int i = 1; i <= npiles; ++i) {
     double g[PLANAR_TOP_ENTRIES], l[PLANAR_TOP_ENTRIES];
     for (int k = 1; k <= PLANAR_TOP_ENTRIES; ++k) {

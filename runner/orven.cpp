@@ -4,12 +4,15 @@
 //   orven DIR                     run the Names.dat already in DIR
 //
 // The runner loads liborven.so from its own directory, calls RARAZU in DIR,
-// shows the latest progress message while the engine runs, turns Ctrl-C into
-// a stop request, prints the run log's final status text and exits with the
-// engine's status (see usage()).
+// shows the progress messages while the engine runs (on a terminal the
+// latest on one line rewritten in place, with the elapsed time; elsewhere
+// one line each), turns Ctrl-C into a stop request, prints the run log's
+// final status text and exits with the engine's status (see usage()).
 
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/file_identity.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,6 +41,8 @@ constexpr std::size_t MAX_NAME_LENGTH = 256;  // a name line of the control file
 constexpr const char* VERSION_LABEL = "1.0.0       ";
 
 // Control-file lines the runner reads back.
+constexpr int FIRST_NAME_LINE = 5;
+constexpr int LAST_NAME_LINE = 25;
 constexpr int LINE_RUN_LOG = 9;
 constexpr int LINE_PROGRESS = 12;
 constexpr int LINE_STOP_REQUEST = 17;
@@ -185,37 +192,153 @@ std::string control_line(const std::vector<std::string>& lines, int n) {
   return trim_right(lines[n - 1]);
 }
 
+// True when the stop-request file of a control file is also named by
+// another of its lines (or is the control file itself): the runner must
+// not write it, since it would write over that file, and the engine
+// refuses such a run before it writes anything. A character device
+// (/dev/null) is not shared: the engine lets one stand for several lines,
+// and the runner writes nothing but regular files.
+bool stop_request_shared(const std::vector<std::string>& lines) {
+  const std::string stop = control_line(lines, LINE_STOP_REQUEST);
+  if (stop.empty()) return false;
+  const orven::FileIdentity id = orven::file_identity(stop);
+  if (id.exists && id.char_device) return false;
+  std::vector<std::string> others = {"Names.dat"};
+  for (int n = FIRST_NAME_LINE; n <= LAST_NAME_LINE; ++n)
+    if (n != LINE_STOP_REQUEST) others.push_back(control_line(lines, n));
+  for (const std::string& other : others)
+    if (!other.empty() && orven::same_file(id, orven::file_identity(other))) return true;
+  return false;
+}
+
 // --- the watcher -----------------------------------------------------------
+
+// What tells whether a run wrote a file: its inode, size and time of the
+// last change (none for a missing name or anything but a regular file).
+struct FileStamp {
+  bool regular = false;
+  ino_t ino = 0;
+  off_t size = 0;
+  long long sec = 0, nsec = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp file_stamp(const std::string& name) {
+  FileStamp f;
+  struct stat st;
+  if (name.empty() || stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return f;
+  f.regular = true;
+  f.ino = st.st_ino;
+  f.size = st.st_size;
+  f.sec = st.st_mtim.tv_sec;
+  f.nsec = st.st_mtim.tv_nsec;
+  return f;
+}
+
+// The progress shown while the engine runs. On a terminal, the latest
+// message on one line rewritten in place, after the elapsed time; anywhere
+// else (a log file, a pipe), one line per message.
+class ProgressLine {
+ public:
+  ProgressLine() : terminal_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()) {}
+
+  void show(const std::string& message) {
+    if (!terminal_) {
+      std::fprintf(stderr, "orven: %s\n", message.c_str());
+      return;
+    }
+    message_ = message;
+    redraw();
+  }
+
+  // Once in a while on a terminal, so that the elapsed time goes on.
+  void tick() {
+    if (terminal_ && !message_.empty() && std::chrono::steady_clock::now() - drawn_ >= std::chrono::seconds(1))
+      redraw();
+  }
+
+  // A line of its own (the stop request), kept above the progress line.
+  void note(const std::string& text) {
+    if (terminal_ && drawn_once_) std::fputs("\r\033[K", stderr);
+    std::fprintf(stderr, "orven: %s\n", text.c_str());
+    if (terminal_ && !message_.empty()) redraw();
+  }
+
+  // Leaves the progress line as it stands, with its line ended.
+  void finish() {
+    if (!terminal_ || !drawn_once_) return;
+    redraw();
+    std::fputc('\n', stderr);
+    drawn_once_ = false;
+  }
+
+ private:
+  void redraw() {
+    const auto now = std::chrono::steady_clock::now();
+    const long s = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now - start_).count());
+    char elapsed[32];
+    if (s >= 3600)
+      std::snprintf(elapsed, sizeof elapsed, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    else
+      std::snprintf(elapsed, sizeof elapsed, "%ld:%02ld", s / 60, s % 60);
+    std::string line = "orven: [" + std::string(elapsed) + "] " + message_;
+    // A line that wraps could no longer be rewritten in place.
+    struct winsize ws {};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 1 && line.size() >= ws.ws_col)
+      line.resize(ws.ws_col - 1);
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fflush(stderr);
+    drawn_ = now;
+    drawn_once_ = true;
+  }
+
+  bool terminal_;
+  std::chrono::steady_clock::time_point start_, drawn_{};
+  bool drawn_once_ = false;
+  std::string message_;
+};
 
 struct Watcher {
   std::string progress_name;
-  std::string stop_name;
+  // The progress file as it stood before the run: what it holds is an
+  // earlier run's until the engine writes it (a run refused before it
+  // writes anything may never).
+  FileStamp progress_before;
+  bool progress_written = false;
+  std::string stop_name;  // empty: the runner does not write the request
   std::atomic<bool> done{false};
   std::string last_shown;
   bool stop_written = false;
+  ProgressLine line;
 
   void show_progress() {
     if (progress_name.empty()) return;
+    if (!progress_written) {
+      if (file_stamp(progress_name) == progress_before) return;
+      progress_written = true;
+    }
     std::string text = read_file(progress_name);
     if (text.empty() || text == last_shown) return;
     last_shown = text;
     std::string shown;
-    for (const std::string& line : split_lines(text)) {
-      std::string t = trim(line);
+    for (const std::string& l : split_lines(text)) {
+      std::string t = trim(l);
       if (t.empty()) continue;
       if (!shown.empty()) shown += "  ";
       shown += t;
     }
-    if (!shown.empty()) std::fprintf(stderr, "orven: %s\n", shown.c_str());
+    if (!shown.empty()) line.show(shown);
   }
 
   void request_stop() {
-    if (stop_written || stop_name.empty()) return;
+    if (stop_written) return;
     stop_written = true;
-    if (write_text_file(stop_name, "1\n"))
-      std::fprintf(stderr, "orven: stop requested\n");
+    if (stop_name.empty())
+      line.note("no stop request can be written (see Names.dat, line 17)");
+    else if (write_text_file(stop_name, "1\n"))
+      line.note("stop requested");
     else
-      std::fprintf(stderr, "orven: cannot write the stop request to %s\n", stop_name.c_str());
+      line.note("cannot write the stop request to " + stop_name);
   }
 
   void run() {
@@ -223,8 +346,10 @@ struct Watcher {
       if (g_interrupted.load()) request_stop();
       show_progress();
       if (done.load()) break;
+      line.tick();
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    line.finish();
   }
 };
 
@@ -277,12 +402,21 @@ int run_in_directory(const fs::path& dir) {
   std::vector<std::string> names = split_lines(read_file("Names.dat"));
   Watcher watcher;
   watcher.progress_name = control_line(names, LINE_PROGRESS);
+  watcher.progress_before = file_stamp(watcher.progress_name);
   watcher.stop_name = control_line(names, LINE_STOP_REQUEST);
-  // A request left from an earlier run would stop this one at once.
-  if (!watcher.stop_name.empty() && !write_text_file(watcher.stop_name, "0\n")) {
+  if (stop_request_shared(names)) {
+    // Another line names the same file: the engine refuses the run, and
+    // nothing may be written over that file.
+    watcher.stop_name.clear();
+  } else if (!watcher.stop_name.empty() && !write_text_file(watcher.stop_name, "0\n")) {
+    // A request left from an earlier run would stop this one at once.
     std::fprintf(stderr, "orven: cannot clear the stop request %s\n", watcher.stop_name.c_str());
     return EXIT_RUNNER_FAULT;
   }
+  // The run log as it stands before the run: a run refused before it
+  // writes anything leaves it untouched, and its text is not this run's.
+  const std::string log_name = control_line(names, LINE_RUN_LOG);
+  const FileStamp log_before = file_stamp(log_name);
 
   // Ctrl-C is taken by the watcher thread alone, so that no system call of
   // the engine is interrupted.
@@ -293,7 +427,8 @@ int run_in_directory(const fs::path& dir) {
   watch.join();
   block_sigint_in_this_thread(false);
 
-  std::vector<std::string> text = final_status_text(control_line(names, LINE_RUN_LOG));
+  std::vector<std::string> text;
+  if (!(file_stamp(log_name) == log_before)) text = final_status_text(log_name);
   if (text.empty())
     std::printf("orven: the run log holds no status text\n");
   for (const std::string& line : text) std::printf("%s\n", trim_right(line).c_str());
@@ -328,6 +463,22 @@ int prepare_run(const fs::path& input_arg, const fs::path& out_arg) {
     usage();
     return EXIT_USAGE;
   }
+  // The files that the runner itself writes in DIR, before the engine can
+  // refuse anything: the control file, and the stop request it clears. An
+  // input that is one of them would be lost (orven run DIR/Names.dat --out
+  // DIR).
+  const std::vector<std::string> names = run_file_names(input, base);
+  const orven::FileIdentity input_id = orven::file_identity(input.string());
+  for (const fs::path& written :
+       {dir / "Names.dat", dir / names[LINE_STOP_REQUEST - FIRST_NAME_LINE]}) {
+    if (!orven::same_file(input_id, orven::file_identity(written.string()))) continue;
+    std::fprintf(stderr,
+                 "orven: the input data file %s is %s, which the runner writes for the run; "
+                 "give another folder with --out\n",
+                 input.c_str(), written.c_str());
+    usage();
+    return EXIT_USAGE;
+  }
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir, ec)) {
     std::fprintf(stderr, "orven: cannot make the folder %s\n", dir.c_str());
@@ -336,7 +487,7 @@ int prepare_run(const fs::path& input_arg, const fs::path& out_arg) {
 
   std::string text = std::string(VERSION_LABEL) + "\n";
   text += "\n\n\n";  // lines 2 to 4: not used by the analysis
-  for (const std::string& name : run_file_names(input, base)) text += name + "\n";
+  for (const std::string& name : names) text += name + "\n";
   if (!write_text_file(dir / "Names.dat", text)) {
     std::fprintf(stderr, "orven: cannot write %s\n", (dir / "Names.dat").c_str());
     return EXIT_RUNNER_FAULT;

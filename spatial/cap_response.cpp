@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/control_file.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/report_fields.h"
@@ -39,7 +40,7 @@ int read_record(int k, int expected, double* values, int n) {
 }
 
 void reopen(int& unit12_open) {
-  rec::open(CURVE_RESULTS_SCRATCH, run_file_names(SLOT_CURVE_RESULTS_SCRATCH).view(), rec::Access::read);
+  open_run_scratch_or_end_run(CURVE_RESULTS_SCRATCH, SLOT_CURVE_RESULTS_SCRATCH, rec::Access::read);
   unit12_open = 1;
 }
 

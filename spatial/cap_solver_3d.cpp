@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/control_file.h"
 #include "engine/numbers.h"
 #include "engine/progress_stop.h"
 #include "engine/records/records.h"
@@ -136,8 +137,9 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
   if (rf_mode > 0) update_group_factors();
 
   // Reaction pass, the only one that writes and counts failure warnings.
+  if (!open_run_scratch(WARNINGS_SCRATCH, SLOT_WARNINGS_SCRATCH, rec::Access::write, status))
+    return false;
   run_flags_state.write_warnings = 1;
-  rec::open(WARNINGS_SCRATCH, run_file_names(SLOT_WARNINGS_SCRATCH).view(), rec::Access::write);
   sum_pile_reactions_3d(w.reaction.data(), status);
   rec::close(WARNINGS_SCRATCH);
   run_flags_state.write_warnings = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <span>
 
+#include "engine/control_file.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/report_fields.h"
@@ -198,7 +199,7 @@ void print_envelopes_3d(int kind, int which) {
   write_short_cap_table(6, e.cap_load.data(), e.cap_disp.data());
   write_short_table_m_heading();
 
-  rec::open(PROFILE_SCRATCH, run_file_names(SLOT_PROFILE_SCRATCH).view(), rec::Access::write);
+  open_run_scratch_or_end_run(PROFILE_SCRATCH, SLOT_PROFILE_SCRATCH, rec::Access::write);
   for (int i = 1; i <= npiles; ++i) {
     double gd[6], gr[6], ld[6], lr[6];
     for (int k = 0; k < 6; ++k) {

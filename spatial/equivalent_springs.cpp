@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/control_file.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/report_fields.h"
@@ -76,7 +77,7 @@ void write_eqv_springs_2d(int pile, double fa, double ua, double h, int tip,
 int read_eqv_springs() {
   const bool planar = analysis_type == 2;
   const int ndof = planar ? 3 : 6;
-  rec::open(EQV_STIFFNESS_FILE, run_file_names(SLOT_EQV_STIFFNESS_FILE).view(), rec::Access::read);
+  open_run_scratch_or_end_run(EQV_STIFFNESS_FILE, SLOT_EQV_STIFFNESS_FILE, rec::Access::read);
 
   // The file holds the blocks only after a solution that ended its search
   // point with full results; anything else (a shorter file, a block of

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "engine/control_file.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/report_fields.h"
@@ -21,8 +22,9 @@ constexpr int BLOCK_RECORDS = 8;
 constexpr int COLUMNS = PROFILE_COLUMN_COUNT;
 constexpr int MAX_TOP_VALUES = 7;
 
-bool open_blocks() {
-  return rec::open(PROFILE_SCRATCH, run_file_names(SLOT_PROFILE_SCRATCH).view(), rec::Access::read);
+// The blocks that the writer before has left, from the first.
+void open_blocks() {
+  open_run_scratch_or_end_run(PROFILE_SCRATCH, SLOT_PROFILE_SCRATCH, rec::Access::read);
 }
 
 bool skip_record() {
@@ -72,29 +74,28 @@ void print_pile_top_extremes(const PileTopExtremesLayout& l, int npiles_read) {
   check_index(l.tracked, 1, l.read_count);
   check_index(l.first_printed, 1, l.tracked);
   check_index(last_printed, l.first_printed, l.tracked);
-  if (open_blocks()) {
-    bool ok = true;
-    for (int j = 1; ok && j <= npiles_read; ++j) {
-      for (int r = 1; ok && r <= BLOCK_RECORDS; ++r) {
-        if (r != l.record) {
-          ok = skip_record();
-          continue;
-        }
-        int group = 0;
-        double values[MAX_TOP_VALUES] = {};
-        std::span<double> read(values, l.read_count);
-        ok = rec::in(PROFILE_SCRATCH, l.read_layout, group, read) == rec::ReadStatus::ok;
-        if (!ok || group < 1) continue;
-        put_blanks(u, l.row_lead);
-        put_int(u, 6, group);
-        put_blanks(u, l.row_mid);
-        for (int k = l.first_printed; k <= last_printed; ++k) {
-          put_real(u, l.value_width, 4, values[k - 1]);
-          put_blanks(u, l.value_gap);
-        }
-        end_line(u);
-        x.track(j, l.tracked, values);
+  open_blocks();
+  bool ok = true;
+  for (int j = 1; ok && j <= npiles_read; ++j) {
+    for (int r = 1; ok && r <= BLOCK_RECORDS; ++r) {
+      if (r != l.record) {
+        ok = skip_record();
+        continue;
       }
+      int group = 0;
+      double values[MAX_TOP_VALUES] = {};
+      std::span<double> read(values, l.read_count);
+      ok = rec::in(PROFILE_SCRATCH, l.read_layout, group, read) == rec::ReadStatus::ok;
+      if (!ok || group < 1) continue;
+      put_blanks(u, l.row_lead);
+      put_int(u, 6, group);
+      put_blanks(u, l.row_mid);
+      for (int k = l.first_printed; k <= last_printed; ++k) {
+        put_real(u, l.value_width, 4, values[k - 1]);
+        put_blanks(u, l.value_gap);
+      }
+      end_line(u);
+      x.track(j, l.tracked, values);
     }
   }
   rec::close(PROFILE_SCRATCH);
@@ -122,37 +123,36 @@ void print_profile_extremes(int kind, int npiles_read, const int columns[25]) {
   Extremes x;
   // Records 5 and 6 of a block for the minima, 7 and 8 for the maxima.
   const int values_record = kind == 1 ? 5 : 7;
-  if (open_blocks()) {
-    bool ok = true;
-    for (int j = 1; ok && j <= npiles_read; ++j) {
-      bool has_results = false;
-      for (int r = 1; ok && r <= BLOCK_RECORDS; ++r) {
-        if (r == values_record) {
-          int group = 0;
-          double values[COLUMNS] = {};
-          ok = rec::in(PROFILE_SCRATCH, "(I9,2X,25(2X,G12.5))", group, values) == rec::ReadStatus::ok;
-          has_results = ok && group >= 1;
-          if (!has_results) continue;
-          put_blanks(u, 1);
-          put_int(u, 8, group);
-          put_blanks(u, 1);
-          for (int c = 1; c <= COLUMNS; ++c)
-            if (columns[c - 1] > 0) put_real(u, 12, 4, values[c - 1]);
-          end_line(u);
-          x.track(j, COLUMNS, values);
-        } else if (r == values_record + 1) {
-          Text<5> label;
-          double depths[COLUMNS] = {};
-          ok = rec::in(PROFILE_SCRATCH, "(1X,4X,A5,1X,25(3X,F11.4))", label, depths) ==
-               rec::ReadStatus::ok;
-          if (!ok || !has_results) continue;
-          rec::out(u, "(5X,A5,$)", label);
-          for (int c = 1; c <= COLUMNS; ++c)
-            if (columns[c - 1] > 0) put_real(u, 12, 4, depths[c - 1]);
-          end_line(u);
-        } else {
-          ok = skip_record();
-        }
+  open_blocks();
+  bool ok = true;
+  for (int j = 1; ok && j <= npiles_read; ++j) {
+    bool has_results = false;
+    for (int r = 1; ok && r <= BLOCK_RECORDS; ++r) {
+      if (r == values_record) {
+        int group = 0;
+        double values[COLUMNS] = {};
+        ok = rec::in(PROFILE_SCRATCH, "(I9,2X,25(2X,G12.5))", group, values) == rec::ReadStatus::ok;
+        has_results = ok && group >= 1;
+        if (!has_results) continue;
+        put_blanks(u, 1);
+        put_int(u, 8, group);
+        put_blanks(u, 1);
+        for (int c = 1; c <= COLUMNS; ++c)
+          if (columns[c - 1] > 0) put_real(u, 12, 4, values[c - 1]);
+        end_line(u);
+        x.track(j, COLUMNS, values);
+      } else if (r == values_record + 1) {
+        Text<5> label;
+        double depths[COLUMNS] = {};
+        ok = rec::in(PROFILE_SCRATCH, "(1X,4X,A5,1X,25(3X,F11.4))", label, depths) ==
+             rec::ReadStatus::ok;
+        if (!ok || !has_results) continue;
+        rec::out(u, "(5X,A5,$)", label);
+        for (int c = 1; c <= COLUMNS; ++c)
+          if (columns[c - 1] > 0) put_real(u, 12, 4, depths[c - 1]);
+        end_line(u);
+      } else {
+        ok = skip_record();
       }
     }
   }

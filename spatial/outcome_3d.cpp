@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "engine/control_file.h"
 #include "engine/numbers.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
@@ -35,7 +36,7 @@ bool write_failure_summary(int count, std::string_view report_layout, std::strin
 }
 
 void copy_failure_warnings(int count) {
-  rec::open(WARNINGS_SCRATCH, run_file_names(SLOT_WARNINGS_SCRATCH).view(), rec::Access::read);
+  open_run_scratch_or_end_run(WARNINGS_SCRATCH, SLOT_WARNINGS_SCRATCH, rec::Access::read);
   std::string line;
   for (int r = 1; r <= 3 * count; ++r) {
     if (rec::in(WARNINGS_SCRATCH, "(A256)", line) != rec::ReadStatus::ok) break;
@@ -184,8 +185,8 @@ void write_eqv_matrix(int n, const double* k) {
 }
 
 void eqv_final_pass(SumReactions sum, double reaction[], int& status) {
+  if (!open_run_scratch(PROFILE_SCRATCH, SLOT_PROFILE_SCRATCH, rec::Access::write, status)) return;
   kflag = 2;
-  rec::open(PROFILE_SCRATCH, run_file_names(SLOT_PROFILE_SCRATCH).view(), rec::Access::write);
   begin_eqv_blocks();
   sum(reaction, status);
   const int missing = end_eqv_blocks(npiles);
@@ -208,7 +209,7 @@ int profile_final_pass(SumReactions sum, double reaction[], int top_values, int&
   // scratch file, one block per group even for a pile whose solution fails
   // at the final displacement (which no reaction pass of the iteration has
   // evaluated).
-  rec::open(PROFILE_SCRATCH, run_file_names(SLOT_PROFILE_SCRATCH).view(), rec::Access::write);
+  if (!open_run_scratch(PROFILE_SCRATCH, SLOT_PROFILE_SCRATCH, rec::Access::write, status)) return 0;
   begin_profile_blocks(top_values);
   sum(reaction, status);
   const int missing = end_profile_blocks(npiles);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/numbers.h"
+#include "engine/control_file.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/report_fields.h"
@@ -36,7 +37,7 @@ constexpr std::string_view POINT_RECORD = "(5X,I5,2X,1P,7(G18.8,3X))";
 // Opens a scratch file again by its control-file name, to read it from its
 // first record.
 void reopen_for_reading(int unit, int slot) {
-  rec::open(unit, run_file_names(slot).view(), rec::Access::read);
+  open_run_scratch_or_end_run(unit, slot, rec::Access::read);
 }
 
 // Reads one record (level, n reals) free-format; level must be +-expected.

@@ -655,7 +655,7 @@ void write_list(int unit, const ItemList& l) {
   Unit* u = core::find(unit);
   if (!u) return;
   if (u->form != Form::formatted) {
-    u->failed = true;
+    core::note_failure(*u);
     return;
   }
   // Every value is preceded by one blank: the leading blank of the record,

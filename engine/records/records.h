@@ -14,8 +14,19 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/tables/index.h"
+
+// Every open of the engine's own code is checked: an open whose failure
+// went unnoticed would lose what the run writes to that file. (The tests'
+// fixtures open their files freely; only the engine's sources are built
+// with ORVEN_ENGINE_SOURCES.)
+#ifdef ORVEN_ENGINE_SOURCES
+#define ORVEN_CHECKED_OPEN [[nodiscard]]
+#else
+#define ORVEN_CHECKED_OPEN
+#endif
 
 namespace orven::rec {
 
@@ -28,10 +39,14 @@ enum class Form { formatted, unformatted };
 // Open-or-create. An open for writing truncates the file (nothing of an
 // earlier run survives); an open for reading never truncates, starts at the
 // first record, and creates a missing file empty (it then reads as end of
-// file). Opening a unit that is already open closes it first. The name is
-// used without its trailing blanks. Returns false when the file cannot be
+// file) without ever emptying a file that another process creates at the
+// same moment. An open for reading takes a regular file only: the kind is
+// tested on the opened file without waiting, so a pipe (whose open and
+// reads wait for a writer), a device or a folder is refused at once.
+// Opening a unit that is already open closes it first. The name is used
+// without its trailing blanks. Returns false when the file cannot be
 // opened; the unit is then not open.
-bool open(int unit, std::string_view name, Access access, Form form = Form::formatted);
+ORVEN_CHECKED_OPEN bool open(int unit, std::string_view name, Access access, Form form = Form::formatted);
 
 // Closes the unit (ends a record left open first). Closing a unit that is
 // not open does nothing and returns true. Returns false when any write or
@@ -39,6 +54,17 @@ bool open(int unit, std::string_view name, Access access, Form form = Form::form
 bool close(int unit);
 // Closes every open unit; returns false when any of them had a failed write.
 bool close_all();
+
+// A unit on which a write, a flush or the close failed, with the name it
+// was open on. The layer keeps every such unit (once per unit and name, in
+// the order of the failures) until clear_write_faults(), so that a file
+// closed long before the end of a run still reports its lost writes.
+struct WriteFault {
+  int unit;
+  std::string name;
+};
+const std::vector<WriteFault>& write_faults();
+void clear_write_faults();
 
 bool is_open(int unit);
 // The name the unit was opened on ("" when not open).
@@ -237,7 +263,7 @@ ReadStatus in_unformatted(int unit, A&... refs) {
 // Reads one whole record as it stands (without its LF, CR dropped).
 ReadStatus read_record(int unit, std::string& line);
 
-// Test-only: closes every unit and forgets all unit state.
+// Test-only: closes every unit and forgets all unit state and write faults.
 void reset_for_tests();
 
 }  // namespace orven::rec

@@ -38,7 +38,7 @@ void write_unformatted(int unit, const ItemList& l) {
   Unit* u = core::find(unit);
   if (!u) return;
   if (u->form != Form::unformatted || u->is_stderr) {
-    u->failed = true;
+    core::note_failure(*u);
     return;
   }
   auto& buf = record_buffer();
@@ -50,7 +50,7 @@ void write_unformatted(int unit, const ItemList& l) {
         // as one and marks the unit failed rather than being cut silently.
         if (it.i < std::numeric_limits<std::int32_t>::min() ||
             it.i > std::numeric_limits<std::int32_t>::max())
-          u->failed = true;
+          core::note_failure(*u);
         append_raw(buf, static_cast<std::int32_t>(it.i));
         break;
       }
@@ -60,7 +60,7 @@ void write_unformatted(int unit, const ItemList& l) {
   }
   // gfortran splits records above 2 GiB into subrecords; ours never come near.
   if (buf.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    u->failed = true;
+    core::note_failure(*u);
     return;
   }
   const std::int32_t len = static_cast<std::int32_t>(buf.size());

@@ -45,6 +45,10 @@ Unit* find(int unit);
 // The table entry of unit 1..MAX_UNIT, open or not (for opening).
 Unit& raw_slot(int unit);
 
+// Marks the unit failed (a write, flush or close lost data) and, the first
+// time since its open, adds it to the write faults of the run.
+void note_failure(Unit& u);
+
 // Appends text to the output record under construction (starts one when
 // none is open).
 void put(Unit& u, std::string_view text);

@@ -1,9 +1,13 @@
 // The unit table: opening, closing and positioning files by unit number.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <unistd.h>
+#include <vector>
 
 #include "engine/records/unit_core.h"
 
@@ -12,6 +16,11 @@ namespace core {
 namespace {
 
 Unit g_units[MAX_UNIT + 1];
+
+// Every unit whose write, flush or close failed, once per unit and name: a
+// unit closed during the run must not take its failure with it.
+constexpr std::size_t MAX_WRITE_FAULTS = 64;
+std::vector<WriteFault> g_write_faults;
 
 Unit& stderr_unit() {
   Unit& u = g_units[STDERR_UNIT];
@@ -33,10 +42,24 @@ void prepare(Unit& u, bool write) {
   }
 }
 
+}  // namespace
+
+void note_failure(Unit& u) {
+  if (u.failed) return;
+  u.failed = true;
+  if (u.is_stderr) return;
+  const int unit = static_cast<int>(&u - g_units);
+  for (const WriteFault& f : g_write_faults)
+    if (f.unit == unit && f.name == u.name) return;
+  if (g_write_faults.size() < MAX_WRITE_FAULTS) g_write_faults.push_back({unit, u.name});
+}
+
+namespace {
+
 void raw_write(Unit& u, const void* data, std::size_t n) {
   if (n == 0) return;
   prepare(u, true);
-  if (std::fwrite(data, 1, n, u.f) != n) u.failed = true;
+  if (std::fwrite(data, 1, n, u.f) != n) note_failure(u);
   u.at_end = false;
   if (u.may_have_tail && !u.is_stderr) {
     // Records after the one just written are gone, as in a Fortran
@@ -44,7 +67,7 @@ void raw_write(Unit& u, const void* data, std::size_t n) {
     // stale records of the earlier pass.
     u.may_have_tail = false;
     long pos = std::ftell(u.f);
-    if (std::fflush(u.f) != 0 || pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0) u.failed = true;
+    if (std::fflush(u.f) != 0 || pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0) note_failure(u);
   }
 }
 
@@ -135,24 +158,41 @@ Unit* slot(int unit) {
 
 }  // namespace
 
+namespace {
+
+// The open for reading: a missing file is created (O_CREAT without O_TRUNC,
+// so that a file created by another process in between keeps its content),
+// and the kind is tested on the open descriptor (O_NONBLOCK: the open of a
+// pipe does not wait for a writer), so nothing can be swapped between the
+// test and the use.
+std::FILE* open_for_reading(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT)
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_CREAT, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
+}  // namespace
+
 bool open(int unit, std::string_view name, Access access, Form form) {
   if (unit <= STDERR_UNIT || unit > MAX_UNIT) return false;
   close(unit);
   std::string path = trim_name(name);
   if (path.empty()) return false;
-  std::FILE* f = nullptr;
-  if (access == Access::write) {
-    f = std::fopen(path.c_str(), "w+b");
-  } else {
-    f = std::fopen(path.c_str(), "rb");
-    if (!f && errno == ENOENT) {
-      // A missing file opened for reading is created empty.
-      if (std::FILE* c = std::fopen(path.c_str(), "wb")) {
-        std::fclose(c);
-        f = std::fopen(path.c_str(), "rb");
-      }
-    }
-  }
+  std::FILE* f = access == Access::write ? std::fopen(path.c_str(), "w+be") : open_for_reading(path);
   if (!f) return false;
   Unit& u = core::raw_slot(unit);
   u = Unit{};
@@ -167,9 +207,9 @@ bool close(int unit) {
   Unit* u = slot(unit);
   if (!u) return true;
   core::end_open_record(*u);
-  bool ok = !u->failed;
-  if (std::fflush(u->f) != 0) ok = false;
-  if (std::fclose(u->f) != 0) ok = false;
+  if (std::fflush(u->f) != 0) core::note_failure(*u);
+  if (std::fclose(u->f) != 0) core::note_failure(*u);
+  const bool ok = !u->failed;
   *u = Unit{};
   return ok;
 }
@@ -197,7 +237,7 @@ void rewind(int unit) {
   Unit* u = slot(unit);
   if (!u) return;
   core::end_open_record(*u);
-  if (std::fflush(u->f) != 0) u->failed = true;
+  if (std::fflush(u->f) != 0) core::note_failure(*u);
   core::seek(*u, 0);
   u->records = 0;
   u->at_end = false;
@@ -208,7 +248,7 @@ void backspace(int unit) {
   Unit* u = slot(unit);
   if (!u) return;
   core::end_open_record(*u);
-  if (std::fflush(u->f) != 0) u->failed = true;
+  if (std::fflush(u->f) != 0) core::note_failure(*u);
   if (u->at_end) {
     // After the end of the file was read, the first backspace steps back
     // over that end only: the next read meets the end again.
@@ -244,14 +284,18 @@ void backspace(int unit) {
 void flush(int unit) {
   Unit* u = core::find(unit);
   if (!u) return;
-  if (std::fflush(u->f) != 0) u->failed = true;
+  if (std::fflush(u->f) != 0) core::note_failure(*u);
 }
 
 void flush_to_disk(int unit) {
   Unit* u = core::find(unit);
   if (!u) return;
-  if (std::fflush(u->f) != 0) u->failed = true;
-  if (!u->is_stderr) ::fsync(::fileno(u->f));
+  if (std::fflush(u->f) != 0) core::note_failure(*u);
+  if (u->is_stderr) return;
+  // Data that did not reach the disk is lost; a file that cannot be synced
+  // (a device, a pipe) has nothing to lose.
+  if (::fsync(::fileno(u->f)) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
+    core::note_failure(*u);
 }
 
 long records_read(int unit) {
@@ -270,6 +314,13 @@ ReadStatus read_record(int unit, std::string& line) {
   return core::next_record(*u, line) ? ReadStatus::ok : core::end_or_error(*u);
 }
 
-void reset_for_tests() { close_all(); }
+const std::vector<WriteFault>& write_faults() { return core::g_write_faults; }
+
+void clear_write_faults() { core::g_write_faults.clear(); }
+
+void reset_for_tests() {
+  close_all();
+  clear_write_faults();
+}
 
 }  // namespace orven::rec

@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -313,8 +312,9 @@ TEST_F(Entry, FailedWriteEndsWithItsCodeAndNamesTheFile) {
     rec::out(CAP_SUMMARY_SCRATCH, "(5X,'ROW')");
     rec::out(ITERATION_TRACE, "(5X,'TRACE')");
   });
-  for (int line : {test::LINE_REPORT, test::LINE_SUMMARY, test::LINE_SUMMARY_SCRATCH,
-                   test::LINE_ITERATION_TRACE, test::LINE_RUN_LOG}) {
+  // (A scratch file on a device is refused before the run: run_files_test.)
+  for (int line : {test::LINE_REPORT, test::LINE_SUMMARY, test::LINE_ITERATION_TRACE,
+                   test::LINE_RUN_LOG}) {
     RunFixture f("full");
     f.name(line) = "/dev/full";
     f.write_names();
@@ -344,9 +344,11 @@ TEST_F(Entry, FailedWritesOnProgressOrStopFilesDoNotChangeTheStatus) {
 
 // Names that would make the run wait for ever or read a record that never
 // ends: /dev/zero as the input, the summary scratch (read back at the end)
-// or the stop request; a pipe as the summary scratch (its writes block once
-// it is full, its reopen waits for a writer) or the stop request. Each run
-// is in a child that an alarm would end.
+// or the stop request; a pipe as the input (its open waits for a writer),
+// the summary scratch (its writes block once it is full, its reopen waits
+// for a writer) or the stop request. The input and the scratch files must
+// be regular files; a stop request that is not one reads as "go on". Each
+// run is in a child that an alarm would end.
 TEST_F(Entry, DevicesAndPipesNeverHangTheRun) {
   struct Case {
     int line;
@@ -355,7 +357,8 @@ TEST_F(Entry, DevicesAndPipesNeverHangTheRun) {
   };
   const Case cases[] = {
       {test::LINE_INPUT, "/dev/zero", STATUS_RUN_FILE_OPEN_FAULT},
-      {test::LINE_SUMMARY_SCRATCH, "/dev/zero", STATUS_OK},  // no rows to copy
+      {test::LINE_INPUT, "fifo", STATUS_RUN_FILE_OPEN_FAULT},
+      {test::LINE_SUMMARY_SCRATCH, "/dev/zero", STATUS_RUN_FILE_OPEN_FAULT},
       {test::LINE_SUMMARY_SCRATCH, "fifo", STATUS_RUN_FILE_OPEN_FAULT},
       {test::LINE_STOP_REQUEST, "/dev/zero", STATUS_OK},
       {test::LINE_STOP_REQUEST, "fifo", STATUS_OK},
@@ -370,15 +373,7 @@ TEST_F(Entry, DevicesAndPipesNeverHangTheRun) {
     f.name(c.line) = name;
     f.write_names();
     if (c.line != test::LINE_INPUT) f.write_input(test::minimal_input());
-    pid_t pid = fork();
-    if (pid == 0) {
-      alarm(5);
-      _exit(f.run());
-    }
-    int ws = 0;
-    ASSERT_EQ(waitpid(pid, &ws, 0), pid);
-    ASSERT_TRUE(WIFEXITED(ws)) << c.line << " " << name << ": signal " << WTERMSIG(ws);
-    EXPECT_EQ(WEXITSTATUS(ws), c.status) << c.line << " " << name;
+    EXPECT_EQ(test::exit_status_in_child([&] { return f.run(); }, 5), c.status) << c.line << " " << name;
     std::string log = f.read_line_file(test::LINE_RUN_LOG);
     if (c.status == STATUS_RUN_FILE_OPEN_FAULT) {
       EXPECT_NE(log.find("THIS FILE CANNOT BE OPENED: " + name), std::string::npos) << log;
@@ -419,26 +414,26 @@ TEST_F(Entry, TwoRunsInOneProcess) {
 }
 
 // A name line is read as 256 characters: a name of exactly 256 is used
-// whole, a longer line is cut to its first 256 (a path of a folder and one
-// file name, since a file name alone may not exceed 255 bytes).
+// whole (a path of a folder and one file name, since a file name alone may
+// not exceed 255 bytes); a longer one is refused (run_files_test).
 TEST_F(Entry, NameLinesAreReadAs256Characters) {
   RunFixture f("longnames");
   std::filesystem::create_directories(f.dir() / "sub");
-  std::string report = "sub/" + std::string(248, 'r') + ".out";   // 256
-  std::string summary = "sub/" + std::string(248, 's') + ".sumXYZ";  // 259
+  std::string report = "sub/" + std::string(248, 'r') + ".out";    // 256
+  std::string summary = "sub/" + std::string(246, 's') + ".sumXY";  // 256
   ASSERT_EQ(report.size(), 256u);
+  ASSERT_EQ(summary.size(), 256u);
   f.name(test::LINE_REPORT) = report;
   f.name(test::LINE_SUMMARY) = summary;
   f.write_names();
   f.write_input(test::minimal_input());
   ASSERT_EQ(f.run(), STATUS_OK);
   EXPECT_TRUE(f.exists(report));
-  EXPECT_TRUE(f.exists(summary.substr(0, 256)));
-  EXPECT_FALSE(f.exists(summary));
+  EXPECT_TRUE(f.exists(summary));
   std::string block = f.read_file(report);
   EXPECT_NE(block.find("Name of output file         : " + std::string(248, 'r') + ".out\n"),
             std::string::npos);
-  EXPECT_NE(block.find("Name of output summary file : " + std::string(248, 's') + ".sum\n"),
+  EXPECT_NE(block.find("Name of output summary file : " + std::string(246, 's') + ".sumX\n"),
             std::string::npos);
 }
 
@@ -509,7 +504,7 @@ TEST(SummaryCopy, CopiesEachRecordUpToColumn120WithOneBlank) {
       "  write(18, '(1H )')\nend do\nclose(18)\n");
 
   ASSERT_TRUE(rec::open(SUMMARY_FILE, (f.dir() / "summary.txt").string(), rec::Access::write));
-  EXPECT_TRUE(copy_summary_scratch((f.dir() / "scratch.txt").string()));
+  EXPECT_EQ(copy_summary_scratch((f.dir() / "scratch.txt").string()), STATUS_OK);
   rec::close(CAP_SUMMARY_SCRATCH);
   EXPECT_TRUE(rec::close(SUMMARY_FILE));
   std::string copied = f.read_file("summary.txt");
@@ -531,7 +526,7 @@ TEST(SummaryCopy, CopiesEachRecordUpToColumn120WithOneBlank) {
 TEST(SummaryCopy, EmptyScratchGivesTheHeadingOnly) {
   RunFixture f("copyempty");
   ASSERT_TRUE(rec::open(SUMMARY_FILE, (f.dir() / "summary.txt").string(), rec::Access::write));
-  EXPECT_TRUE(copy_summary_scratch((f.dir() / "missing.txt").string()));
+  EXPECT_EQ(copy_summary_scratch((f.dir() / "missing.txt").string()), STATUS_OK);
   rec::close_all();
   EXPECT_EQ(f.read_file("summary.txt"),
             fortran_output("open(18, file='fort.out')\nwrite(18,\"(/,/,/,/,17X,'*****',5X,'SUMMARY "

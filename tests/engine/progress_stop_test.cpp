@@ -2,9 +2,15 @@
 // never written; failures of either file never stop or break a run.
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
 
 #include "engine/progress_stop.h"
 #include "engine/records/records.h"
@@ -112,6 +118,74 @@ TEST_F(ProgressStop, DeviceOrPipeGoesOnWithoutWaiting) {
     if (WIFEXITED(ws)) {
       EXPECT_EQ(WEXITSTATUS(ws), 0) << name;
     }
+  }
+}
+
+// The kernel's account of what is done to the files of a folder: every
+// event on a name, in order.
+class FolderEvents {
+ public:
+  explicit FolderEvents(const std::string& dir) {
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ >= 0) inotify_add_watch(fd_, dir.c_str(), IN_ALL_EVENTS);
+  }
+  ~FolderEvents() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  std::vector<uint32_t> of(const std::string& name) {
+    alignas(inotify_event) char buf[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    ssize_t n;
+    while ((n = read(fd_, buf, sizeof buf)) > 0) {
+      for (char* p = buf; p < buf + n;) {
+        auto* e = reinterpret_cast<inotify_event*>(p);
+        if (e->len > 0) events_.emplace_back(e->name, e->mask);
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
+    std::vector<uint32_t> masks;
+    for (const auto& [file, mask] : events_)
+      if (file == name) masks.push_back(mask);
+    return masks;
+  }
+
+ private:
+  int fd_ = -1;
+  std::vector<std::pair<std::string, uint32_t>> events_;
+};
+
+// The engine never writes, clears or deletes the stop-request file: a
+// missing one is created by an open for reading that cannot truncate
+// (before, it was created by an open for writing, which empties a request
+// that the front end writes between the engine's two opens). The kernel
+// shows it: the file is created and opened, and never opened for writing,
+// modified or truncated, by the check alone or by a whole run.
+TEST_F(ProgressStop, StopRequestIsNeverOpenedForWriting) {
+  FolderEvents events(f_.dir().string());
+  ASSERT_TRUE(events.ok());
+  ASSERT_FALSE(f_.exists("run.stp"));
+  EXPECT_FALSE(stop_check());
+  EXPECT_EQ(f_.read_file("run.stp"), "");
+  std::vector<uint32_t> seen = events.of("run.stp");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen.front() & IN_CREATE);
+  for (uint32_t mask : seen) {
+    EXPECT_FALSE(mask & (IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE)) << std::hex << mask;
+  }
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](uint32_t m) { return m & IN_CLOSE_NOWRITE; }));
+
+  // A whole run, its stop-request file missing at the start.
+  rec::reset_for_tests();
+  RunFixture run("stop-run");
+  run.write_names();
+  run.write_input(test::minimal_input());
+  FolderEvents run_events(run.dir().string());
+  ASSERT_TRUE(run_events.ok());
+  EXPECT_EQ(run.run(), 0);
+  seen = run_events.of("run.stp");
+  ASSERT_FALSE(seen.empty());
+  for (uint32_t mask : seen) {
+    EXPECT_FALSE(mask & (IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE)) << std::hex << mask;
   }
 }
 

@@ -40,6 +40,7 @@ class RigidCap : public ::testing::Test {
     rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
     rec::open(ITERATION_TRACE, (dir / "trace").string(), rec::Access::write);
     run_file_names(SLOT_WARNINGS_SCRATCH).set((dir / "warnings").string());
+    run_file_names(SLOT_PROFILE_SCRATCH).set((dir / "profile").string());
     run_file_names(SLOT_PROGRESS_FILE).set((dir / "progress").string());
     run_file_names(SLOT_STOP_REQUEST_FILE).set((dir / "stop").string());
   }

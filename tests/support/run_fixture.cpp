@@ -1,5 +1,8 @@
 #include "tests/support/run_fixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/entry.h"
 
 namespace orven::test {
@@ -82,6 +85,17 @@ std::vector<std::string> records(const std::string& text) {
     start = lf + 1;
   }
   return out;
+}
+
+int exit_status_in_child(const std::function<int()>& body, unsigned seconds) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(seconds);
+    _exit(body());
+  }
+  int ws = 0;
+  if (pid < 0 || waitpid(pid, &ws, 0) != pid || !WIFEXITED(ws)) return -1;
+  return WEXITSTATUS(ws);
 }
 
 }  // namespace orven::test

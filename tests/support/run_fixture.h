@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,11 @@ std::string minimal_input();
 
 // The records of a text, without their LFs.
 std::vector<std::string> records(const std::string& text);
+
+// Runs body in a child process that an alarm ends after `seconds` (a run
+// that would wait for ever): the child's exit status (body's result), or
+// -1 when a signal ended it.
+int exit_status_in_child(const std::function<int()>& body, unsigned seconds);
 
 }  // namespace orven::test
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 
 #include "engine/records/records.h"
 #include "engine/records/unit_core.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace orven::rec {
@@ -173,14 +175,60 @@ TEST_F(Units, FailedWriteIsReportedAtClose) {
   EXPECT_FALSE(close(16));
 }
 
+// A failed write outlives the close: the layer keeps the unit and the name
+// until it is told to forget them, once per unit and name however often
+// the file is reopened, and a unit whose writes all went through is not
+// kept.
+TEST_F(Units, FailedWritesAreKeptAfterTheClose) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP();
+  for (int pass = 0; pass < 3; ++pass) {
+    ASSERT_TRUE(open(13, "/dev/full", Access::write));
+    write_record(13, "a row of the scratch file");
+    close(13);  // the buffered row fails here
+  }
+  ASSERT_TRUE(open(16, path("good.txt"), Access::write));
+  write_record(16, "fine");
+  EXPECT_TRUE(close(16));
+  ASSERT_TRUE(open(18, "/dev/full", Access::write));
+  write_record(18, "x");
+  flush(18);
+  ASSERT_EQ(write_faults().size(), 2u);
+  EXPECT_EQ(write_faults()[0].unit, 13);
+  EXPECT_EQ(write_faults()[0].name, "/dev/full");
+  EXPECT_EQ(write_faults()[1].unit, 18);
+  clear_write_faults();
+  EXPECT_TRUE(write_faults().empty());
+}
+
+// An open for reading takes a regular file only, and tests the kind without
+// waiting: a pipe with no writer (whose plain open would wait for ever), a
+// device and a folder are refused at once. Each open is in a child that an
+// alarm would end.
+TEST_F(Units, OpenForReadingRefusesAnythingButARegularFileWithoutWaiting) {
+  const std::string fifo = path("input.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {fifo, std::string("/dev/null"), std::string("/dev/zero"), dir_.path().string()}) {
+    if (!fs::exists(name)) continue;
+    const auto refused = [&] { return open(15, name, Access::read) ? 1 : is_open(15) ? 2 : 0; };
+    EXPECT_EQ(test::exit_status_in_child(refused, 5), 0) << name;
+  }
+  // A symbolic link to a regular file is that file.
+  { std::ofstream(path("real.txt")) << "1\n"; }
+  fs::create_symlink(path("real.txt"), path("link.txt"));
+  ASSERT_TRUE(open(15, path("link.txt"), Access::read));
+  int v = 0;
+  EXPECT_EQ(in_list(15, v), ReadStatus::ok);
+  EXPECT_EQ(v, 1);
+}
+
 }  // namespace
 }  // namespace orven::rec
 
 namespace orven::rec {
 namespace {
 
-// A record without end (a device like /dev/zero, or a huge file without line
-// ends) is a read error for every kind of read, never an endless read.
+// A record without end (a huge file without line ends) is a read error for
+// every kind of read, never an endless read.
 TEST(UnitsLongRecords, RecordPastTheLimitIsAReadError) {
   const test::TempDir dir("long");
   const std::string path = (dir / "long.txt").string();
@@ -200,11 +248,9 @@ TEST(UnitsLongRecords, RecordPastTheLimitIsAReadError) {
   EXPECT_EQ(in(15, "(I3)", a), ReadStatus::ok);
   EXPECT_EQ(in(15, "(I3)", a), ReadStatus::error);
   close(15);
+  // A device that never ends a record is refused by the open for reading.
   if (std::filesystem::exists("/dev/zero")) {
-    ASSERT_TRUE(open(22, "/dev/zero", Access::read));
-    EXPECT_EQ(read_record(22, line), ReadStatus::error);
-    EXPECT_EQ(in_list(22, a), ReadStatus::error);
-    close(22);
+    EXPECT_FALSE(open(22, "/dev/zero", Access::read));
   }
 }
 
