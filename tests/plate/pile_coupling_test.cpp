@@ -194,8 +194,11 @@ TEST_F(StiffPlateOnPiles, TorsionIsCarriedByTheLateralPileForces) {
   EXPECT_NEAR(-phi, want[3], 5e-3 * want[3]);
 }
 
-// One pile under the centre of a single stiff 8-node element, the plate
-// data written by hand (plate axes: the load -P on w is P downwards).
+// One pile under the centre of an element of a stiff 2 x 2 plate, the
+// plate data written by hand (plate axes: the load -P on w is P
+// downwards). One element alone would not do: besides its six rigid
+// motions it has a bending mode without strain at its four Gauss points,
+// and one pile point restrains six motions only.
 class OnePileUnderAnElement : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -210,7 +213,7 @@ class OnePileUnderAnElement : public ::testing::Test {
   }
 
   int run(int maxiter, double dtmin, int pile_points = 1) {
-    test::GridMesh g(8, 1, 1, 60.0, 60.0);
+    test::GridMesh g(8, 2, 2, 60.0, 60.0);
     for (double& x : g.x) x -= 30.0;
     for (double& y : g.y) y -= 30.0;
     test::PlateData data(g);
@@ -220,7 +223,7 @@ class OnePileUnderAnElement : public ::testing::Test {
     data.dtmin = dtmin;
     data.ipile = 1;
     data.conc_loads.push_back(load_at);
-    for (int k = 0; k < pile_points; ++k) data.pile_points.push_back("0.0 0.0");
+    for (int k = 0; k < pile_points; ++k) data.pile_points.push_back("-15.0 -15.0");
     dir->write_data(data.text());
     kflag = 0;
     int status = 0;
@@ -230,14 +233,14 @@ class OnePileUnderAnElement : public ::testing::Test {
 
   test::ElasticPile pile;
   std::unique_ptr<PlateDir> dir;
-  std::string load_at = "0.0 0.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
+  std::string load_at = "-15.0 -15.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
 };
 
 TEST_F(OnePileUnderAnElement, ConvergesToThePileStiffnessAndEndsWithTheFinalPass) {
   ASSERT_EQ(run(50, 0.1), 0);
   const std::string listing = dir->listing();
-  // A rigid plate: every node moves down by P / ka.
-  for (int n = 1; n <= 8; ++n) {
+  // A rigid plate loaded over its pile: every node moves down by P / ka.
+  for (int n = 1; n <= 21; ++n) {
     auto v = test::listed_node(listing, "DISPLACEMENTS", n);
     ASSERT_EQ(v.size(), 6u);
     EXPECT_NEAR(v[2], -1000.0 / pile.axial_slope, 1e-4 * 1000.0 / pile.axial_slope) << n;
@@ -251,8 +254,18 @@ TEST_F(OnePileUnderAnElement, ConvergesToThePileStiffnessAndEndsWithTheFinalPass
 }
 
 TEST_F(OnePileUnderAnElement, StepsThatFailAreHalvedDownToTheSmallestIncrement) {
-  // Off the pile, the lumped head stiffness needs more than the two
-  // iterations that an iteration limit of 1 allows: every attempt fails.
+  // A head curve that softens tenfold beyond a settlement of 2E-7 (every
+  // load level of the test goes past it): the Newton iteration needs a
+  // third iteration, more than an iteration limit of 1 allows, so every
+  // attempt fails.
+  const double ka = pile.axial_slope, kink = 2.0e-7, reach = 10.0;
+  const double x[7] = {-reach, -kink, -1.0e-9, 0.0, 1.0e-9, kink, reach};
+  axial_curves.user_count(1) = 7;
+  for (int m = 1; m <= 7; ++m) {
+    const double v = x[m - 1], past = std::fabs(v) > kink ? std::fabs(v) - kink : 0.0;
+    axial_curves.user_movement(m, 1) = v;
+    axial_curves.user_load(m, 1) = std::copysign(ka * (std::fabs(v) - past) + 0.1 * ka * past, v);
+  }
   load_at = "12.0 -7.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
   rec::open(REPORT_FILE, "main.out", rec::Access::write);
   rec::open(RUN_LOG, "main.log", rec::Access::write);
@@ -288,7 +301,7 @@ TEST_F(OnePileUnderAnElement, StepsThatFailAreHalvedDownToTheSmallestIncrement) 
             std::string::npos);
 }
 
-TEST_F(OnePileUnderAnElement, APointAtACornerCouplesThatNodeAlone) {
+TEST_F(OnePileUnderAnElement, APointAtACornerCouplesThatNodeAloneButForItsTwist) {
   test::GridMesh g(8, 1, 1, 60.0, 60.0);
   PlateModel m;
   test::build_model(m, g, 2);
@@ -316,17 +329,41 @@ TEST_F(OnePileUnderAnElement, APointAtACornerCouplesThatNodeAlone) {
   EXPECT_EQ(lines[0].substr(0, 44), "DDD    0.00000E+00  0.00000E+00 -0.10000E-01");
   EXPECT_EQ(lines[1].substr(0, 83),
             "DD2    0.10000E-01  0.00000E+00  0.00000E+00  0.00000E+00 -0.20000E-03  0.00000E+00");
-  // Only node 1's block receives stiffness, and node 1 alone the forces.
+  // Translations and slopes couple node 1 alone. The twist of the head is
+  // the plate's in-plane rotation 1/2 (dv/dx - du/dy) at the corner: by the
+  // derivatives of the 8-node functions there (dN/dxi of nodes 1, 2, 5 =
+  // -1.5, -0.5, 2 and dN/deta of nodes 1, 4, 8 likewise, over a side of 60)
+  // it weighs u of nodes 1, 4, 8 by 1/40, 1/120, -1/30 and v of nodes 1, 2,
+  // 5 by -1/40, -1/120, 1/30, and the pile's torsional stiffness kt enters
+  // between them as kt b_r b_c. No drilling rotation takes part.
   const auto& k = plate_element_work.element_stiffness;
+  const double kt = pile.torsion_slope;
+  double twist[48] = {};
+  twist[0] = 1.0 / 40.0;          // u of node 1
+  twist[1] = -1.0 / 40.0;         // v of node 1
+  twist[6 * 3] = 1.0 / 120.0;     // u of node 4
+  twist[6 * 1 + 1] = -1.0 / 120.0;  // v of node 2
+  twist[6 * 7] = -1.0 / 30.0;     // u of node 8
+  twist[6 * 4 + 1] = 1.0 / 30.0;  // v of node 5
   for (int r = 1; r <= 48; ++r)
-    for (int c = 1; c <= 48; ++c)
+    for (int c = 1; c <= 48; ++c) {
+      const double want = kt * twist[r - 1] * twist[c - 1];
       if (r > 6 || c > 6) {
-        EXPECT_EQ(k(r, c), 0.0) << r << "," << c;
+        EXPECT_NEAR(k(r, c), want, 1e-6 * kt / 900.0) << r << "," << c;
       }
+    }
+  for (int i = 1; i <= 48; i += 6) {
+    for (int c = 1; c <= 48; ++c) {
+      EXPECT_EQ(k(i + 5, c), 0.0) << "drilling row of position " << (i + 5) / 6;
+      EXPECT_EQ(k(c, i + 5), 0.0) << "drilling column of position " << (i + 5) / 6;
+    }
+  }
   EXPECT_GT(k(3, 3), 0.0);
-  for (int r = 7; r <= 48; ++r) EXPECT_EQ(m.element_loads(r, 1), 0.0) << r;
-  // The pile pushes the lowered corner back up.
+  // The pile pushes the lowered corner back up; the head is not twisted,
+  // so the other nodes receive no more than the rounding of a torque of 0.
   EXPECT_GT(m.element_loads(3, 1), 0.0);
+  for (int r = 7; r <= 48; ++r)
+    EXPECT_NEAR(m.element_loads(r, 1), 0.0, 1e-12 * m.element_loads(3, 1)) << r;
 }
 
 TEST_F(StiffPlateOnPiles, ADataFaultOfAPileEndsThePlateRun) {
