@@ -231,6 +231,19 @@ class OnePileUnderAnElement : public ::testing::Test {
     return status;
   }
 
+  // One 8-node element of side 60 in memory, with the pile at (xi, eta).
+  static void one_element_model(PlateModel& m, double xi, double eta) {
+    test::GridMesh g(8, 1, 1, 60.0, 60.0);
+    test::build_model(m, g, 2);
+    m.c.ipile = 1;
+    m.c.nctsti = 1;
+    m.pile_elements.resize(1);
+    m.pile_points.resize(2, 1);
+    m.pile_elements(1) = 1;
+    m.pile_points(1, 1) = xi;
+    m.pile_points(2, 1) = eta;
+  }
+
   test::ElasticPile pile;
   std::unique_ptr<PlateDir> dir;
   std::string load_at = "-15.0 -15.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
@@ -302,16 +315,8 @@ TEST_F(OnePileUnderAnElement, StepsThatFailAreHalvedDownToTheSmallestIncrement) 
 }
 
 TEST_F(OnePileUnderAnElement, APointAtACornerCouplesThatNodeAloneButForItsTwist) {
-  test::GridMesh g(8, 1, 1, 60.0, 60.0);
   PlateModel m;
-  test::build_model(m, g, 2);
-  m.c.ipile = 1;
-  m.c.nctsti = 1;
-  m.pile_elements.resize(1);
-  m.pile_points.resize(2, 1);
-  m.pile_elements(1) = 1;
-  m.pile_points(1, 1) = -1.0;
-  m.pile_points(2, 1) = -1.0;
+  one_element_model(m, -1.0, -1.0);
   rec::open(PLATE_TRACE_FILE, "trace", rec::Access::write);
   // Node 1 lowered and tilted in the plate's x-z plane.
   m.asdis(3, 1) = -0.01;
@@ -364,6 +369,56 @@ TEST_F(OnePileUnderAnElement, APointAtACornerCouplesThatNodeAloneButForItsTwist)
   EXPECT_GT(m.element_loads(3, 1), 0.0);
   for (int r = 7; r <= 48; ++r)
     EXPECT_NEAR(m.element_loads(r, 1), 0.0, 1e-12 * m.element_loads(3, 1)) << r;
+}
+
+// The plate iteration balances the forces b^T F(b u) of a pile inside an
+// element; its tangent must be their derivative, between every pair of the
+// element's nodes. Checked against central differences of the element
+// forces over every degree of freedom of the element, at a displaced and
+// tilted state, for a point off the centre and for the centre.
+TEST_F(OnePileUnderAnElement, InsideAnElementTheTangentIsTheDerivativeOfTheForces) {
+  PlateModel m;
+  for (auto [xi, eta] : {std::pair{0.3, -0.55}, std::pair{0.0, 0.0}}) {
+    SCOPED_TRACE("xi " + std::to_string(xi) + ", eta " + std::to_string(eta));
+    one_element_model(m, xi, eta);
+    for (int n = 1; n <= 8; ++n)
+      for (int d = 1; d <= 6; ++d)
+        m.asdis(d, n) = (d <= 3 ? 1.0e-3 : 2.0e-5) * std::sin(1.3 * n + 0.7 * d);
+    auto forces = [&](std::vector<double>& f) {
+      plate_element_work.element_stiffness.fill(0.0);
+      m.element_loads.fill(0.0);
+      int status = 0;
+      couple_pile_heads(m, 1, status);
+      ASSERT_EQ(status, 0);
+      f.assign(48, 0.0);
+      for (int r = 1; r <= 48; ++r) f[r - 1] = m.element_loads(r, 1);
+    };
+    std::vector<double> f0, fp, fm;
+    forces(f0);
+    const auto k = plate_element_work.element_stiffness;
+    double largest = 0.0;
+    for (int r = 1; r <= 48; ++r)
+      for (int c = 1; c <= 48; ++c) largest = std::fmax(largest, std::fabs(k(r, c)));
+    for (int c = 1; c <= 48; ++c) {
+      const int n = m.plate_connect((c - 1) / 6 + 1, 1), d = (c - 1) % 6 + 1;
+      const double h = d <= 3 ? 1.0e-5 : 1.0e-7, keep = m.asdis(d, n);
+      m.asdis(d, n) = keep + h;
+      forces(fp);
+      m.asdis(d, n) = keep - h;
+      forces(fm);
+      m.asdis(d, n) = keep;
+      for (int r = 1; r <= 48; ++r)
+        EXPECT_NEAR(k(r, c), -(fp[r - 1] - fm[r - 1]) / (2.0 * h), 1e-4 * largest)
+            << "row " << r << ", column " << c;
+    }
+    if (xi == 0.0) {
+      // At the centre the corners take -1/4 and the mid-sides 1/2 of the
+      // head's vertical force.
+      for (int n = 2; n <= 8; ++n)
+        EXPECT_NEAR(f0[6 * (n - 1) + 2], f0[2] * (n <= 4 ? 1.0 : -2.0), 1e-12 * std::fabs(f0[2]))
+            << "node " << n;
+    }
+  }
 }
 
 TEST_F(StiffPlateOnPiles, ADataFaultOfAPileEndsThePlateRun) {
