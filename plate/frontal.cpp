@@ -1,13 +1,19 @@
 // The frontal equation solver: elements assembled one by one into a packed
 // symmetric front, every variable eliminated right after the last element
-// of its node, the equations written to scratch unit 2 and read back in
-// reverse order by backspacing.
+// of its node, the equations written to scratch unit 2 and taken back in
+// reverse order for the back-substitution: from memory while they fit in a
+// fixed budget, by backspacing over the scratch file beyond it.
 
 #include "plate/frontal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/numbers.h"
@@ -21,6 +27,55 @@ namespace orven {
 namespace {
 
 const double TINY = sp(1.0E-30f);
+
+// The eliminated equations that the back-substitution takes from memory
+// rather than from the scratch file may hold this many bytes (values and
+// bookkeeping): the first equations of the elimination up to it, the rest
+// are read back from the file.
+std::size_t equation_memory_budget = EQUATION_MEMORY_BUDGET;
+
+// The first equations of one elimination, each as its leading front
+// entries: the entries beyond the front in use when it was eliminated are
+// all +0.0, so they need no room.
+struct EquationStore {
+  struct Kept {
+    std::size_t at;  // first value in values
+    int width;
+    double rhs;
+    int p, g;
+  };
+  std::vector<double> values;
+  std::vector<Kept> kept;
+  std::size_t budget_values = 0;
+  bool full = false;
+
+  explicit EquationStore(std::size_t most_values) {
+    const std::size_t room = equation_memory_budget / sizeof(double);
+    budget_values = most_values < room ? most_values : room;
+    values.reserve(budget_values);
+  }
+  // Keeps the equation when it fits and every one before it was kept.
+  void keep(const std::vector<double>& equation, int width, double rhs, int p, int g) {
+    if (full) return;
+    const std::size_t bytes = (values.size() + width) * sizeof(double) + (kept.size() + 1) * sizeof(Kept);
+    if (values.size() + width > budget_values || bytes > equation_memory_budget) {
+      full = true;
+      return;
+    }
+    kept.push_back({values.size(), width, rhs, p, g});
+    values.insert(values.end(), equation.begin(), equation.begin() + width);
+  }
+  // Equation n (1-based, elimination order) into equation, zero-filled
+  // beyond its width.
+  void take(std::size_t n, std::vector<double>& equation, double& rhs, int& p, int& g) const {
+    const Kept& k = kept[n - 1];
+    std::memcpy(equation.data(), values.data() + k.at, sizeof(double) * k.width);
+    std::fill(equation.begin() + k.width, equation.end(), 0.0);
+    rhs = k.rhs;
+    p = k.p;
+    g = k.g;
+  }
+};
 
 // The work arrays of one call, freed when it returns.
 struct FrontWork {
@@ -64,16 +119,49 @@ struct RestoreConnect {
   }
 };
 
-void write_equation(FrontWork& f, double rhs, int p, int g) {
-  rec::out_unformatted(PLATE_EQUATION_SCRATCH, std::span<const double>(f.equation), rhs, p, g);
+// column(j) -= ei x eq(j) / pivot for j = 0..n-1, two entries at a time:
+// the same operations in the same order on each entry, so the same bits as
+// one entry at a time.
+void subtract_scaled(double* column, const double* eq, int n, double ei, double pivot) {
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair e = {ei, ei}, divisor = {pivot, pivot};
+  int j = 0;
+  for (; j + 2 <= n; j += 2) {
+    Pair c, q;
+    std::memcpy(&c, column + j, sizeof c);
+    std::memcpy(&q, eq + j, sizeof q);
+    c = c - e * q / divisor;
+    std::memcpy(column + j, &c, sizeof c);
+  }
+  for (; j < n; ++j) column[j] = column[j] - ei * eq[j] / pivot;
 }
 
-bool read_equation(FrontWork& f, double& rhs, int& p, int& g) {
-  std::span<double> eq(f.equation);
-  return rec::in_unformatted(PLATE_EQUATION_SCRATCH, eq, rhs, p, g) == rec::ReadStatus::ok;
+// The equation record: FRONT_LIMIT reals, the right-hand side, the slot
+// and the global number. The reals go to the record as their bytes in one
+// item (the same bytes as one item per real).
+void write_equation(FrontWork& f, double rhs, int p, int g) {
+  const std::string_view bytes(reinterpret_cast<const char*>(f.equation.data()),
+                               sizeof(double) * f.equation.size());
+  rec::out_unformatted(PLATE_EQUATION_SCRATCH, bytes, rhs, p, g);
+}
+
+bool read_equation(FrontWork& f, std::string& record, double& rhs, int& p, int& g) {
+  if (rec::in_unformatted(PLATE_EQUATION_SCRATCH, record) != rec::ReadStatus::ok) return false;
+  const std::size_t reals = sizeof(double) * f.equation.size();
+  if (record.size() != reals + sizeof(double) + 2 * sizeof(std::int32_t)) return false;
+  std::int32_t slot = 0, number = 0;
+  std::memcpy(f.equation.data(), record.data(), reals);
+  std::memcpy(&rhs, record.data() + reals, sizeof(double));
+  std::memcpy(&slot, record.data() + reals + sizeof(double), sizeof slot);
+  std::memcpy(&number, record.data() + reals + sizeof(double) + sizeof slot, sizeof number);
+  p = slot;
+  g = number;
+  return true;
 }
 
 }  // namespace
+
+void set_equation_memory_budget(std::size_t bytes) { equation_memory_budget = bytes; }
 
 void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status) {
   const int nelem = m.c.nelem, nnode = m.c.nnode, nevab = m.c.nevab;
@@ -113,6 +201,7 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
   rec::rewind(PLATE_SPARE_SCRATCH);
 
   std::vector<int> number(nevab), slot(nevab);
+  EquationStore store(static_cast<std::size_t>(ndof) * static_cast<std::size_t>(f.limit));
   for (int e = 1; e <= nelem; ++e) {
     for (int v = 1; v <= nevab; ++v) {
       const int ip = (v - 1) / 6 + 1, d = (v - 1) % 6 + 1;
@@ -170,6 +259,7 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
       f.rhs_of(p) = 0.0;
       ++f.eliminated;
       write_equation(f, rhs, p, g);
+      store.keep(f.equation, f.width, rhs, p, g);
       const double pivot = f.eq(p);
       if (pivot == 0.0) {
         rec::out(PLATE_LISTING_FILE,
@@ -184,14 +274,13 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
         const double fixed = m.nodal_rhs.flat(g);
         for (int i = 1; i <= f.width; ++i) f.rhs_of(i) = f.rhs_of(i) - f.eq(i) * fixed;
       } else {
+        // Column i of the packed front is contiguous from entry (1, i).
+        const double* eq = f.equation.data();
         for (int i = 1; i <= f.width; ++i) {
-          const double ei = f.eq(i);
+          const double ei = eq[i - 1];
           f.rhs_of(i) = f.rhs_of(i) - rhs * ei / pivot;
           if (std::fabs(ei) < TINY) continue;
-          for (int j = 1; j <= i; ++j) {
-            double& entry = f.at(j, i);
-            entry = entry - ei * f.eq(j) / pivot;
-          }
+          subtract_scaled(&f.at(1, i), eq, i, ei, pivot);
         }
       }
       f.eq(p) = pivot;
@@ -200,13 +289,19 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
     }
   }
 
-  // Back-substitution, last equation first.
-  for (int n = 0; n < f.eliminated; ++n) {
-    rec::backspace(PLATE_EQUATION_SCRATCH);
+  // Back-substitution, last equation first: those beyond the ones kept in
+  // memory are read back from the end of the scratch file.
+  std::string record;
+  for (int n = f.eliminated; n >= 1; --n) {
     double rhs = 0.0;
     int p = 0, g = 0;
-    if (!read_equation(f, rhs, p, g)) index_fault("plate equation record", n + 1, 1, f.eliminated);
-    rec::backspace(PLATE_EQUATION_SCRATCH);
+    if (static_cast<std::size_t>(n) <= store.kept.size()) {
+      store.take(static_cast<std::size_t>(n), f.equation, rhs, p, g);
+    } else {
+      rec::backspace(PLATE_EQUATION_SCRATCH);
+      if (!read_equation(f, record, rhs, p, g)) index_fault("plate equation record", n, 1, f.eliminated);
+      rec::backspace(PLATE_EQUATION_SCRATCH);
+    }
     const double pivot = f.eq(p);
     const bool fixed = f.code(g) == 1;
     if (fixed)

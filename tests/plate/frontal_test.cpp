@@ -132,6 +132,26 @@ void restrain(PlateModel& m, const std::vector<int>& nodes, std::mt19937& rng,
   }
 }
 
+// A random system on a mesh of nnode-node elements with the given nodes
+// restrained: the model checked (its front sized), the element matrices and
+// right-hand sides, and the restraints with their codes and values.
+struct RandomSystem {
+  PlateModel m;
+  std::vector<int> code;
+  std::vector<double> value;
+  PlateVec2<double> prescribed;
+};
+
+void random_restrained_system(RandomSystem& s, const GridMesh& g, const std::vector<int>& fixed,
+                              std::mt19937& rng) {
+  test::build_model(s.m, g, 2);
+  int status = 0;
+  check2(s.m, status);
+  ASSERT_EQ(status, 0);
+  random_system(s.m, rng);
+  restrain(s.m, fixed, rng, s.code, s.value, s.prescribed);
+}
+
 TEST(FrontSolve, AgreesWithADenseSolveOfRandomSystems) {
   PlateDir dir("front_dense");
   open_scratch();
@@ -143,16 +163,13 @@ TEST(FrontSolve, AgreesWithADenseSolveOfRandomSystems) {
                {8, 1, 3, {}}};
   for (const Case& c : cases) {
     GridMesh g(c.nnode, c.nx, c.ny, 3.0, 2.0);
-    PlateModel m;
-    test::build_model(m, g, 2);
+    RandomSystem sys;
+    random_restrained_system(sys, g, c.fixed, rng);
+    PlateModel& m = sys.m;
+    const std::vector<int>& code = sys.code;
+    const std::vector<double>& value = sys.value;
+    const PlateVec2<double>& prescribed = sys.prescribed;
     int status = 0;
-    check2(m, status);
-    ASSERT_EQ(status, 0);
-    random_system(m, rng);
-    std::vector<int> code;
-    std::vector<double> value;
-    PlateVec2<double> prescribed;
-    restrain(m, c.fixed, rng, code, value, prescribed);
     const Dense want = dense_solve(m, code, value);
     m.dsdis.fill(0.0);
     front_solve(m, prescribed, status);
@@ -225,6 +242,59 @@ TEST(FrontSolve, AllNodesRestrainedAtZeroAndCodeTwo) {
   EXPECT_NEAR(m.dsdis(3, 5), want.u[6 * 4 + 2], 1e-12);
   EXPECT_NE(m.dsdis(3, 5), 0.0);
   EXPECT_EQ(m.nodal_rhs(3, 5), 2.5 * m.dsdis(3, 5));
+}
+
+// The back-substitution takes the first equations from memory within its
+// budget and reads the others back from the scratch file: all from the
+// file, partly from each, or all from memory give the same increments and
+// reactions to the last bit, and the same scratch file byte for byte.
+TEST(FrontSolve, EquationsFromMemoryOrFromTheFileGiveTheSameSolution) {
+  PlateDir dir("front_budget");
+  std::mt19937 rng(77);
+  GridMesh g(8, 3, 2, 3.0, 2.0);
+  RandomSystem sys;
+  random_restrained_system(sys, g, {1, 7, 20}, rng);
+  PlateModel& m = sys.m;
+  m.fixed_codes(2, 2) = 2;
+
+  struct Solved {
+    std::vector<double> dsdis, reactions;
+    std::string scratch;
+  };
+  auto solve = [&](std::size_t budget) {
+    set_equation_memory_budget(budget);
+    open_scratch();
+    m.dsdis.fill(0.0);
+    int st = 0;
+    front_solve(m, sys.prescribed, st);
+    EXPECT_EQ(st, 0);
+    rec::close_all();
+    Solved s;
+    for (long g2 = 1; g2 <= m.dsdis.flat_size(); ++g2) {
+      s.dsdis.push_back(m.dsdis.flat(g2));
+      s.reactions.push_back(m.nodal_rhs.flat(g2));
+    }
+    s.scratch = dir.read("fort2");
+    return s;
+  };
+  // 174 equations of at most 73 reals each: 20000 bytes keep some forty
+  // of them in memory.
+  const Solved from_file = solve(0), partly = solve(20000), in_memory = solve(EQUATION_MEMORY_BUDGET);
+  set_equation_memory_budget(EQUATION_MEMORY_BUDGET);
+  ASSERT_EQ(m.front_limit, 73);
+  const std::size_t record = 4 + 8 * 73 + 8 + 4 + 4 + 4;
+  EXPECT_EQ(from_file.scratch.size(), record * 6 * m.c.npoin);
+  for (const Solved* s : {&partly, &in_memory}) {
+    EXPECT_EQ(s->scratch, from_file.scratch);
+    ASSERT_EQ(s->dsdis.size(), from_file.dsdis.size());
+    for (std::size_t i = 0; i < s->dsdis.size(); ++i) {
+      EXPECT_EQ(s->dsdis[i], from_file.dsdis[i]) << i;
+      EXPECT_EQ(s->reactions[i], from_file.reactions[i]) << i;
+    }
+  }
+  const Dense want = dense_solve(m, sys.code, sys.value);
+  for (std::size_t i = 0; i < want.u.size(); ++i)
+    EXPECT_NEAR(in_memory.dsdis[i], want.u[i], 1e-9 * (1.0 + std::fabs(want.u[i]))) << i;
 }
 
 TEST(FrontSolve, ZeroPivotIsDiagnosedWithItsVariable) {
