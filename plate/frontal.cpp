@@ -2,7 +2,7 @@
 // symmetric front, every variable eliminated right after the last element
 // of its node, the equations written to scratch unit 2 and taken back in
 // reverse order for the back-substitution: from memory while they fit in a
-// fixed budget, by backspacing over the scratch file beyond it.
+// fixed budget, read backwards from the scratch file in blocks beyond it.
 
 #include "plate/frontal.h"
 
@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <new>
+#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,15 +30,14 @@ namespace {
 
 const double TINY = sp(1.0E-30f);
 
-// The eliminated equations that the back-substitution takes from memory
-// rather than from the scratch file may hold this many bytes (values and
-// bookkeeping): the first equations of the elimination up to it, the rest
-// are read back from the file.
-std::size_t equation_memory_budget = EQUATION_MEMORY_BUDGET;
+EquationReadback readback;
 
 // The first equations of one elimination, each as its leading front
 // entries: the entries beyond the front in use when it was eliminated are
-// all +0.0, so they need no room.
+// all +0.0, so they need no room. The store only speeds up the
+// back-substitution: it takes no more than the equations can need and the
+// budget allows, all at once, and when that room cannot be had it keeps
+// nothing (every equation is then read back from the file).
 struct EquationStore {
   struct Kept {
     std::size_t at;  // first value in values
@@ -46,19 +47,30 @@ struct EquationStore {
   };
   std::vector<double> values;
   std::vector<Kept> kept;
-  std::size_t budget_values = 0;
+  std::size_t most_values = 0, most_kept = 0;
   bool full = false;
 
-  explicit EquationStore(std::size_t most_values) {
-    const std::size_t room = equation_memory_budget / sizeof(double);
-    budget_values = most_values < room ? most_values : room;
-    values.reserve(budget_values);
+  // At most equations equations of at most width values each, within
+  // budget bytes of values and bookkeeping.
+  EquationStore(std::size_t equations, std::size_t width, std::size_t budget) {
+    // Every equation kept takes its bookkeeping and at least one value.
+    most_kept = std::min(equations, budget / (sizeof(Kept) + sizeof(double)));
+    most_values = std::min(equations * width, (budget - most_kept * sizeof(Kept)) / sizeof(double));
+    try {
+      if (readback.store_allocation_fails) throw std::bad_alloc();
+      kept.reserve(most_kept);
+      values.reserve(most_values);
+    } catch (const std::bad_alloc&) {
+      std::vector<Kept>().swap(kept);
+      std::vector<double>().swap(values);
+      most_kept = most_values = 0;
+    }
   }
-  // Keeps the equation when it fits and every one before it was kept.
+  // Keeps the equation when it fits and every one before it was kept (no
+  // store grows beyond what it took at the start).
   void keep(const std::vector<double>& equation, int width, double rhs, int p, int g) {
     if (full) return;
-    const std::size_t bytes = (values.size() + width) * sizeof(double) + (kept.size() + 1) * sizeof(Kept);
-    if (values.size() + width > budget_values || bytes > equation_memory_budget) {
+    if (kept.size() + 1 > most_kept || values.size() + width > most_values) {
       full = true;
       return;
     }
@@ -92,6 +104,11 @@ struct FrontWork {
         matrix(static_cast<std::size_t>(front_limit) * (front_limit + 1) / 2, 0.0),
         rhs(front_limit, 0.0), equation(front_limit, 0.0), solution(front_limit, 0.0),
         variables(front_limit, 0), dof_codes(ndof > 0 ? ndof : 0, 0) {}
+
+  std::size_t bytes() const {
+    return sizeof(double) * (matrix.size() + rhs.size() + equation.size() + solution.size()) +
+           sizeof(int) * (variables.size() + dof_codes.size());
+  }
 
   double& at(int i, int j) {  // 1-based, i <= j
     check_index(i, 1, limit);
@@ -145,8 +162,7 @@ void write_equation(FrontWork& f, double rhs, int p, int g) {
   rec::out_unformatted(PLATE_EQUATION_SCRATCH, bytes, rhs, p, g);
 }
 
-bool read_equation(FrontWork& f, std::string& record, double& rhs, int& p, int& g) {
-  if (rec::in_unformatted(PLATE_EQUATION_SCRATCH, record) != rec::ReadStatus::ok) return false;
+bool read_equation(FrontWork& f, std::string_view record, double& rhs, int& p, int& g) {
   const std::size_t reals = sizeof(double) * f.equation.size();
   if (record.size() != reals + sizeof(double) + 2 * sizeof(std::int32_t)) return false;
   std::int32_t slot = 0, number = 0;
@@ -161,7 +177,7 @@ bool read_equation(FrontWork& f, std::string& record, double& rhs, int& p, int& 
 
 }  // namespace
 
-void set_equation_memory_budget(std::size_t bytes) { equation_memory_budget = bytes; }
+void set_equation_readback(const EquationReadback& r) { readback = r; }
 
 void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status) {
   const int nelem = m.c.nelem, nnode = m.c.nnode, nevab = m.c.nevab;
@@ -185,6 +201,7 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
   // Last appearance of every node: its position in the last element that
   // holds it is marked by the negative node number. One backward pass over
   // the elements meets each node first at its last position.
+  std::size_t used_nodes = 0;
   {
     std::vector<char> marked(static_cast<std::size_t>(m.c.npoin > 0 ? m.c.npoin : 0), 0);
     for (int e = nelem; e >= 1; --e)
@@ -192,6 +209,7 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
         const int n = m.plate_connect(k, e);
         if (n < 1 || n > m.c.npoin || marked[n - 1]) continue;
         marked[n - 1] = 1;
+        ++used_nodes;
         m.plate_connect(k, e) = -n;
       }
   }
@@ -201,7 +219,13 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
   rec::rewind(PLATE_SPARE_SCRATCH);
 
   std::vector<int> number(nevab), slot(nevab);
-  EquationStore store(static_cast<std::size_t>(ndof) * static_cast<std::size_t>(f.limit));
+  // Every node some element uses is eliminated, six equations each. The
+  // store takes what is left of the plate model's working space after its
+  // arrays and this front, and no more than its budget.
+  std::size_t room = PLATE_MAX_ARRAY_BYTES;
+  for (const std::size_t used : {m.array_bytes(), f.bytes()}) room = used < room ? room - used : 0;
+  EquationStore store(6 * used_nodes, static_cast<std::size_t>(f.limit),
+                      std::min(readback.memory_budget, room));
   for (int e = 1; e <= nelem; ++e) {
     for (int v = 1; v <= nevab; ++v) {
       const int ip = (v - 1) / 6 + 1, d = (v - 1) % 6 + 1;
@@ -290,17 +314,19 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
   }
 
   // Back-substitution, last equation first: those beyond the ones kept in
-  // memory are read back from the end of the scratch file.
-  std::string record;
+  // memory are read back from the end of the scratch file, in blocks.
+  std::optional<rec::BackwardRecords> from_file;
+  if (static_cast<std::size_t>(f.eliminated) > store.kept.size())
+    from_file.emplace(PLATE_EQUATION_SCRATCH, readback.block_bytes);
   for (int n = f.eliminated; n >= 1; --n) {
     double rhs = 0.0;
     int p = 0, g = 0;
     if (static_cast<std::size_t>(n) <= store.kept.size()) {
       store.take(static_cast<std::size_t>(n), f.equation, rhs, p, g);
     } else {
-      rec::backspace(PLATE_EQUATION_SCRATCH);
-      if (!read_equation(f, record, rhs, p, g)) index_fault("plate equation record", n, 1, f.eliminated);
-      rec::backspace(PLATE_EQUATION_SCRATCH);
+      std::string_view record;
+      if (from_file->previous(record) != rec::ReadStatus::ok || !read_equation(f, record, rhs, p, g))
+        index_fault("plate equation record", n, 1, f.eliminated);
     }
     const double pivot = f.eq(p);
     const bool fixed = f.code(g) == 1;

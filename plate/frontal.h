@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "engine/records/records.h"
 #include "plate/plate_model.h"
 
 namespace orven {
@@ -20,10 +21,17 @@ namespace orven {
 void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status);
 
 // The back-substitution takes the first eliminated equations from memory,
-// as many as fit in this many bytes, and reads the others back from the
-// equation scratch; the results and the scratch file do not depend on it.
+// as many as fit in this many bytes (and in what the plate model's working
+// space leaves), and reads the others back from the equation scratch in
+// blocks; the results and the scratch file do not depend on it.
 constexpr std::size_t EQUATION_MEMORY_BUDGET = std::size_t{256} << 20;
-// Sets that budget (tests: 0 reads every equation back from the file).
-void set_equation_memory_budget(std::size_t bytes);
+
+// Test-only: how the back-substitution takes the equations back.
+struct EquationReadback {
+  std::size_t memory_budget = EQUATION_MEMORY_BUDGET;  // 0: every equation from the file
+  std::size_t block_bytes = rec::BackwardRecords::DEFAULT_BLOCK_BYTES;
+  bool store_allocation_fails = false;  // the store's memory cannot be had
+};
+void set_equation_readback(const EquationReadback& r);
 
 }  // namespace orven
