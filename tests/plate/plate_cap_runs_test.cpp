@@ -1,6 +1,6 @@
 // Whole runs of a flexible cap through RARAZU on ordinary caps: every load
-// step converges in a few iterations at every mesh, the answers converge
-// as the mesh is refined, a very stiff plate gives the rigid cap's pile-head
+// step converges in a few iterations at every mesh, the answers change
+// less at each halving of the mesh, a very stiff plate gives the rigid cap's pile-head
 // forces (the rigid-cap solution of the same group is the oracle), a thin
 // plate on four symmetric piles shares a central load equally, and the
 // pile-head forces balance the load at every converged step.
@@ -286,12 +286,14 @@ const std::vector<CapPile> FIVE_PINNED = {
 // Refining the mesh of the 0.3 m cap from 4 x 4 to 8 x 8 to 16 x 16
 // changes the head forces less at each halving. The group is five pinned
 // piles, one off both symmetry lines, so that the axial forces depend on
-// the plate's bending. (A fixed head restrains the plate's rotation at a
-// point, where the rotation under a concentrated moment grows without
-// bound as the elements shrink: the head moments of fixed heads fall by
-// some 8 % at each halving below 0.75 m elements, a limit of coupling a
-// pile at a point.)
-TEST(OrdinaryCap, HeadForcesConvergeAsTheMeshIsRefined) {
+// the plate's bending. With point supports the plate has no mesh limit (a
+// shear-deformable plate deflects as ln(1/h) under a point force): the
+// change per halving falls towards a constant drift, a fraction of a
+// percent for these pinned heads (the most loaded pile: 516.9, 511.6,
+// 509.2, 507.5 kN at 4, 8, 16, 32). The head moments of fixed heads fall
+// by a steady 8 % or more per halving below 0.75 m elements, as the
+// plate's rotation under a point moment grows without bound.
+TEST(OrdinaryCap, HeadForcesChangeLessAtEachHalvingOfTheMesh) {
   for (const CapLoad& load : {CapLoad{1000.0, 80.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.6, -0.3},
                               CapLoad{0.0, 0.0, 0.0, 60.0, 0.0, 100.0, 0.0, 0.0, 0.0}}) {
     std::vector<double> f[3];
