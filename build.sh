@@ -3,6 +3,10 @@
 #   ./build.sh example   build, then run every bundled example end to end
 #                        (./build.sh example FILE runs that input alone)
 #   ./build.sh test      build and run every test, plainly and under ASan+UBSan
+#   ./build.sh bench-plate  build Release and print the time of a plate
+#                        iteration for NX = NY = 8, 16, 32, 64 against the
+#                        frontal solver's cost model (bench-plate N... for
+#                        other meshes)
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -34,8 +38,14 @@ case "${1:-}" in
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
     ;;
+  bench-plate)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build -j "$jobs" --target plate_iterations
+    shift
+    build/bench/plate_iterations "$@"
+    ;;
   *)
-    echo "usage: $0 example|test" >&2
+    echo "usage: $0 example|test|bench-plate" >&2
     exit 2
     ;;
 esac

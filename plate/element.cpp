@@ -424,24 +424,54 @@ void pile_to_plate(const double pile[6], double plate[6]) {
   }
 }
 
-void couple_pile_heads(PlateModel& m, int e, int& status) {
-  auto& w = plate_element_work;
+bool pile_head_operator(PlateModel& m, int e, double xi, double eta, PileHeadOperator& op,
+                        int& status) {
   const auto& s = plate_shape_work;
   const int nnode = m.c.nnode;
+  load_element_coords(m, e);
+  shape_quad(xi, eta, nnode);
+  double det = 0.0;
+  cartesian_derivatives(e, det, nnode, status);
+  if (status != 0) return false;
+  op = PileHeadOperator{};
+  op.nevab = 6 * nnode;
+  for (int ip = 1; ip <= nnode; ++ip) {
+    const int r = 6 * (ip - 1);
+    for (int d = 1; d <= 5; ++d) op.b[d - 1][r + d - 1] = s.shape_values(ip);
+    op.b[5][r] = -0.5 * s.cart_derivs(2, ip);
+    op.b[5][r + 1] = 0.5 * s.cart_derivs(1, ip);
+  }
+  return true;
+}
+
+void head_displacement(const PlateModel& m, int e, const PileHeadOperator& op,
+                       const PlateVec2<double>& a, const PlateVec2<double>* b, double w[6]) {
+  for (int d = 0; d < 6; ++d) {
+    double sum = 0.0;
+    for (int r = 1; r <= op.nevab; ++r) {
+      const double br = op.b[d][r - 1];
+      if (br == 0.0) continue;
+      const int n = m.plate_connect((r - 1) / 6 + 1, e), dof = (r - 1) % 6 + 1;
+      const double u = b ? a(dof, n) + (*b)(dof, n) : a(dof, n);
+      sum = sum + br * u;
+    }
+    w[d] = sum;
+  }
+}
+
+void couple_pile_heads(PlateModel& m, int e, int& status) {
+  auto& w = plate_element_work;
   double transpose[36];
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) transpose[j * 6 + i] = PLATE_FROM_PILE[i * 6 + j];
 
   for (int k = 1; k <= m.c.nctsti; ++k) {
     if (m.pile_elements(k) != e) continue;
-    shape_quad(m.pile_points(1, k), m.pile_points(2, k), nnode);
+    PileHeadOperator op;
+    if (!pile_head_operator(m, e, m.pile_points(1, k), m.pile_points(2, k), op, status)) return;
+    const int nevab = op.nevab;
     double disp_plate[6], disp_pile[6];
-    for (int d = 1; d <= 6; ++d) {
-      double sum = 0.0;
-      for (int ip = 1; ip <= nnode; ++ip)
-        sum = sum + s.shape_values(ip) * current_disp(m, m.plate_connect(ip, e), d);
-      disp_plate[d - 1] = sum;
-    }
+    head_displacement(m, e, op, m.asdis, &m.tsdis, disp_plate);
     mat6_mul(disp_pile, transpose, disp_plate, 1);
     rec::out(PLATE_TRACE_FILE, "('DDD  ',7E13.5)", std::span<const double>(disp_plate, 6));
     rec::out(PLATE_TRACE_FILE, "('DD2  ',7E13.5)", std::span<const double>(disp_pile, 6));
@@ -468,14 +498,22 @@ void couple_pile_heads(PlateModel& m, int e, int& status) {
       rec::out(PLATE_TRACE_FILE, "('SS   ',I5,7E13.5)", i, std::span<const double>(row, 6));
     }
 
-    for (int ip = 1; ip <= nnode; ++ip)
-      for (int b = 1; b <= 6; ++b)
-        for (int a = 1; a <= 6; ++a) {
-          const double kab = stiff_plate[(b - 1) * 6 + a - 1];
-          if (std::fabs(kab) < TINY) continue;
-          const int r = 6 * (ip - 1) + a, c = 6 * (ip - 1) + b;
-          w.element_stiffness(r, c) = w.element_stiffness(r, c) - s.shape_values(ip) * kab;
-        }
+    // The derivative of the forces b^T F(b u) below: b^T K b, the head
+    // stiffness entering with the opposite sign of the forces.
+    double kb[6][PLATE_MAX_EVAB] = {};
+    for (int a = 0; a < 6; ++a)
+      for (int c = 0; c < 6; ++c) {
+        const double kac = stiff_plate[c * 6 + a];
+        if (std::fabs(kac) < TINY) continue;
+        for (int col = 0; col < nevab; ++col) kb[a][col] = kb[a][col] + kac * op.b[c][col];
+      }
+    for (int col = 0; col < nevab; ++col)
+      for (int row = 0; row < nevab; ++row) {
+        double sum = 0.0;
+        for (int a = 0; a < 6; ++a) sum = sum + op.b[a][row] * kb[a][col];
+        if (sum == 0.0) continue;
+        w.element_stiffness(row + 1, col + 1) = w.element_stiffness(row + 1, col + 1) - sum;
+      }
 
     double forces[6], forces_plate[6];
     pile_head_response(k, forces, disp_pile, pile_status);
@@ -484,12 +522,14 @@ void couple_pile_heads(PlateModel& m, int e, int& status) {
       return;
     }
     mat6_mul(forces_plate, PLATE_FROM_PILE, forces, 1);
-    for (int ip = 1; ip <= nnode; ++ip)
-      for (int d = 1; d <= 6; ++d) {
-        if (std::fabs(forces_plate[d - 1]) < TINY) continue;
-        const int r = 6 * (ip - 1) + d;
-        m.element_loads(r, e) = m.element_loads(r, e) + s.shape_values(ip) * forces_plate[d - 1];
+    for (int row = 0; row < nevab; ++row) {
+      double sum = 0.0;
+      for (int a = 0; a < 6; ++a) {
+        if (std::fabs(forces_plate[a]) < TINY) continue;
+        sum = sum + op.b[a][row] * forces_plate[a];
       }
+      m.element_loads(row + 1, e) = m.element_loads(row + 1, e) + sum;
+    }
   }
 }
 

@@ -55,6 +55,32 @@ void db_bending(int nnode);
 // pile-head routine that found a data fault; the call then returns at once.
 void plate_stiffness(PlateModel& m, int& status);
 
+// How a pile-head point follows the nodes of its element: the head
+// displacement in plate axes is w(a) = sum over the element's degrees of
+// freedom r of b(a, r) u(r). The translations and the two slopes are
+// interpolated by the shape functions; the rotation about the plate's
+// normal is the membrane's in-plane rotation 1/2 (dv/dx - du/dy) at the
+// point, so that a pile's torsion takes part with its lateral forces as
+// under a rigid cap (the nodes' drilling rotations, tied to nothing else,
+// take no part). The pile's force F (plate axes) acts on the element as
+// b^T F and its stiffness as b^T K b: the tangent is the derivative of the
+// forces the iteration balances, between every pair of the element's nodes.
+struct PileHeadOperator {
+  int nevab = 0;
+  double b[6][PLATE_MAX_EVAB] = {};
+};
+
+// The operator of the point (xi, eta) of element e (loads the element's
+// coordinates into the shape work state). False, with status
+// STATUS_PLATE_ZERO_AREA and jacob2's diagnosis, when the element's
+// mapping has no positive determinant at the point.
+bool pile_head_operator(PlateModel& m, int e, double xi, double eta, PileHeadOperator& op,
+                        int& status);
+
+// w := b u for the element's displacements a (+ b when given).
+void head_displacement(const PlateModel& m, int e, const PileHeadOperator& op,
+                       const PlateVec2<double>& a, const PlateVec2<double>* b, double w[6]);
+
 // The pile-head points of element e, coupled into element_stiffness and
 // element_loads (a step of plate_stiffness).
 void couple_pile_heads(PlateModel& m, int e, int& status);

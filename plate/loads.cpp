@@ -257,20 +257,16 @@ void add_vector(PlateVec2<double>& a, PlateVec2<double>& b, long n) {
 }
 
 void final_pile_heads(PlateModel& m, int& status) {
-  const auto& s = plate_shape_work;
   kflag = 1;
   if (m.c.ipile <= 0 || m.c.nctsti <= 0) return;
   rec::out_list(PLATE_TRACE_FILE, "ITER = ", m.s.iter);
   for (int p = 1; p <= m.c.nctsti; ++p) {
     const int e = m.pile_elements(p);
-    shape_at(m, m.pile_points(1, p), m.pile_points(2, p));
+    // The head follows the plate as in the iteration.
+    PileHeadOperator op;
+    if (!pile_head_operator(m, e, m.pile_points(1, p), m.pile_points(2, p), op, status)) return;
     double w[6], d[6];
-    for (int dof = 1; dof <= 6; ++dof) {
-      double sum = 0.0;
-      for (int k = 1; k <= m.c.nnode; ++k)
-        sum = sum + s.shape_values(k) * m.asdis(dof, m.plate_connect(k, e));
-      w[dof - 1] = sum;
-    }
+    head_displacement(m, e, op, m.asdis, nullptr, w);
     rec::out_list(PLATE_TRACE_FILE, p);
     rec::out(PLATE_TRACE_FILE, "('DDD  ',7E13.5)", std::span<const double>(w, 6));
     plate_to_pile(w, d);

@@ -34,9 +34,7 @@ constexpr int PLATE_UNITS[] = {PLATE_DATA_FILE,        PLATE_LISTING_FILE,    PL
 
 // Closes every plate unit on every way out of the run, exceptions included.
 struct PlateFiles {
-  ~PlateFiles() {
-    for (int unit : PLATE_UNITS) rec::close(unit);
-  }
+  ~PlateFiles() { plate_close_units(); }
 };
 
 int clamp_int(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
@@ -189,6 +187,41 @@ void prescribe_increments(PlateModel& m) {
   }
 }
 
+}  // namespace
+
+bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status) {
+  const long n = 6L * m.c.npoin;
+  PlateSteps& s = m.s;
+  m.element_loads.fill(0.0);
+  fill_value(m.dsdis, n, 0.0);
+  plate_stiffness(m, status);
+  if (status != 0) return false;
+  rec::out_list(PLATE_TRACE_FILE, "ITER = ", s.iter, s.step);
+  plate_loads(m, status);
+  if (status != 0) return false;
+
+  fill_value(m.nodal_rhs, n, 0.0);
+  assemble_vector(m, m.element_loads, m.nodal_rhs);
+  nodal_norms(m.nodal_rhs, norms.rhs, norms.rrhs, n);
+  fill_value(m.nodal_rhs, n, 0.0);
+
+  prescribe_increments(m);
+  front_solve(m, m.fixed_increments, status);
+  if (status != 0) return false;
+
+  trace_nodes(m, "DSDIS", m.dsdis);
+  add_vector(m.tsdis, m.dsdis, n);
+  trace_nodes(m, "TSDIS", m.tsdis);
+  trace_nodes(m, "ASDIS + TSDIS", m.asdis, &m.tsdis);
+
+  nodal_norms(m.dsdis, norms.d, norms.r, n);
+  nodal_norms(m.tsdis, norms.u, norms.ru, n);
+  s.iter = s.iter + 1;
+  return true;
+}
+
+namespace {
+
 // One step attempt: true when it converged. status non-zero: a fault.
 bool solve_step(PlateModel& m, int& status) {
   const long n = 6L * m.c.npoin;
@@ -200,45 +233,20 @@ bool solve_step(PlateModel& m, int& status) {
              s.dtcur);
   fill_value(m.tsdis, n, 0.0);
   for (;;) {
-    m.element_loads.fill(0.0);
-    fill_value(m.dsdis, n, 0.0);
-    plate_stiffness(m, status);
-    if (status != 0) return false;
-    rec::out_list(PLATE_TRACE_FILE, "ITER = ", s.iter, s.step);
-    plate_loads(m, status);
-    if (status != 0) return false;
-
-    fill_value(m.nodal_rhs, n, 0.0);
-    assemble_vector(m, m.element_loads, m.nodal_rhs);
-    double rhs = 0.0, rrhs = 0.0;
-    nodal_norms(m.nodal_rhs, rhs, rrhs, n);
-    fill_value(m.nodal_rhs, n, 0.0);
-
-    prescribe_increments(m);
-    front_solve(m, m.fixed_increments, status);
-    if (status != 0) return false;
-
-    trace_nodes(m, "DSDIS", m.dsdis);
-    add_vector(m.tsdis, m.dsdis, n);
-    trace_nodes(m, "TSDIS", m.tsdis);
-    trace_nodes(m, "ASDIS + TSDIS", m.asdis, &m.tsdis);
-
-    double d = 0.0, r = 0.0, u = 0.0, ru = 0.0;
-    nodal_norms(m.dsdis, d, r, n);
-    nodal_norms(m.tsdis, u, ru, n);
-    s.iter = s.iter + 1;
-    const double err1 = u != 0.0 ? d / u : d;
-    const double err2 = ru != 0.0 ? r / ru : r;
+    PlateIterationNorms it;
+    if (!plate_iteration(m, it, status)) return false;
+    const double err1 = it.u != 0.0 ? it.d / it.u : it.d;
+    const double err2 = it.ru != 0.0 ? it.r / it.ru : it.r;
     rec::out(CONSOLE, "('ITER =',I5,' ERR1 =',E11.4,' ERR2 = ',E11.4)", s.iter, err1, err2);
     for (int unit : {PLATE_LOG_FILE, PLATE_TRACE_FILE})
       rec::out(unit,
                "('ITER =',I5,' ERR1 =',E11.4,' D = ',E11.4,' U =',E11.4,' RHS = ',E11.4,/,"
                "'      ',5X,' ERR2 =',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)",
-               s.iter, err1, d, u, rhs, err2, r, ru, rrhs);
+               s.iter, err1, it.d, it.u, it.rhs, err2, it.r, it.ru, it.rrhs);
 
     if (s.iter == 1) continue;
-    const bool translations = err1 <= s.tol || rhs <= small || d <= small || u <= small;
-    const bool rotations = err2 <= s.tol || rrhs <= small || r <= small || ru <= small;
+    const bool translations = err1 <= s.tol || it.rhs <= small || it.d <= small || it.u <= small;
+    const bool rotations = err2 <= s.tol || it.rrhs <= small || it.r <= small || it.ru <= small;
     if (translations && rotations) return true;
     if (s.iter > s.maxiter) return false;
   }
@@ -306,16 +314,25 @@ void close_plate_files(int& status) {
 
 }  // namespace
 
+bool plate_start(PlateModel& m, int& status) {
+  if (!open_files(status)) return false;
+  if (!read_control_records(m, status)) return false;
+  plate_input(m, status);
+  if (status != 0) return false;
+  rec::close(PLATE_DATA_FILE);
+  return true;
+}
+
+void plate_close_units() {
+  for (int unit : PLATE_UNITS) rec::close(unit);
+}
+
 void plate_run(int& status) {
   PlateFiles files;
   auto model = std::make_unique<PlateModel>();
   PlateModel& m = *model;
 
-  if (!open_files(status)) return;
-  if (!read_control_records(m, status)) return;
-  plate_input(m, status);
-  if (status != 0) return;
-  rec::close(PLATE_DATA_FILE);
+  if (!plate_start(m, status)) return;
 
   run_steps(m, status);
   if (status != 0) return;

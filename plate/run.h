@@ -1,7 +1,31 @@
 #pragma once
 // The plate run of a flexible cap.
 
+#include "plate/plate_model.h"
+
 namespace orven {
+
+// The norms of one plate iteration: of the assembled right-hand side, of
+// the increment and of the step's displacement, translations and rotations
+// apart.
+struct PlateIterationNorms {
+  double rhs = 0.0, rrhs = 0.0, d = 0.0, r = 0.0, u = 0.0, ru = 0.0;
+};
+
+// The start of a plate run: the name file, the plate files, the control
+// records and the rest of the plate data (read, echoed, checked, points
+// located); the data file is closed again. False with status set when any
+// of it fails.
+bool plate_start(PlateModel& m, int& status);
+
+// One Newton iteration of the load step in hand at TCUR: element matrices
+// and out-of-balance forces at asdis + tsdis, the external loads, the
+// frontal solution for the increment dsdis, added to tsdis; ITER counts it.
+// False with status set on a fault.
+bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status);
+
+// Closes every unit of the plate run (its files and scratch files).
+void plate_close_units();
 
 // One finite-element analysis of the cap: the file names from the name file
 // "oslab.dat" (records 3 to 5, each with its plate ending: data file and

@@ -95,7 +95,11 @@ void jacob2(int element, double& det, int point, int nodes, int& status) {
   }
   w.gauss_point_coords(1, point) = x;
   w.gauss_point_coords(2, point) = y;
+  cartesian_derivatives(element, det, nodes, status);
+}
 
+void cartesian_derivatives(int element, double& det, int nodes, int& status) {
+  auto& w = plate_shape_work;
   for (int a = 1; a <= 2; ++a)
     for (int b = 1; b <= 2; ++b) {
       double s = 0.0;

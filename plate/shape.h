@@ -34,4 +34,9 @@ void shape_quad(double xi, double eta, int nodes);
 // listing and sets status to STATUS_PLATE_ZERO_AREA.
 void jacob2(int element, double& det, int point, int nodes, int& status);
 
+// jacob2 without the point's coordinates: the Jacobian, det and the
+// Cartesian derivatives at the point of the last shape_quad (a pile-head
+// point), with the same diagnosis.
+void cartesian_derivatives(int element, double& det, int nodes, int& status);
+
 }  // namespace orven

@@ -9,6 +9,7 @@
 // each record). Records end in LF; a CR before the LF of a record read is
 // dropped. Bytes pass through unchanged (no locale, no code conversion).
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -262,6 +263,40 @@ ReadStatus in_unformatted(int unit, A&... refs) {
 
 // Reads one whole record as it stands (without its LF, CR dropped).
 ReadStatus read_record(int unit, std::string& line);
+
+// Reads the unformatted records before a unit's position backwards, the last
+// first, as backspace, read, backspace would for each of them, but taking the
+// file in blocks of block_bytes (one seek and one read per block, however
+// many records it holds; a record longer than a block is read whole). While
+// a reader is live nothing else may use its unit. Its end leaves the unit
+// at the start of the last record it returned, as the backspaces would
+// (the next write cuts off what follows); after a read that met the end of
+// the file, the reader starts at the last record.
+class BackwardRecords {
+ public:
+  static constexpr std::size_t DEFAULT_BLOCK_BYTES = std::size_t{8} << 20;
+  explicit BackwardRecords(int unit, std::size_t block_bytes = DEFAULT_BLOCK_BYTES);
+  ~BackwardRecords();
+  BackwardRecords(const BackwardRecords&) = delete;
+  BackwardRecords& operator=(const BackwardRecords&) = delete;
+
+  // The record before the position, and the position moves to its start:
+  // end at the start of the file, error on a unit that is not open for
+  // unformatted records or on a damaged record (the position stays). The
+  // bytes stay valid until the next call or the reader's end.
+  ReadStatus previous(std::string_view& record);
+
+ private:
+  // Makes the block hold the file's bytes from..to.
+  bool cover(long from, long to);
+  int unit_;
+  bool usable_ = false;
+  std::size_t block_bytes_;
+  long pos_ = 0;              // the reader's position in the file
+  long first_ = 0, last_ = 0;  // the file's bytes the block holds
+  std::string block_;
+  long taken_ = 0;            // records returned
+};
 
 // Test-only: closes every unit and forgets all unit state and write faults.
 void reset_for_tests();

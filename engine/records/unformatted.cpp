@@ -4,6 +4,7 @@
 // an ordinary unformatted sequential READ. Integers are 32-bit, reals
 // 64-bit, texts their bytes.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -141,3 +142,67 @@ ReadStatus read_unformatted(int unit, const RefList& l) {
 }
 
 }  // namespace orven::rec::detail
+
+namespace orven::rec {
+
+using core::Unit;
+
+BackwardRecords::BackwardRecords(int unit, std::size_t block_bytes)
+    : unit_(unit), block_bytes_(block_bytes > 0 ? block_bytes : 1) {
+  Unit* u = core::find(unit);
+  if (!u || u->is_stderr || u->form != Form::unformatted) return;
+  if (std::fflush(u->f) != 0) u->failed = true;
+  // After a read met the end, the position is already after the last
+  // record: the end itself is no record to step over.
+  u->at_end = false;
+  pos_ = core::tell(*u);
+  usable_ = pos_ >= 0;
+}
+
+BackwardRecords::~BackwardRecords() {
+  Unit* u = usable_ ? core::find(unit_) : nullptr;
+  if (!u) return;
+  core::seek(*u, pos_);
+  if (taken_ > 0) {
+    u->may_have_tail = true;
+    u->records = u->records > taken_ ? u->records - taken_ : 0;
+  }
+}
+
+bool BackwardRecords::cover(long from, long to) {
+  if (from >= first_ && to <= last_) return true;
+  Unit* u = core::find(unit_);
+  if (!u) return false;
+  // A block that ends at to, reaching further back when a record is longer.
+  const long span = static_cast<long>(std::min(block_bytes_, static_cast<std::size_t>(to)));
+  const long lo = std::min(from, to - span);
+  block_.resize(static_cast<std::size_t>(to - lo));
+  core::seek(*u, lo);
+  if (!core::read_bytes(*u, block_.data(), block_.size())) {
+    first_ = last_ = 0;
+    block_.clear();
+    return false;
+  }
+  first_ = lo;
+  last_ = to;
+  return true;
+}
+
+ReadStatus BackwardRecords::previous(std::string_view& record) {
+  if (!usable_ || !core::find(unit_)) return ReadStatus::error;
+  if (pos_ == 0) return ReadStatus::end;
+  std::int32_t tail = 0, head = 0;
+  if (pos_ < 8 || !cover(pos_ - 4, pos_)) return ReadStatus::error;
+  std::memcpy(&tail, block_.data() + (pos_ - 4 - first_), 4);
+  if (tail < 0 || static_cast<long>(tail) > pos_ - 8) return ReadStatus::error;
+  const long start = pos_ - 8 - static_cast<long>(tail);
+  if (!cover(start, pos_)) return ReadStatus::error;
+  std::memcpy(&head, block_.data() + (start - first_), 4);
+  if (head != tail) return ReadStatus::error;  // a damaged record
+  record = std::string_view(block_.data() + (start + 4 - first_), static_cast<std::size_t>(tail));
+  pos_ = start;
+  ++taken_;
+  return ReadStatus::ok;
+}
+
+}  // namespace orven::rec

@@ -177,7 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // 100 kN along Y; 1200 kN down, 60 kN along Z and a
                     // torsional moment of 80 kN m.
                     Example{"plate-cap.dat", true, true, 2, SQUARE_IN_PLANE,
-                            {{2400.0, 100.0, 0.0, 0.0, 0.0, 0.0}, {1200.0, 0.0, 60.0, 80.0, 0.0, 0.0}}}),
+                            {{2400.0, 100.0, 0.0, 0.0, 0.0, 0.0}, {1200.0, 0.0, 60.0, 80.0, 0.0, 0.0}}},
+                    // 2000 kN down and 100 kN along Y at (y, z) = (0.3, 0.2):
+                    // moments -100 x 0.2 about X, 2000 x 0.2 about Y and
+                    // -2000 x 0.3 about Z.
+                    Example{"plate-cap-ordinary.dat", true, true, 2, SQUARE_IN_PLANE,
+                            {{2000.0, 100.0, 0.0, -20.0, 400.0, -600.0}, {1200.0, 0.0, 60.0, 80.0, 0.0, 0.0}}}),
     [](const testing::TestParamInfo<Example>& info) {
       std::string name = info.param.file;
       name = name.substr(0, name.find('.'));

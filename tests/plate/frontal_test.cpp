@@ -132,6 +132,26 @@ void restrain(PlateModel& m, const std::vector<int>& nodes, std::mt19937& rng,
   }
 }
 
+// A random system on a mesh of nnode-node elements with the given nodes
+// restrained: the model checked (its front sized), the element matrices and
+// right-hand sides, and the restraints with their codes and values.
+struct RandomSystem {
+  PlateModel m;
+  std::vector<int> code;
+  std::vector<double> value;
+  PlateVec2<double> prescribed;
+};
+
+void random_restrained_system(RandomSystem& s, const GridMesh& g, const std::vector<int>& fixed,
+                              std::mt19937& rng) {
+  test::build_model(s.m, g, 2);
+  int status = 0;
+  check2(s.m, status);
+  ASSERT_EQ(status, 0);
+  random_system(s.m, rng);
+  restrain(s.m, fixed, rng, s.code, s.value, s.prescribed);
+}
+
 TEST(FrontSolve, AgreesWithADenseSolveOfRandomSystems) {
   PlateDir dir("front_dense");
   open_scratch();
@@ -143,16 +163,13 @@ TEST(FrontSolve, AgreesWithADenseSolveOfRandomSystems) {
                {8, 1, 3, {}}};
   for (const Case& c : cases) {
     GridMesh g(c.nnode, c.nx, c.ny, 3.0, 2.0);
-    PlateModel m;
-    test::build_model(m, g, 2);
+    RandomSystem sys;
+    random_restrained_system(sys, g, c.fixed, rng);
+    PlateModel& m = sys.m;
+    const std::vector<int>& code = sys.code;
+    const std::vector<double>& value = sys.value;
+    const PlateVec2<double>& prescribed = sys.prescribed;
     int status = 0;
-    check2(m, status);
-    ASSERT_EQ(status, 0);
-    random_system(m, rng);
-    std::vector<int> code;
-    std::vector<double> value;
-    PlateVec2<double> prescribed;
-    restrain(m, c.fixed, rng, code, value, prescribed);
     const Dense want = dense_solve(m, code, value);
     m.dsdis.fill(0.0);
     front_solve(m, prescribed, status);
@@ -225,6 +242,102 @@ TEST(FrontSolve, AllNodesRestrainedAtZeroAndCodeTwo) {
   EXPECT_NEAR(m.dsdis(3, 5), want.u[6 * 4 + 2], 1e-12);
   EXPECT_NE(m.dsdis(3, 5), 0.0);
   EXPECT_EQ(m.nodal_rhs(3, 5), 2.5 * m.dsdis(3, 5));
+}
+
+// The back-substitution takes the first equations from memory within its
+// budget and reads the others backwards from the scratch file in blocks:
+// all from the file (in blocks that hold many records, or a record across
+// several), partly from each, all from memory, or from the file because the
+// store's memory cannot be had give the same increments and reactions to
+// the last bit, and the same scratch file byte for byte. Where the
+// equation unit is left shows which way each took: at the start of the
+// first record read back from the file, at the end when none was.
+TEST(FrontSolve, EquationsFromMemoryOrFromTheFileGiveTheSameSolution) {
+  PlateDir dir("front_budget");
+  std::mt19937 rng(77);
+  GridMesh g(8, 3, 2, 3.0, 2.0);
+  RandomSystem sys;
+  random_restrained_system(sys, g, {1, 7, 20}, rng);
+  PlateModel& m = sys.m;
+  m.fixed_codes(2, 2) = 2;
+  ASSERT_EQ(m.front_limit, 73);
+  const std::size_t record = 4 + 8 * 73 + 8 + 4 + 4 + 4;
+  const std::size_t equations = 6 * static_cast<std::size_t>(m.c.npoin);
+
+  struct Solved {
+    std::vector<double> dsdis, reactions;
+    std::string scratch;
+    std::size_t next = 0;  // the record the next read of the unit gives, 0 at the end
+  };
+  auto solve = [&](const EquationReadback& how) {
+    set_equation_readback(how);
+    open_scratch();
+    m.dsdis.fill(0.0);
+    int st = 0;
+    front_solve(m, sys.prescribed, st);
+    EXPECT_EQ(st, 0);
+    std::string next;
+    const bool more = rec::in_unformatted(PLATE_EQUATION_SCRATCH, next) == rec::ReadStatus::ok;
+    rec::close_all();
+    set_equation_readback({});
+    Solved s;
+    for (long g2 = 1; g2 <= m.dsdis.flat_size(); ++g2) {
+      s.dsdis.push_back(m.dsdis.flat(g2));
+      s.reactions.push_back(m.nodal_rhs.flat(g2));
+    }
+    s.scratch = dir.read("fort2");
+    if (more) {
+      const std::size_t at = s.scratch.find(next);
+      EXPECT_EQ(at % record, 4u);
+      s.next = at / record + 1;
+    }
+    return s;
+  };
+  struct Way {
+    const char* name;
+    EquationReadback how;
+    std::size_t first_next, last_next;  // where the unit may be left
+  };
+  const EquationReadback defaults;
+  const Way ways[] = {
+      {"all from the file", {0, defaults.block_bytes, false}, 1, 1},
+      {"from the file, records across blocks", {0, 100, false}, 1, 1},
+      {"from the file, blocks ending inside records", {0, 1000, false}, 1, 1},
+      // 20000 bytes hold some of the 174 equations of at most 73 reals.
+      {"partly from memory", {20000, 1000, false}, 2, equations},
+      {"all from memory", defaults, 0, 0},
+      {"store cannot be had", {defaults.memory_budget, defaults.block_bytes, true}, 1, 1},
+  };
+  const Solved first = solve(ways[0].how);
+  EXPECT_EQ(first.scratch.size(), record * equations);
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    const Solved s = solve(w.how);
+    EXPECT_GE(s.next, w.first_next);
+    EXPECT_LE(s.next, w.last_next);
+    EXPECT_EQ(s.scratch, first.scratch);
+    ASSERT_EQ(s.dsdis.size(), first.dsdis.size());
+    for (std::size_t i = 0; i < s.dsdis.size(); ++i) {
+      EXPECT_EQ(s.dsdis[i], first.dsdis[i]) << i;
+      EXPECT_EQ(s.reactions[i], first.reactions[i]) << i;
+    }
+  }
+  // The store counts in the plate model's working space: control words
+  // that ask for (nearly) all of it leave the store nothing.
+  {
+    SCOPED_TRACE("no working space left");
+    const int ndlod = m.c.ndlod;
+    m.c.ndlod = static_cast<int>(PLATE_MAX_ARRAY_BYTES / (6 * sizeof(double)));
+    const Solved s = solve({});
+    m.c.ndlod = ndlod;
+    EXPECT_EQ(s.next, 1u);
+    EXPECT_EQ(s.scratch, first.scratch);
+    EXPECT_EQ(s.dsdis, first.dsdis);
+    EXPECT_EQ(s.reactions, first.reactions);
+  }
+  const Dense want = dense_solve(m, sys.code, sys.value);
+  for (std::size_t i = 0; i < want.u.size(); ++i)
+    EXPECT_NEAR(first.dsdis[i], want.u[i], 1e-9 * (1.0 + std::fabs(want.u[i]))) << i;
 }
 
 TEST(FrontSolve, ZeroPivotIsDiagnosedWithItsVariable) {

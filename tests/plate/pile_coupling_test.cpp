@@ -194,8 +194,11 @@ TEST_F(StiffPlateOnPiles, TorsionIsCarriedByTheLateralPileForces) {
   EXPECT_NEAR(-phi, want[3], 5e-3 * want[3]);
 }
 
-// One pile under the centre of a single stiff 8-node element, the plate
-// data written by hand (plate axes: the load -P on w is P downwards).
+// One pile under the centre of an element of a stiff 2 x 2 plate, the
+// plate data written by hand (plate axes: the load -P on w is P
+// downwards). One element alone would not do: besides its six rigid
+// motions it has a bending mode without strain at its four Gauss points,
+// and one pile point restrains six motions only.
 class OnePileUnderAnElement : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -210,7 +213,7 @@ class OnePileUnderAnElement : public ::testing::Test {
   }
 
   int run(int maxiter, double dtmin, int pile_points = 1) {
-    test::GridMesh g(8, 1, 1, 60.0, 60.0);
+    test::GridMesh g(8, 2, 2, 60.0, 60.0);
     for (double& x : g.x) x -= 30.0;
     for (double& y : g.y) y -= 30.0;
     test::PlateData data(g);
@@ -220,7 +223,7 @@ class OnePileUnderAnElement : public ::testing::Test {
     data.dtmin = dtmin;
     data.ipile = 1;
     data.conc_loads.push_back(load_at);
-    for (int k = 0; k < pile_points; ++k) data.pile_points.push_back("0.0 0.0");
+    for (int k = 0; k < pile_points; ++k) data.pile_points.push_back("-15.0 -15.0");
     dir->write_data(data.text());
     kflag = 0;
     int status = 0;
@@ -228,16 +231,29 @@ class OnePileUnderAnElement : public ::testing::Test {
     return status;
   }
 
+  // One 8-node element of side 60 in memory, with the pile at (xi, eta).
+  static void one_element_model(PlateModel& m, double xi, double eta) {
+    test::GridMesh g(8, 1, 1, 60.0, 60.0);
+    test::build_model(m, g, 2);
+    m.c.ipile = 1;
+    m.c.nctsti = 1;
+    m.pile_elements.resize(1);
+    m.pile_points.resize(2, 1);
+    m.pile_elements(1) = 1;
+    m.pile_points(1, 1) = xi;
+    m.pile_points(2, 1) = eta;
+  }
+
   test::ElasticPile pile;
   std::unique_ptr<PlateDir> dir;
-  std::string load_at = "0.0 0.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
+  std::string load_at = "-15.0 -15.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
 };
 
 TEST_F(OnePileUnderAnElement, ConvergesToThePileStiffnessAndEndsWithTheFinalPass) {
   ASSERT_EQ(run(50, 0.1), 0);
   const std::string listing = dir->listing();
-  // A rigid plate: every node moves down by P / ka.
-  for (int n = 1; n <= 8; ++n) {
+  // A rigid plate loaded over its pile: every node moves down by P / ka.
+  for (int n = 1; n <= 21; ++n) {
     auto v = test::listed_node(listing, "DISPLACEMENTS", n);
     ASSERT_EQ(v.size(), 6u);
     EXPECT_NEAR(v[2], -1000.0 / pile.axial_slope, 1e-4 * 1000.0 / pile.axial_slope) << n;
@@ -251,8 +267,18 @@ TEST_F(OnePileUnderAnElement, ConvergesToThePileStiffnessAndEndsWithTheFinalPass
 }
 
 TEST_F(OnePileUnderAnElement, StepsThatFailAreHalvedDownToTheSmallestIncrement) {
-  // Off the pile, the lumped head stiffness needs more than the two
-  // iterations that an iteration limit of 1 allows: every attempt fails.
+  // A head curve that softens tenfold beyond a settlement of 2E-7 (every
+  // load level of the test goes past it): the Newton iteration needs a
+  // third iteration, more than an iteration limit of 1 allows, so every
+  // attempt fails.
+  const double ka = pile.axial_slope, kink = 2.0e-7, reach = 10.0;
+  const double x[7] = {-reach, -kink, -1.0e-9, 0.0, 1.0e-9, kink, reach};
+  axial_curves.user_count(1) = 7;
+  for (int m = 1; m <= 7; ++m) {
+    const double v = x[m - 1], past = std::fabs(v) > kink ? std::fabs(v) - kink : 0.0;
+    axial_curves.user_movement(m, 1) = v;
+    axial_curves.user_load(m, 1) = std::copysign(ka * (std::fabs(v) - past) + 0.1 * ka * past, v);
+  }
   load_at = "12.0 -7.0 0.0 0.0 -1000.0 0.0 0.0 0.0";
   rec::open(REPORT_FILE, "main.out", rec::Access::write);
   rec::open(RUN_LOG, "main.log", rec::Access::write);
@@ -288,17 +314,9 @@ TEST_F(OnePileUnderAnElement, StepsThatFailAreHalvedDownToTheSmallestIncrement) 
             std::string::npos);
 }
 
-TEST_F(OnePileUnderAnElement, APointAtACornerCouplesThatNodeAlone) {
-  test::GridMesh g(8, 1, 1, 60.0, 60.0);
+TEST_F(OnePileUnderAnElement, APointAtACornerCouplesThatNodeAloneButForItsTwist) {
   PlateModel m;
-  test::build_model(m, g, 2);
-  m.c.ipile = 1;
-  m.c.nctsti = 1;
-  m.pile_elements.resize(1);
-  m.pile_points.resize(2, 1);
-  m.pile_elements(1) = 1;
-  m.pile_points(1, 1) = -1.0;
-  m.pile_points(2, 1) = -1.0;
+  one_element_model(m, -1.0, -1.0);
   rec::open(PLATE_TRACE_FILE, "trace", rec::Access::write);
   // Node 1 lowered and tilted in the plate's x-z plane.
   m.asdis(3, 1) = -0.01;
@@ -316,17 +334,91 @@ TEST_F(OnePileUnderAnElement, APointAtACornerCouplesThatNodeAlone) {
   EXPECT_EQ(lines[0].substr(0, 44), "DDD    0.00000E+00  0.00000E+00 -0.10000E-01");
   EXPECT_EQ(lines[1].substr(0, 83),
             "DD2    0.10000E-01  0.00000E+00  0.00000E+00  0.00000E+00 -0.20000E-03  0.00000E+00");
-  // Only node 1's block receives stiffness, and node 1 alone the forces.
+  // Translations and slopes couple node 1 alone. The twist of the head is
+  // the plate's in-plane rotation 1/2 (dv/dx - du/dy) at the corner: by the
+  // derivatives of the 8-node functions there (dN/dxi of nodes 1, 2, 5 =
+  // -1.5, -0.5, 2 and dN/deta of nodes 1, 4, 8 likewise, over a side of 60)
+  // it weighs u of nodes 1, 4, 8 by 1/40, 1/120, -1/30 and v of nodes 1, 2,
+  // 5 by -1/40, -1/120, 1/30, and the pile's torsional stiffness kt enters
+  // between them as kt b_r b_c. No drilling rotation takes part.
   const auto& k = plate_element_work.element_stiffness;
+  const double kt = pile.torsion_slope;
+  double twist[48] = {};
+  twist[0] = 1.0 / 40.0;          // u of node 1
+  twist[1] = -1.0 / 40.0;         // v of node 1
+  twist[6 * 3] = 1.0 / 120.0;     // u of node 4
+  twist[6 * 1 + 1] = -1.0 / 120.0;  // v of node 2
+  twist[6 * 7] = -1.0 / 30.0;     // u of node 8
+  twist[6 * 4 + 1] = 1.0 / 30.0;  // v of node 5
   for (int r = 1; r <= 48; ++r)
-    for (int c = 1; c <= 48; ++c)
+    for (int c = 1; c <= 48; ++c) {
+      const double want = kt * twist[r - 1] * twist[c - 1];
       if (r > 6 || c > 6) {
-        EXPECT_EQ(k(r, c), 0.0) << r << "," << c;
+        EXPECT_NEAR(k(r, c), want, 1e-6 * kt / 900.0) << r << "," << c;
       }
+    }
+  for (int i = 1; i <= 48; i += 6) {
+    for (int c = 1; c <= 48; ++c) {
+      EXPECT_EQ(k(i + 5, c), 0.0) << "drilling row of position " << (i + 5) / 6;
+      EXPECT_EQ(k(c, i + 5), 0.0) << "drilling column of position " << (i + 5) / 6;
+    }
+  }
   EXPECT_GT(k(3, 3), 0.0);
-  for (int r = 7; r <= 48; ++r) EXPECT_EQ(m.element_loads(r, 1), 0.0) << r;
-  // The pile pushes the lowered corner back up.
+  // The pile pushes the lowered corner back up; the head is not twisted,
+  // so the other nodes receive no more than the rounding of a torque of 0.
   EXPECT_GT(m.element_loads(3, 1), 0.0);
+  for (int r = 7; r <= 48; ++r)
+    EXPECT_NEAR(m.element_loads(r, 1), 0.0, 1e-12 * m.element_loads(3, 1)) << r;
+}
+
+// The plate iteration balances the forces b^T F(b u) of a pile inside an
+// element; its tangent must be their derivative, between every pair of the
+// element's nodes. Checked against central differences of the element
+// forces over every degree of freedom of the element, at a displaced and
+// tilted state, for a point off the centre and for the centre.
+TEST_F(OnePileUnderAnElement, InsideAnElementTheTangentIsTheDerivativeOfTheForces) {
+  PlateModel m;
+  for (auto [xi, eta] : {std::pair{0.3, -0.55}, std::pair{0.0, 0.0}}) {
+    SCOPED_TRACE("xi " + std::to_string(xi) + ", eta " + std::to_string(eta));
+    one_element_model(m, xi, eta);
+    for (int n = 1; n <= 8; ++n)
+      for (int d = 1; d <= 6; ++d)
+        m.asdis(d, n) = (d <= 3 ? 1.0e-3 : 2.0e-5) * std::sin(1.3 * n + 0.7 * d);
+    auto forces = [&](std::vector<double>& f) {
+      plate_element_work.element_stiffness.fill(0.0);
+      m.element_loads.fill(0.0);
+      int status = 0;
+      couple_pile_heads(m, 1, status);
+      ASSERT_EQ(status, 0);
+      f.assign(48, 0.0);
+      for (int r = 1; r <= 48; ++r) f[r - 1] = m.element_loads(r, 1);
+    };
+    std::vector<double> f0, fp, fm;
+    forces(f0);
+    const auto k = plate_element_work.element_stiffness;
+    double largest = 0.0;
+    for (int r = 1; r <= 48; ++r)
+      for (int c = 1; c <= 48; ++c) largest = std::fmax(largest, std::fabs(k(r, c)));
+    for (int c = 1; c <= 48; ++c) {
+      const int n = m.plate_connect((c - 1) / 6 + 1, 1), d = (c - 1) % 6 + 1;
+      const double h = d <= 3 ? 1.0e-5 : 1.0e-7, keep = m.asdis(d, n);
+      m.asdis(d, n) = keep + h;
+      forces(fp);
+      m.asdis(d, n) = keep - h;
+      forces(fm);
+      m.asdis(d, n) = keep;
+      for (int r = 1; r <= 48; ++r)
+        EXPECT_NEAR(k(r, c), -(fp[r - 1] - fm[r - 1]) / (2.0 * h), 1e-4 * largest)
+            << "row " << r << ", column " << c;
+    }
+    if (xi == 0.0) {
+      // At the centre the corners take -1/4 and the mid-sides 1/2 of the
+      // head's vertical force.
+      for (int n = 2; n <= 8; ++n)
+        EXPECT_NEAR(f0[6 * (n - 1) + 2], f0[2] * (n <= 4 ? 1.0 : -2.0), 1e-12 * std::fabs(f0[2]))
+            << "node " << n;
+    }
+  }
 }
 
 TEST_F(StiffPlateOnPiles, ADataFaultOfAPileEndsThePlateRun) {

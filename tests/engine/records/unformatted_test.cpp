@@ -168,6 +168,175 @@ TEST_F(Unformatted, DamagedFilesAndWrongUse) {
   close(UNIT);
 }
 
+// Records of many lengths, the empty one included, each byte telling its
+// record and place.
+std::vector<std::string> varied_records() {
+  std::vector<std::string> v;
+  const int lengths[] = {0, 1, 4, 7, 13, 64, 300, 2, 0, 1000, 9, 5, 250, 3};
+  for (std::size_t k = 0; k < std::size(lengths); ++k) {
+    std::string r;
+    for (int i = 0; i < lengths[k]; ++i) r.push_back(static_cast<char>(k * 37 + i * 11));
+    v.push_back(r);
+  }
+  return v;
+}
+
+// Records just written, read backwards in blocks of every size from one
+// byte up, so that block ends fall in every part of a record (lengths,
+// bytes) and records span many blocks: each record comes back as
+// backspace, read, backspace give it, the last first; the unit is left
+// where those backspaces leave it (a read then gives the last record
+// returned, a write cuts off what follows).
+TEST_F(Unformatted, BackwardReaderGivesWhatBackspacesGiveAtEveryBlockSize) {
+  const std::vector<std::string> recs = varied_records();
+  const std::size_t n = recs.size();
+
+  // Where the reader or the backspaces leave the unit: what it reads next,
+  // its count of records, and the file after a write there.
+  struct After {
+    std::string next, file;
+    long records = 0;
+  };
+  auto finish = [&](After& a) {
+    std::string next;
+    if (in_unformatted(UNIT, next) == ReadStatus::ok) a.next = next;
+    a.records = records_read(UNIT);
+    out_unformatted(UNIT, std::string("new"));
+    EXPECT_TRUE(close(UNIT));
+    a.file = read_file(path("b.bin"));
+  };
+  auto write_all = [&] {
+    ASSERT_TRUE(open(UNIT, path("b.bin"), Access::write, Form::unformatted));
+    for (const std::string& r : recs) out_unformatted(UNIT, r);
+  };
+  for (std::size_t taken : {std::size_t{1}, std::size_t{5}, n}) {
+    // The oracle: backspace, read, backspace for each of the last records.
+    After want;
+    write_all();
+    for (std::size_t k = 0; k < taken; ++k) {
+      backspace(UNIT);
+      std::string r;
+      ASSERT_EQ(in_unformatted(UNIT, r), ReadStatus::ok);
+      ASSERT_EQ(r, recs[n - 1 - k]);
+      backspace(UNIT);
+    }
+    finish(want);
+    EXPECT_EQ(want.next, taken < n ? recs[n - taken] : recs[0]);
+
+    std::vector<std::size_t> blocks;
+    for (std::size_t b = 1; b <= 48; ++b) blocks.push_back(b);
+    for (std::size_t b : {64, 100, 1000, 1008, 4096}) blocks.push_back(b);
+    blocks.push_back(BackwardRecords::DEFAULT_BLOCK_BYTES);
+    for (std::size_t block : blocks) {
+      SCOPED_TRACE("block " + std::to_string(block) + ", taken " + std::to_string(taken));
+      write_all();
+      {
+        BackwardRecords back(UNIT, block);
+        for (std::size_t k = 0; k < taken; ++k) {
+          std::string_view r;
+          ASSERT_EQ(back.previous(r), ReadStatus::ok) << k;
+          ASSERT_EQ(r, recs[n - 1 - k]) << k;
+        }
+        if (taken == n) {
+          std::string_view r;
+          EXPECT_EQ(back.previous(r), ReadStatus::end);
+        }
+      }
+      After got;
+      finish(got);
+      EXPECT_EQ(got.next, want.next);
+      EXPECT_EQ(got.records, want.records);
+      EXPECT_EQ(got.file, want.file);
+    }
+  }
+}
+
+// Records gfortran writes (of 4 to 404 bytes), read back last first.
+TEST_F(Unformatted, BackwardReaderReadsWhatGfortranWrites) {
+  ORVEN_REQUIRE_GFORTRAN();
+  auto run = test::run_fortran_in(dir_.path(),
+                                  "program write_theirs\n"
+                                  "  implicit none\n"
+                                  "  integer :: k, i\n"
+                                  "  open(10, file='theirs.bin', form='unformatted', access='sequential',"
+                                  " status='replace')\n"
+                                  "  do k = 0, 50\n"
+                                  "    write(10) k, (dble(k) + 0.5d0 * i, i = 1, k)\n"
+                                  "  end do\n"
+                                  "  close(10)\n"
+                                  "end program\n");
+  ASSERT_TRUE(run.compiled && run.status == 0) << run.log;
+  for (std::size_t block : {std::size_t{7}, std::size_t{300}, BackwardRecords::DEFAULT_BLOCK_BYTES}) {
+    SCOPED_TRACE("block " + std::to_string(block));
+    ASSERT_TRUE(open(UNIT, (dir_ / "theirs.bin").string(), Access::read, Form::unformatted));
+    std::string r;
+    while (in_unformatted(UNIT, r) == ReadStatus::ok) {
+    }
+    BackwardRecords back(UNIT, block);
+    for (int k = 50; k >= 0; --k) {
+      std::string_view v;
+      ASSERT_EQ(back.previous(v), ReadStatus::ok) << k;
+      ASSERT_EQ(v.size(), 4u + 8u * k);
+      std::int32_t first = -1;
+      std::memcpy(&first, v.data(), 4);
+      EXPECT_EQ(first, k);
+      for (int i = 1; i <= k; ++i) {
+        double x = 0.0;
+        std::memcpy(&x, v.data() + 4 + 8 * (i - 1), 8);
+        EXPECT_EQ(x, k + 0.5 * i);
+      }
+    }
+    std::string_view v;
+    EXPECT_EQ(back.previous(v), ReadStatus::end);
+  }
+}
+
+// A damaged record stops the reader where it stands (it stays an error); a
+// unit that holds no unformatted records is an error, an empty file the end.
+TEST_F(Unformatted, BackwardReaderRefusesDamagedRecords) {
+  const std::string good = raw(std::int32_t{4}) + raw(std::int32_t{5}) + raw(std::int32_t{4});
+  const std::string damaged[] = {
+      good + raw(std::int32_t{4}) + raw(std::int32_t{6}) + raw(std::int32_t{8}),  // lengths differ
+      good + raw(std::int32_t{4}) + raw(std::int32_t{6}) + raw(std::int32_t{400}),  // past the start
+      good + raw(std::int32_t{4}) + raw(std::int32_t{6}) + raw(std::int32_t{-4}),   // a subrecord
+  };
+  for (const std::string& content : damaged) {
+    for (std::size_t block : {std::size_t{3}, BackwardRecords::DEFAULT_BLOCK_BYTES}) {
+      { std::ofstream(path("d.bin"), std::ios::binary) << content; }
+      ASSERT_TRUE(open(UNIT, path("d.bin"), Access::read, Form::unformatted));
+      std::string r;
+      while (in_unformatted(UNIT, r) == ReadStatus::ok) {
+      }
+      {
+        BackwardRecords back(UNIT, block);
+        std::string_view v;
+        EXPECT_EQ(back.previous(v), ReadStatus::error);
+        EXPECT_EQ(back.previous(v), ReadStatus::error);
+      }
+      close(UNIT);
+    }
+  }
+  { std::ofstream(path("e.bin"), std::ios::binary); }
+  ASSERT_TRUE(open(UNIT, path("e.bin"), Access::read, Form::unformatted));
+  {
+    BackwardRecords back(UNIT);
+    std::string_view v;
+    EXPECT_EQ(back.previous(v), ReadStatus::end);
+  }
+  close(UNIT);
+  ASSERT_TRUE(open(UNIT, path("f.txt"), Access::write));
+  out(UNIT, "(I5)", 1);
+  {
+    BackwardRecords back(UNIT);
+    std::string_view v;
+    EXPECT_EQ(back.previous(v), ReadStatus::error);
+  }
+  close(UNIT);
+  BackwardRecords closed(UNIT);
+  std::string_view v;
+  EXPECT_EQ(closed.previous(v), ReadStatus::error);
+}
+
 // The values both sides write and read: integers, reals, an 8-character text.
 struct Rec {
   int n;
