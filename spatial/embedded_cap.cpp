@@ -10,6 +10,7 @@
 #include "engine/numbers.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
+#include "engine/state_reset.h"
 #include "engine/tables/tables.h"
 #include "soil/py_dispatch.h"
 #include "soil/user_py.h"
@@ -200,6 +201,7 @@ void cap_lateral(double yt, double theta_z, double zt, double theta_y, double& f
   const int c = npiles + 1;
 
   // 1. Set-up.
+  reset_pile_state();
   llp_iter = 1;
   const int n = cap_increments;
   nnodes = n + 1;
