@@ -278,7 +278,7 @@ void run_steps(PlateModel& m, int& status) {
       s.step = s.step + 1;
       if (s.tcur > s.tend && previous < s.tend) s.tcur = s.tend;
       // An increment too small to change the level would repeat it for ever.
-      if (s.tcur == previous) {
+      if (s.tcur == previous || (s.step > MAX_LOAD_STEPS && s.tcur <= s.tend)) {
         write_too_small(s, converged_level, true);
         return;
       }

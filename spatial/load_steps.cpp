@@ -20,6 +20,19 @@ void write_no_convergence_warning(int max_iter) {
   rec::flush_to_disk(RUN_LOG);
 }
 
+// Another step would follow, but the solution has begun as many as it may.
+bool step_limit_ends(LoadSteps& s) {
+  if (s.begun < MAX_LOAD_STEPS) return false;
+  constexpr const char* layout =
+      "(/,/,5X,'** WARNING **  ','THE LOAD STEPS END AT THEIR LIMIT OF ',I5,' STEPS',/,5X,15X,"
+      "'THE LOAD INCREMENT IS TOO SMALL TO REACH THE FULL LOAD')";
+  rec::out(REPORT_FILE, layout, MAX_LOAD_STEPS);
+  rec::out(RUN_LOG, layout, MAX_LOAD_STEPS);
+  rec::flush_to_disk(RUN_LOG);
+  s.tcur = END_OF_STEPS;
+  return true;
+}
+
 }  // namespace
 
 void load_steps_start(LoadSteps& s, double dt, double dtmin) {
@@ -30,6 +43,7 @@ void load_steps_start(LoadSteps& s, double dt, double dtmin) {
   s.tcur = first;
   s.dtcur = first;
   s.step = 0;
+  s.begun = 0;
   s.step_flag = 0;
   s.max_iter = 0;
   s.last_conv = 0.0;
@@ -40,6 +54,7 @@ void load_steps_start(LoadSteps& s, double dt, double dtmin) {
 
 bool load_step_begin(LoadSteps& s, int max_iter) {
   s.step += 1;
+  s.begun += 1;
   s.step_flag = 0;
   s.max_iter = max_iter;
   rec::out(RUN_LOG, "(5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)", s.step, s.tcur, s.dtcur);
@@ -74,7 +89,9 @@ void load_step_converged(LoadSteps& s, double* disp, double* conv, const double*
     // this one again.
     if (s.last_conv < 1.0) write_no_convergence_warning(s.max_iter);
     s.tcur = END_OF_STEPS;
+    return;
   }
+  if (load_steps_go_on(s)) step_limit_ends(s);
 }
 
 void load_step_halve(LoadSteps& s, double* disp, const double* conv, int n, int max_iter,
@@ -85,7 +102,7 @@ void load_step_halve(LoadSteps& s, double* disp, const double* conv, int n, int 
   if (s.dtcur < s.dtmin) {
     if (!singular) write_no_convergence_warning(max_iter);
     s.tcur = END_OF_STEPS;
-  } else {
+  } else if (!step_limit_ends(s)) {
     s.step -= 1;
     s.tcur = s.tcur - s.dtcur;
   }

@@ -20,11 +20,23 @@
 //   below the spacing of the doubles near the fraction) would repeat the
 //   same converged step for ever: the load steps end there, through the
 //   failure path (the non-convergence warning) unless the full load is
-//   already carried.
+//   already carried;
+// - a positive but tiny DT (or an increment halved far down) would take
+//   millions of steps to carry the load: a solution begins at most
+//   MAX_LOAD_STEPS steps, retries of halved steps included. Where another
+//   step would follow, the steps end with a warning of their own, and the
+//   outcome is the one of any solution that stops short of the full load
+//   (the partial-load warning and line 2, or line 3 when no step converged).
 
 namespace orven {
 
 constexpr int MAX_HALVINGS_WITHOUT_MINIMUM = 10;
+
+// Steps begun by one solution. Increments of 0.01 carry the whole load in
+// 100 steps; the limit leaves room for the retries of a hard solution and
+// for a first increment down to 0.002, while a first increment far below
+// that ends within seconds on a model of ordinary size.
+constexpr int MAX_LOAD_STEPS = 500;
 
 struct LoadSteps {
   double tcur;       // TCUR: the target fraction of the step in hand
@@ -32,12 +44,14 @@ struct LoadSteps {
   double dtmin;      // the smallest increment that is still tried
   double last_conv;  // fraction of the last converged step (0.0 before any)
   int step;          // STEP: number of the step in hand
+  int begun;         // steps begun by the solution, retries included
   int step_flag;     // 0 iterating, 1 converged, -1 abandoned
   int max_iter;      // iteration limit of the step in hand, for the warning text
 };
 
-// Start of a solution: TCUR := DTCUR := DT (at most 1.0), STEP := 0, the last
-// converged fraction := 0.0, and the effective smallest increment.
+// Start of a solution: TCUR := DTCUR := DT (at most 1.0), STEP := 0, no step
+// begun, the last converged fraction := 0.0, and the effective smallest
+// increment.
 void load_steps_start(LoadSteps& s, double dt, double dtmin);
 
 // The load-step test: another step follows while TCUR <= 1.0.
@@ -69,14 +83,17 @@ inline double relative_measure(double inc, double tot) { return tot == 0.0 ? inc
 // The step has converged: step flag := 1; conv += step_disp; disp := conv
 // (n components); the last converged fraction := TCUR; TCUR := TCUR + DTCUR,
 // clamped to 1.0 once when it passes 1.0 before the full load has converged.
-// When that leaves TCUR where it was, the load steps end (see above).
+// When that leaves TCUR where it was, or when MAX_LOAD_STEPS steps have
+// begun, the load steps end (see above).
 void load_step_converged(LoadSteps& s, double* disp, double* conv, const double* step_disp, int n);
 
 // The step has failed: DTCUR := 0.5 DTCUR; disp := conv (n components). Below
 // the smallest increment: the non-convergence warning to REPORT_FILE and
 // RUN_LOG (unless the last iteration was singular), step flag := -1 and the
 // load steps end. Otherwise the same step number is tried again at
-// TCUR - DTCUR (step flag := -1).
+// TCUR - DTCUR (step flag := -1), unless MAX_LOAD_STEPS steps have begun:
+// then the step-limit warning, and the load steps end with the step number
+// of the failed step (1 when no step converged).
 void load_step_halve(LoadSteps& s, double* disp, const double* conv, int n, int max_iter,
                      bool singular);
 
