@@ -65,7 +65,8 @@ void skip_record(std::string_view what) {
   check_read(rec::read_record(INPUT_DATA_FILE, line), what);
 }
 
-int checked_count(std::string_view what, int count, int limit) {
+int checked_count(std::string_view what, int& count, int limit) {
+  if (count < 0) count = 0;
   if (count > limit) {
     end_with(STATUS_INPUT_ABOVE_LIMIT, at_record() + std::string(what) + " " +
                                            std::to_string(count) + " IS ABOVE THE LIMIT OF " +

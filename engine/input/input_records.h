@@ -44,9 +44,10 @@ void read_name(std::string_view what, Text<80>& name);
 // Reads one record and ignores it (a row with no values to read).
 void skip_record(std::string_view what);
 
-// A count of records or items that follow: 0 or less means none; above
+// A count of records or items that follow: 0 or less means none, and a
+// negative count is kept as 0, so that every later use sees none; above
 // limit is a fault. Returns the count.
-int checked_count(std::string_view what, int count, int limit);
+int checked_count(std::string_view what, int& count, int limit);
 
 // A value that must lie in low..high.
 void check_range(std::string_view what, int value, int low, int high);
