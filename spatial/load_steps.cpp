@@ -20,20 +20,21 @@ void write_no_convergence_warning(int max_iter) {
   rec::flush_to_disk(RUN_LOG);
 }
 
-// Another step would follow, but the solution has begun as many as it may.
-bool step_limit_ends(LoadSteps& s) {
-  if (s.begun < MAX_LOAD_STEPS) return false;
+void write_step_limit_warning(double dtcur) {
   constexpr const char* layout =
-      "(/,/,5X,'** WARNING **  ','THE LOAD STEPS END AT THEIR LIMIT OF ',I5,' STEPS',/,5X,15X,"
-      "'THE LOAD INCREMENT IS TOO SMALL TO REACH THE FULL LOAD')";
-  rec::out(REPORT_FILE, layout, MAX_LOAD_STEPS);
-  rec::out(RUN_LOG, layout, MAX_LOAD_STEPS);
+      "(/,/,5X,'** WARNING **  ','THE LOAD STEPS END BEFORE THE FULL LOAD: AT THE CURRENT',/,5X,15X,"
+      "'LOAD INCREMENT OF ',1P,E10.3,' THE REST OF THE LOAD WOULD NEED',/,5X,15X,'MORE THAN ',I5,"
+      "' LOAD STEPS IN ALL')";
+  rec::out(REPORT_FILE, layout, dtcur, MAX_LOAD_STEPS);
+  rec::out(RUN_LOG, layout, dtcur, MAX_LOAD_STEPS);
   rec::flush_to_disk(RUN_LOG);
-  s.tcur = END_OF_STEPS;
-  return true;
 }
 
 }  // namespace
+
+bool beyond_step_limit(int begun, double rest, double dtcur) {
+  return begun > MAX_LOAD_STEPS || !(begun + rest / dtcur <= MAX_LOAD_STEPS);
+}
 
 void load_steps_start(LoadSteps& s, double dt, double dtmin) {
   // A first increment above the whole load means the whole load at once;
@@ -59,9 +60,15 @@ bool load_step_begin(LoadSteps& s, int max_iter) {
   s.max_iter = max_iter;
   rec::out(RUN_LOG, "(5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)", s.step, s.tcur, s.dtcur);
   rec::flush_to_disk(RUN_LOG);
-  if (s.dtcur > 0.0) return true;
-  // An increment of zero or less never reaches the full load.
-  write_no_convergence_warning(max_iter);
+  if (!(s.dtcur > 0.0)) {
+    // An increment of zero or less never reaches the full load.
+    write_no_convergence_warning(max_iter);
+  } else if (beyond_step_limit(s.begun, 1.0 - s.tcur, s.dtcur)) {
+    write_step_limit_warning(s.dtcur);
+  } else {
+    return true;
+  }
+  // The step is abandoned before its first iteration.
   s.step_flag = -1;
   s.tcur = END_OF_STEPS;
   return false;
@@ -89,9 +96,7 @@ void load_step_converged(LoadSteps& s, double* disp, double* conv, const double*
     // this one again.
     if (s.last_conv < 1.0) write_no_convergence_warning(s.max_iter);
     s.tcur = END_OF_STEPS;
-    return;
   }
-  if (load_steps_go_on(s)) step_limit_ends(s);
 }
 
 void load_step_halve(LoadSteps& s, double* disp, const double* conv, int n, int max_iter,
@@ -102,7 +107,7 @@ void load_step_halve(LoadSteps& s, double* disp, const double* conv, int n, int 
   if (s.dtcur < s.dtmin) {
     if (!singular) write_no_convergence_warning(max_iter);
     s.tcur = END_OF_STEPS;
-  } else if (!step_limit_ends(s)) {
+  } else {
     s.step -= 1;
     s.tcur = s.tcur - s.dtcur;
   }

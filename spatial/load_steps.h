@@ -21,22 +21,31 @@
 //   same converged step for ever: the load steps end there, through the
 //   failure path (the non-convergence warning) unless the full load is
 //   already carried;
-// - a positive but tiny DT (or an increment halved far down) would take
-//   millions of steps to carry the load: a solution begins at most
-//   MAX_LOAD_STEPS steps, retries of halved steps included. Where another
-//   step would follow, the steps end with a warning of their own, and the
-//   outcome is the one of any solution that stops short of the full load
-//   (the partial-load warning and line 2, or line 3 when no step converged).
+// - a positive but tiny DT, or an increment halved far down, would take
+//   millions of steps to carry the load, and a halved increment never grows
+//   again: each step begun whose projection, the steps begun so far plus
+//   the (1 - TCUR) / DTCUR steps the rest of the load needs at least,
+//   exceeds MAX_LOAD_STEPS is abandoned before its first iteration, with a
+//   warning of its own, and the outcome is the one of any solution that
+//   stops short of the full load (the partial-load warning and line 2, or
+//   line 3 when no step converged; line 6 or 7 when the last iteration
+//   failed on the piles or on a singular tangent). What can finish within
+//   the limit is never cut. The same limit on the steps begun is a
+//   backstop.
+// The other guards keep acting first where they meet their case (DT <= 0 at
+// the begin of a step, the smallest increment in the halving, the fraction
+// that no longer moves in the converged step); the step limit is tested at
+// the begin of a step, after the DT <= 0 guard.
 
 namespace orven {
 
 constexpr int MAX_HALVINGS_WITHOUT_MINIMUM = 10;
 
-// Steps begun by one solution. Increments of 0.01 carry the whole load in
-// 100 steps; the limit leaves room for the retries of a hard solution and
-// for a first increment down to 0.002, while a first increment far below
-// that ends within seconds on a model of ordinary size.
-constexpr int MAX_LOAD_STEPS = 500;
+// Steps begun by one solution, retries of halved steps included. An
+// ordinary solution takes 100 steps (DT 0.01) or 1000 (DT 0.001), a few
+// hundred more after halvings; far beyond that a model of ordinary size
+// would run for many minutes.
+constexpr int MAX_LOAD_STEPS = 5000;
 
 struct LoadSteps {
   double tcur;       // TCUR: the target fraction of the step in hand
@@ -49,6 +58,13 @@ struct LoadSteps {
   int max_iter;      // iteration limit of the step in hand, for the warning text
 };
 
+// The step limit: true when begun steps, plus the rest / dtcur steps that
+// carry the rest of the load at least at an increment that never grows
+// again, exceed MAX_LOAD_STEPS, when begun alone does (a backstop), or when
+// the projection is not a number. The plate run of a flexible cap uses it
+// too.
+bool beyond_step_limit(int begun, double rest, double dtcur);
+
 // Start of a solution: TCUR := DTCUR := DT (at most 1.0), STEP := 0, no step
 // begun, the last converged fraction := 0.0, and the effective smallest
 // increment.
@@ -57,11 +73,12 @@ void load_steps_start(LoadSteps& s, double dt, double dtmin);
 // The load-step test: another step follows while TCUR <= 1.0.
 inline bool load_steps_go_on(const LoadSteps& s) { return s.tcur <= 1.0; }
 
-// Next step: STEP := STEP + 1, step flag := 0, and the run-log line
-// (5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4), flushed to disk. Returns
-// false when the increment cannot add load (DT <= 0): the step is then
-// abandoned with the non-convergence warning (max_iter in its text) and the
-// load steps end.
+// Next step: STEP := STEP + 1, one more step begun, step flag := 0, and the
+// run-log line (5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4), flushed to
+// disk. Returns false when the increment cannot add load (DT <= 0), or when
+// the steps would exceed MAX_LOAD_STEPS (see above): the step is then
+// abandoned (step flag := -1) with the non-convergence warning (max_iter in
+// its text) or the step-limit warning, and the load steps end.
 bool load_step_begin(LoadSteps& s, int max_iter);
 
 // The convergence test of one group of components (translations or
@@ -83,17 +100,14 @@ inline double relative_measure(double inc, double tot) { return tot == 0.0 ? inc
 // The step has converged: step flag := 1; conv += step_disp; disp := conv
 // (n components); the last converged fraction := TCUR; TCUR := TCUR + DTCUR,
 // clamped to 1.0 once when it passes 1.0 before the full load has converged.
-// When that leaves TCUR where it was, or when MAX_LOAD_STEPS steps have
-// begun, the load steps end (see above).
+// When that leaves TCUR where it was, the load steps end (see above).
 void load_step_converged(LoadSteps& s, double* disp, double* conv, const double* step_disp, int n);
 
 // The step has failed: DTCUR := 0.5 DTCUR; disp := conv (n components). Below
 // the smallest increment: the non-convergence warning to REPORT_FILE and
 // RUN_LOG (unless the last iteration was singular), step flag := -1 and the
 // load steps end. Otherwise the same step number is tried again at
-// TCUR - DTCUR (step flag := -1), unless MAX_LOAD_STEPS steps have begun:
-// then the step-limit warning, and the load steps end with the step number
-// of the failed step (1 when no step converged).
+// TCUR - DTCUR (step flag := -1).
 void load_step_halve(LoadSteps& s, double* disp, const double* conv, int n, int max_iter,
                      bool singular);
 
