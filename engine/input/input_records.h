@@ -62,6 +62,11 @@ void check_reference(std::string_view what, int value, int high, std::string_vie
 // section and record prefix.
 [[noreturn]] void fault(int code, std::string_view text);
 
+// The number of the last record read, and a fault found in a record read
+// earlier, named by that number.
+int record_number();
+[[noreturn]] void fault_at_record(int record, int code, std::string_view text);
+
 // "LOAD CASE 2 RECORD B" and the like.
 std::string numbered(std::string_view noun, int n, std::string_view rest = {});
 

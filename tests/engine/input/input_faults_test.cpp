@@ -278,11 +278,11 @@ std::vector<BadInput> bad_inputs() {
       // The divisors of a combination's demand/capacity ratios.
       {"BENDING RF 0", deck(items_with({}), {{4, one_comb_rf("0.0", "1.0")}}),
        STATUS_INPUT_BAD_VALUE,
-       S4 + "RECORD 15: COMBINATION 1 RECORD D BENDING RF 0: IT DIVIDES THE MOMENT "
+       S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF 0: IT DIVIDES THE MOMENT "
             "DEMAND/CAPACITY RATIO",
        nullptr},
       {"SHEAR RF 0", deck(items_with({}), {{4, one_comb_rf("0.8", "0")}}), STATUS_INPUT_BAD_VALUE,
-       S4 + "RECORD 15: COMBINATION 1 RECORD D SHEAR RF 0: IT DIVIDES THE SHEAR DEMAND/CAPACITY "
+       S4 + "RECORD 14: COMBINATION 1 RECORD D SHEAR RF 0: IT DIVIDES THE SHEAR DEMAND/CAPACITY "
             "RATIO",
        nullptr},
       // A factor that is not a finite number cannot be read, as any real.
