@@ -19,11 +19,11 @@
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/report_fields.h"
+#include "engine/state_reset.h"
 #include "engine/status_codes.h"
 #include "engine/tables/piles.h"
 #include "engine/tables/run_files.h"
 #include "engine/tables/run_state.h"
-#include "soil/equivalent_depth.h"
 
 namespace orven {
 
@@ -122,9 +122,6 @@ void set_run_constants() {
   group_rf.ymz.fill(1.0);
   group_rf.pmy.fill(1.0);
   group_rf.ymy.fill(1.0);
-  // Equivalent depths belong to one run's soil: an earlier run's would be
-  // wrong here.
-  clear_eq_depth_table();
 }
 
 // The ordinary end of a run (every end past the first stop check).
@@ -202,6 +199,8 @@ int refuse_names(const std::vector<NameRefusal>& refused) {
 }
 
 int run_frame() {
+  // One call is one complete run: nothing of an earlier call may show in it.
+  reset_run_state();
   g_stage = Stage::starting;
   disp_at_heads = 1;
   method = 2;

@@ -291,8 +291,10 @@ bool run_load_steps(int comb, int& status) {
   const ControlParams& cp = control_params;
   const int beyond_limit = cp.max_iter < INT_MAX ? cp.max_iter + 1 : INT_MAX;
   while (load_steps_go_on(w.steps)) {
-    w.iter = 0;
+    // A step abandoned at its begin leaves the iteration count of the step
+    // before it to the outcome's tables.
     if (!load_step_begin(w.steps, cp.max_iter)) break;
+    w.iter = 0;
     w.increment.fill(0.0);
     w.step_disp.fill(0.0);
     run_options_state.print_curves = 0;
@@ -345,6 +347,7 @@ void solve_cap_2d(int& comb, int& /*py_flag*/, int& status, double load_out[6], 
   cap_disp_2d.fill(0.0);
   w.conv_disp.fill(0.0);
   load_steps_start(w.steps, control_params.dt, control_params.dtmin);
+  w.iter = 0;
   run_flags_state.bearing_count = 0;
   run_flags_state.pullout_count = 0;
   run_flags_state.torsion_count = 0;

@@ -29,6 +29,10 @@ Text<FILE_NAME_LENGTH> g_line6, g_line7, g_line8;
 
 const Text<FILE_NAME_LENGTH>& plate_report_name() { return g_line6; }
 
+void reset_plate_names() {
+  for (auto* line : {&g_line6, &g_line7, &g_line8}) *line = Text<FILE_NAME_LENGTH>();
+}
+
 bool write_plate_names(Text<FILE_NAME_LENGTH>& name5, Text<FILE_NAME_LENGTH>& name9, int& status) {
   // The record layer would create a missing control file empty.
   std::error_code ec;

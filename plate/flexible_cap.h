@@ -25,4 +25,8 @@ bool write_plate_names(Text<FILE_NAME_LENGTH>& name5, Text<FILE_NAME_LENGTH>& na
 // the base of the plate data file and listing.
 const Text<FILE_NAME_LENGTH>& plate_report_name();
 
+// Forgets the names the last hand-over read, as in a fresh load of the
+// library (blank).
+void reset_plate_names();
+
 }  // namespace orven

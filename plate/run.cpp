@@ -153,17 +153,31 @@ void trace_nodes(PlateModel& m, const char* title, const PlateVec2<double>& a,
   }
 }
 
-// The stepping stops short of TEND. Besides the plate's own message, the
-// main run's report and log say so, since its status stays 0 and its pile
-// results (if any) are those of the last converged level.
-void write_too_small(const PlateSteps& s, double converged_level, bool any_converged) {
-  for (int unit : {CONSOLE, PLATE_LOG_FILE})
-    rec::out(unit, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
+// The stepping stops short of TEND: its increment fell below the minimum,
+// or (step_limit) the steps would exceed their limit. Besides the plate's
+// own message, the main run's report and log say so, since its status stays
+// 0 and its pile results (if any) are those of the last converged level.
+void write_too_small(const PlateSteps& s, double converged_level, bool any_converged,
+                     bool step_limit = false) {
+  for (int unit : {CONSOLE, PLATE_LOG_FILE}) {
+    if (step_limit)
+      rec::out(unit, "('error, THE REST OF THE LOAD WOULD NEED MORE THAN ',I5,' LOAD STEPS')",
+               MAX_LOAD_STEPS);
+    else
+      rec::out(unit, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
+  }
   for (int unit : {REPORT_FILE, RUN_LOG}) {
-    rec::out(unit,
-             "(/,/,5X,'** WARNING **  ','THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH "
-             "THE FULL LOAD:',/,5X,'ITS LOAD INCREMENT FELL BELOW THE MINIMUM (SEE THE PLATE "
-             "LOG)')");
+    if (step_limit)
+      rec::out(unit,
+               "(/,/,5X,'** WARNING **  ','THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH "
+               "THE FULL LOAD:',/,5X,'AT ITS LOAD INCREMENT OF ',1P,E10.3,' THE REST OF THE LOAD "
+               "WOULD NEED MORE THAN ',I5,' LOAD STEPS IN ALL')",
+               s.dtcur, MAX_LOAD_STEPS);
+    else
+      rec::out(unit,
+               "(/,/,5X,'** WARNING **  ','THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH "
+               "THE FULL LOAD:',/,5X,'ITS LOAD INCREMENT FELL BELOW THE MINIMUM (SEE THE PLATE "
+               "LOG)')");
     if (any_converged)
       rec::out(unit, "(5X,'THE PILE RESULTS ARE THOSE OF LOAD LEVEL',F10.4,' OF',F10.4)",
                converged_level, s.tend);
@@ -273,7 +287,14 @@ void run_steps(PlateModel& m, int& status) {
   }
   const double dtmin = s.dtmin > 0.0 ? s.dtmin : std::ldexp(s.dt, -MAX_HALVINGS_WITHOUT_MINIMUM);
 
+  // Step attempts, retries included: the step limit of the cap solvers.
+  int begun = 0;
   while (s.tcur <= s.tend) {
+    begun = begun + 1;
+    if (beyond_step_limit(begun, s.tend - s.tcur, s.dtcur)) {
+      write_too_small(s, converged_level, s.step > 1, true);
+      return;
+    }
     const bool converged = solve_step(m, status);
     if (status != 0) return;
     if (converged) {

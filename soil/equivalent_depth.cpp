@@ -1,12 +1,27 @@
 // Equivalent depth of the lower layers of a layered soil profile.
-
-#include "soil/equivalent_depth.h"
+//
+// equiv_depth_layered (declared in soil/py_frame.h, called by the generators
+// at the first node of a lower layer in analysis) finds for layer L and
+// CURRENT_PILE the depth xe at which the ultimate resistance of the layer's
+// own soil, integrated down from a fictitious ground surface, equals the sum
+// of the layer sums of the layers above it; it stores xe in
+// eq_depth_table(g, L) and py_work.layer_eq_depth(L). It reads the values
+// that the generator of layer L has just left in py_work for that node. A
+// depth that cannot be formed (a layer soil without resistance, so that no
+// depth balances the sum: zero friction, a zero unit weight, a zero
+// strength or diameter; a negative sum of the layers above) is stored as 0,
+// which counts as not yet computed.
+//
+// The table is emptied (every entry not yet computed) by the run reset at
+// the start of every call: depths left by another run's soil are wrong for
+// this one.
 
 #include <cmath>
 
 #include "engine/numbers.h"
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
+#include "soil/py_frame.h"
 
 namespace orven {
 namespace {
@@ -153,7 +168,5 @@ void equiv_depth_layered(int& layer) {
   eq_depth_table(g, L) = xe;
   py_work.layer_eq_depth(L) = xe;
 }
-
-void clear_eq_depth_table() { eq_depth_table.fill(0.0); }
 
 }  // namespace orven

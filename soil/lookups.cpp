@@ -206,12 +206,15 @@ double section_e_at(int prop, double x) {
   return section_eiset(prop, search_by_next_from(prop, x)).e;
 }
 
+// A property without sections has no moment-curvature set.
 int section_eiset_y_at(int prop, double x) {
-  return section_eiset(prop, search_by_next_from(prop, x)).set_nlei_y;
+  const int s = search_by_next_from(prop, x);
+  return s < 1 ? 0 : section_eiset(prop, s).set_nlei_y;
 }
 
 int section_eiset_z_at(int prop, double x) {
-  return section_eiset(prop, search_by_next_from(prop, x)).set_nlei_z;
+  const int s = search_by_next_from(prop, x);
+  return s < 1 ? 0 : section_eiset(prop, s).set_nlei_z;
 }
 
 // ---- Soil, point values ----------------------------------------------------

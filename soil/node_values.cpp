@@ -75,6 +75,18 @@ void soil_move_at_nodes_z(int group) {
   for (int j = 1; j <= nnodes; ++j) node_move_z(j) = node_move_z(j) * factor;
 }
 
+void soil_move_at_cap_nodes(int cap) {
+  const double top = pile_table(cap).cor_x;
+  const auto below_top = [&](int j) { return node_coords(cap, j) - top; };
+  const auto depth = [](int k) { return soil_move_depth(k); };
+  interpolate_at_nodes(
+      soil_move_count, depth, [](int k) { return soil_move_y(k); }, below_top,
+      [](int j) -> double& { return node_move_y(j); }, sp(1.0E-5f));
+  interpolate_at_nodes(
+      soil_move_count, depth, [](int k) { return soil_move_z(k); }, below_top,
+      [](int j) -> double& { return node_move_z(j); }, sp(1.0E-5f));
+}
+
 void depth_reduction_factors(int group, int& n, double x, double& pf, double& yf) {
   pf = 1.0;
   yf = 1.0;

@@ -28,6 +28,15 @@ void soil_move_at_nodes_y(int group);
 // multiplied by the batter factor cos(|sin ALPHA| x |BETA - 1.5708|).
 void soil_move_at_nodes_z(int group);
 
+// Soil movement at the nodes 1 .. nnodes of the embedded cap element `cap`
+// (npiles + 1), into node_move_y and node_move_z, from the point tables that
+// soil_move_pile_axes(cap) has just left (distances below the cap top). The
+// cap names no pile property and is vertical: its nodes are those cap_nodes
+// laid out in its own node_coords column, each node takes the movement at
+// its own distance below the cap top, and no batter factor applies. No
+// failure.
+void soil_move_at_cap_nodes(int cap);
+
 // Depth-variable p- and y-factors of pile group `group` at depth x: n := the
 // group's R-F-L SET; pf = yf = 1.0 when n < 1. Otherwise the factors of set
 // n, linear between its points, the end values held beyond them. A set that

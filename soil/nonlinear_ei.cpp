@@ -91,7 +91,7 @@ void nonlinear_ei(Direction dir, int group, double axial_force) {
 void nonlinear_ei_y(int group, double axial_force) { nonlinear_ei(Direction::y, group, axial_force); }
 void nonlinear_ei_z(int group, double axial_force) { nonlinear_ei(Direction::z, group, axial_force); }
 
-void reset_nonlinear_ei_for_tests() {
+void reset_nonlinear_ei_state() {
   kept_curve_y = 0;
   kept_curve_z = 0;
 }

@@ -22,7 +22,8 @@ void nonlinear_ei_y(int group, double axial_force);
 // deflections llp_state.z).
 void nonlinear_ei_z(int group, double axial_force);
 
-// Test-only: forget the axial-load curve each routine chose last.
-void reset_nonlinear_ei_for_tests();
+// Forgets the axial-load curve each routine chose last, as in a fresh load
+// of the library.
+void reset_nonlinear_ei_state();
 
 }  // namespace orven

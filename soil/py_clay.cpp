@@ -7,6 +7,7 @@
 #include "engine/numbers.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
+#include "engine/state_reset.h"
 #include "engine/status_codes.h"
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
@@ -164,11 +165,6 @@ constexpr PyFrameOptions STIFF_CLAY_FREE_WATER_OPTIONS{
 class StiffClayFreeWater final : public PyCriterion {
  public:
   StiffClayFreeWater() : PyCriterion(STIFF_CLAY_FREE_WATER_OPTIONS) {}
-  void reset_state() {
-    average_ = LayerAverage();
-    pc_prev_ = 0.0;
-  }
-
   void on_entry(int prop, int) override { py_property = prop; }
 
   // Every node of the layer, above the ground too: the soil values and the
@@ -310,7 +306,6 @@ class StiffClayNoWater final : public PyCriterion {
   // initial_k: code 10, the curve limited by the initial straight line k x y.
   explicit StiffClayNoWater(bool initial_k)
       : PyCriterion(stiff_clay_no_water_options(initial_k ? 10 : 3)), initial_k_(initial_k) {}
-  void reset_state() { average_ = LayerAverage(); }
 
   bool soil_values(PyNode& n, int& status) override {
     if (!standard_soil_values(n, status)) return false;
@@ -421,10 +416,11 @@ void py_stiff_clay_no_water_k(int& prop, int& layer, int& status) {
   run_py_frame(stiff_clay_no_water_k, prop, layer, status);
 }
 
-void reset_py_clay_state_for_tests() {
-  stiff_clay_free_water.reset_state();
-  stiff_clay_no_water.reset_state();
-  stiff_clay_no_water_k.reset_state();
+void reset_py_clay_state() {
+  renew(soft_clay);
+  renew(stiff_clay_free_water);
+  renew(stiff_clay_no_water, false);
+  renew(stiff_clay_no_water_k, true);
 }
 
 }  // namespace orven

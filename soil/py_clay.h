@@ -17,7 +17,8 @@
 
 namespace orven {
 
-// Test-only: the running values of the four clay generators back to zero.
-void reset_py_clay_state_for_tests();
+// The four clay generators as a fresh load of the library holds them (their
+// running layer values at zero).
+void reset_py_clay_state();
 
 }  // namespace orven

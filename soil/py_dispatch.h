@@ -40,4 +40,8 @@ void py_api_sand(int& prop, int& layer, int& status);
 void py_weak_rock(int& prop, int& layer, int& status);
 void py_liquefied_sand(int& prop, int& layer, int& status);
 
+// The vuggy limestone generator as a fresh load of the library holds it (the
+// other criteria have theirs beside their own declarations).
+void reset_py_limestone_state();
+
 }  // namespace orven

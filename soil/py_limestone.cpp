@@ -7,6 +7,7 @@
 #include "engine/numbers.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
+#include "engine/state_reset.h"
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
 #include "soil/py_dispatch.h"
@@ -99,5 +100,7 @@ VuggyLimestone vuggy_limestone;
 }  // namespace
 
 void py_vuggy_limestone(int& prop, int& layer, int& status) { run_py_frame(vuggy_limestone, prop, layer, status); }
+
+void reset_py_limestone_state() { renew(vuggy_limestone); }
 
 }  // namespace orven

@@ -7,6 +7,7 @@
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
 #include "engine/report_fields.h"
+#include "engine/state_reset.h"
 #include "engine/status_codes.h"
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
@@ -40,7 +41,6 @@ double default_point(int i) {
 class LiquefiedSand final : public PyCriterion {
  public:
   LiquefiedSand() : PyCriterion(LIQUEFIED_SAND_OPTIONS) {}
-  void reset_state() { pu_prev_ = 0.0; }
 
   void on_pass(int) override {
     if (run_options_state.cycles <= 0.0) run_options_state.cycles = 1.0;
@@ -165,6 +165,6 @@ void py_liquefied_sand(int& prop, int& layer, int& status) {
   run_py_frame(liquefied_sand, prop, layer, status);
 }
 
-void reset_py_liquefied_sand_state_for_tests() { liquefied_sand.reset_state(); }
+void reset_py_liquefied_sand_state() { renew(liquefied_sand); }
 
 }  // namespace orven

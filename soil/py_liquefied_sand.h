@@ -18,7 +18,8 @@
 
 namespace orven {
 
-// Test-only: the running value of the generator back to zero.
-void reset_py_liquefied_sand_state_for_tests();
+// The generator as a fresh load of the library holds it (its running value
+// at zero).
+void reset_py_liquefied_sand_state();
 
 }  // namespace orven

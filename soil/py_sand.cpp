@@ -8,6 +8,7 @@
 #include "engine/numbers.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
+#include "engine/state_reset.h"
 #include "engine/status_codes.h"
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
@@ -318,5 +319,10 @@ ApiSand api_sand;
 void py_sand(int& prop, int& layer, int& status) { run_py_frame(sand, prop, layer, status); }
 
 void py_api_sand(int& prop, int& layer, int& status) { run_py_frame(api_sand, prop, layer, status); }
+
+void reset_py_sand_state() {
+  renew(sand);
+  renew(api_sand);
+}
 
 }  // namespace orven

@@ -36,4 +36,7 @@ double sand_flow_resistance(double gamma, double d, double diameter);
 // steps (each the previous plus ym / 12), then yu, yu + D, yu + 2 D, yu + 3 D.
 void sand_default_points(double ym, double yu, double diameter, double (&y)[17]);
 
+// The sand and API sand generators as a fresh load of the library holds them.
+void reset_py_sand_state();
+
 }  // namespace orven

@@ -9,6 +9,7 @@
 #include "engine/numbers.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
+#include "engine/state_reset.h"
 #include "engine/status_codes.h"
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
@@ -174,6 +175,6 @@ Silt silt;
 
 void py_silt(int& prop, int& layer, int& status) { run_py_frame(silt, prop, layer, status); }
 
-void reset_py_silt_for_tests() { silt.pu_prev = 0.0; }
+void reset_py_silt_state() { renew(silt); }
 
 }  // namespace orven

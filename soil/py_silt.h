@@ -5,7 +5,7 @@
 
 namespace orven {
 
-// Test-only: forgets that resistance (as in a fresh library load).
-void reset_py_silt_for_tests();
+// Forgets that resistance, as in a fresh load of the library.
+void reset_py_silt_state();
 
 }  // namespace orven

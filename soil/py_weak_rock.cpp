@@ -5,6 +5,7 @@
 #include "engine/numbers.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
+#include "engine/state_reset.h"
 #include "engine/status_codes.h"
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
@@ -32,7 +33,6 @@ constexpr double ZERO_STRENGTH = 1.0E-10;  // (exact) a half-strength below it i
 class WeakRock final : public PyCriterion {
  public:
   WeakRock() : PyCriterion(WEAK_ROCK_OPTIONS) {}
-  void reset_state() { c_prev_ = integral_ = 0.0; }
 
   void on_entry(int, int) override {
     if (run_options_state.cycles == 0.0) run_options_state.cycles = 1.0;
@@ -174,6 +174,6 @@ WeakRock weak_rock;
 
 void py_weak_rock(int& prop, int& layer, int& status) { run_py_frame(weak_rock, prop, layer, status); }
 
-void reset_py_weak_rock_state_for_tests() { weak_rock.reset_state(); }
+void reset_py_weak_rock_state() { renew(weak_rock); }
 
 }  // namespace orven

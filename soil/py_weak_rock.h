@@ -22,7 +22,8 @@
 
 namespace orven {
 
-// Test-only: the running values of the generator back to zero.
-void reset_py_weak_rock_state_for_tests();
+// The generator as a fresh load of the library holds it (its running
+// values at zero).
+void reset_py_weak_rock_state();
 
 }  // namespace orven

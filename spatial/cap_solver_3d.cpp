@@ -207,8 +207,10 @@ bool run_load_steps(int comb, int& status) {
   CapSolverWork3d& w = cap_solver_work_3d;
   const ControlParams& cp = control_params;
   while (load_steps_go_on(w.steps)) {
-    w.iter = 0;
+    // A step abandoned at its begin leaves the iteration count of the step
+    // before it to the outcome's tables.
     if (!load_step_begin(w.steps, cp.max_iter)) break;
+    w.iter = 0;
     w.step_disp.fill(0.0);
     w.increment.fill(0.0);
     while (w.steps.step_flag == 0) {
@@ -266,6 +268,7 @@ void solve_cap_3d(int& comb, int& py_flag, int& status, double load_out[6], doub
     w.load_total = cap_load;
     w.increment.fill(0.0);
     load_steps_start(w.steps, control_params.dt, control_params.dtmin);
+    w.iter = 0;
     cap_disp.fill(0.0);
     w.conv_disp.fill(0.0);
     rec::out(RUN_LOG, "(/,'     GLOBAL ITERATIONS')");

@@ -7,10 +7,13 @@
 
 #include <cmath>
 
+#include "engine/loads.h"
 #include "engine/numbers.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
+#include "engine/state_reset.h"
 #include "engine/tables/tables.h"
+#include "soil/node_values.h"
 #include "soil/py_dispatch.h"
 #include "soil/user_py.h"
 #include "spatial/coupling.h"
@@ -200,6 +203,7 @@ void cap_lateral(double yt, double theta_z, double zt, double theta_y, double& f
   const int c = npiles + 1;
 
   // 1. Set-up.
+  reset_pile_state();
   llp_iter = 1;
   const int n = cap_increments;
   nnodes = n + 1;
@@ -219,6 +223,12 @@ void cap_lateral(double yt, double theta_z, double zt, double theta_y, double& f
     w.es(k) = 0.0;
     w.py(k) = 0.0;
     w.pz(k) = 0.0;
+  }
+  // The soil movement that the p-y evaluation reads at the cap's nodes:
+  // the cap's own, never that of the pile solved before it.
+  if (soil_move_count > 0) {
+    soil_move_pile_axes(c);
+    soil_move_at_cap_nodes(c);
   }
 
   // 2. Rigid-body displacements along the cap.

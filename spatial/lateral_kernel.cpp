@@ -2,6 +2,7 @@
 
 #include "spatial/lateral_kernel.h"
 
+#include "engine/state_reset.h"
 #include "engine/tables/tables.h"
 #include "spatial/pile_head.h"
 
@@ -91,6 +92,7 @@ void lateral_band_results(const NodeArray& r, const NodeArray& q, const NodeArra
 }
 
 LateralSetup lateral_setup(int pile, double fa, NodeArray& qm, NodeArray& qa) {
+  reset_pile_state();
   if (axial_profile_group == pile) {
     for (int k = 1; k <= MAX_NODE_SLOTS; ++k) {
       qm(k) = axial_profile.movement(k);

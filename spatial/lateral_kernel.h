@@ -55,7 +55,8 @@ void lateral_band_results(const NodeArray& r, const NodeArray& q, const NodeArra
                           double& head_force);
 
 // Set-up shared by the spatial and planar solvers at the start of a pile:
-// the axial movement and force along the pile (the profile the axial head
+// the node arrays of the soil routines cleared (reset_pile_state), the axial
+// movement and force along the pile (the profile the axial head
 // force built for this group in this evaluation; otherwise the head force fa
 // at every node and no movement), the current pile and p-y group words, the
 // pile's geometry in llp_geometry, and the first solve's number.

@@ -20,7 +20,21 @@ void write_no_convergence_warning(int max_iter) {
   rec::flush_to_disk(RUN_LOG);
 }
 
+void write_step_limit_warning(double dtcur) {
+  constexpr const char* layout =
+      "(/,/,5X,'** WARNING **  ','THE LOAD STEPS END BEFORE THE FULL LOAD: AT THE CURRENT',/,5X,15X,"
+      "'LOAD INCREMENT OF ',1P,E10.3,' THE REST OF THE LOAD WOULD NEED',/,5X,15X,'MORE THAN ',I5,"
+      "' LOAD STEPS IN ALL')";
+  rec::out(REPORT_FILE, layout, dtcur, MAX_LOAD_STEPS);
+  rec::out(RUN_LOG, layout, dtcur, MAX_LOAD_STEPS);
+  rec::flush_to_disk(RUN_LOG);
+}
+
 }  // namespace
+
+bool beyond_step_limit(int begun, double rest, double dtcur) {
+  return begun > MAX_LOAD_STEPS || !(begun + rest / dtcur <= MAX_LOAD_STEPS);
+}
 
 void load_steps_start(LoadSteps& s, double dt, double dtmin) {
   // A first increment above the whole load means the whole load at once;
@@ -30,6 +44,7 @@ void load_steps_start(LoadSteps& s, double dt, double dtmin) {
   s.tcur = first;
   s.dtcur = first;
   s.step = 0;
+  s.begun = 0;
   s.step_flag = 0;
   s.max_iter = 0;
   s.last_conv = 0.0;
@@ -40,13 +55,20 @@ void load_steps_start(LoadSteps& s, double dt, double dtmin) {
 
 bool load_step_begin(LoadSteps& s, int max_iter) {
   s.step += 1;
+  s.begun += 1;
   s.step_flag = 0;
   s.max_iter = max_iter;
   rec::out(RUN_LOG, "(5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)", s.step, s.tcur, s.dtcur);
   rec::flush_to_disk(RUN_LOG);
-  if (s.dtcur > 0.0) return true;
-  // An increment of zero or less never reaches the full load.
-  write_no_convergence_warning(max_iter);
+  if (!(s.dtcur > 0.0)) {
+    // An increment of zero or less never reaches the full load.
+    write_no_convergence_warning(max_iter);
+  } else if (beyond_step_limit(s.begun, 1.0 - s.tcur, s.dtcur)) {
+    write_step_limit_warning(s.dtcur);
+  } else {
+    return true;
+  }
+  // The step is abandoned before its first iteration.
   s.step_flag = -1;
   s.tcur = END_OF_STEPS;
   return false;

@@ -20,11 +20,32 @@
 //   below the spacing of the doubles near the fraction) would repeat the
 //   same converged step for ever: the load steps end there, through the
 //   failure path (the non-convergence warning) unless the full load is
-//   already carried.
+//   already carried;
+// - a positive but tiny DT, or an increment halved far down, would take
+//   millions of steps to carry the load, and a halved increment never grows
+//   again: each step begun whose projection, the steps begun so far plus
+//   the (1 - TCUR) / DTCUR steps the rest of the load needs at least,
+//   exceeds MAX_LOAD_STEPS is abandoned before its first iteration, with a
+//   warning of its own, and the outcome is the one of any solution that
+//   stops short of the full load (the partial-load warning and line 2, or
+//   line 3 when no step converged; line 6 or 7 when the last iteration
+//   failed on the piles or on a singular tangent). What can finish within
+//   the limit is never cut. The same limit on the steps begun is a
+//   backstop.
+// The other guards keep acting first where they meet their case (DT <= 0 at
+// the begin of a step, the smallest increment in the halving, the fraction
+// that no longer moves in the converged step); the step limit is tested at
+// the begin of a step, after the DT <= 0 guard.
 
 namespace orven {
 
 constexpr int MAX_HALVINGS_WITHOUT_MINIMUM = 10;
+
+// Steps begun by one solution, retries of halved steps included. An
+// ordinary solution takes 100 steps (DT 0.01) or 1000 (DT 0.001), a few
+// hundred more after halvings; far beyond that a model of ordinary size
+// would run for many minutes.
+constexpr int MAX_LOAD_STEPS = 5000;
 
 struct LoadSteps {
   double tcur;       // TCUR: the target fraction of the step in hand
@@ -32,22 +53,32 @@ struct LoadSteps {
   double dtmin;      // the smallest increment that is still tried
   double last_conv;  // fraction of the last converged step (0.0 before any)
   int step;          // STEP: number of the step in hand
+  int begun;         // steps begun by the solution, retries included
   int step_flag;     // 0 iterating, 1 converged, -1 abandoned
   int max_iter;      // iteration limit of the step in hand, for the warning text
 };
 
-// Start of a solution: TCUR := DTCUR := DT (at most 1.0), STEP := 0, the last
-// converged fraction := 0.0, and the effective smallest increment.
+// The step limit: true when begun steps, plus the rest / dtcur steps that
+// carry the rest of the load at least at an increment that never grows
+// again, exceed MAX_LOAD_STEPS, when begun alone does (a backstop), or when
+// the projection is not a number. The plate run of a flexible cap uses it
+// too.
+bool beyond_step_limit(int begun, double rest, double dtcur);
+
+// Start of a solution: TCUR := DTCUR := DT (at most 1.0), STEP := 0, no step
+// begun, the last converged fraction := 0.0, and the effective smallest
+// increment.
 void load_steps_start(LoadSteps& s, double dt, double dtmin);
 
 // The load-step test: another step follows while TCUR <= 1.0.
 inline bool load_steps_go_on(const LoadSteps& s) { return s.tcur <= 1.0; }
 
-// Next step: STEP := STEP + 1, step flag := 0, and the run-log line
-// (5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4), flushed to disk. Returns
-// false when the increment cannot add load (DT <= 0): the step is then
-// abandoned with the non-convergence warning (max_iter in its text) and the
-// load steps end.
+// Next step: STEP := STEP + 1, one more step begun, step flag := 0, and the
+// run-log line (5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4), flushed to
+// disk. Returns false when the increment cannot add load (DT <= 0), or when
+// the steps would exceed MAX_LOAD_STEPS (see above): the step is then
+// abandoned (step flag := -1) with the non-convergence warning (max_iter in
+// its text) or the step-limit warning, and the load steps end.
 bool load_step_begin(LoadSteps& s, int max_iter);
 
 // The convergence test of one group of components (translations or

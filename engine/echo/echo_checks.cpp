@@ -162,6 +162,12 @@ bool check_group(int g, int& status) {
                  at + "PILE PROP " + to_string(prop) + " NAMES NO PILE PROPERTY (" +
                      one_to(property_count) + ")");
   }
+  // Every lookup along the pile needs a section to look in.
+  if (property_input(prop).nsect < 1) {
+    return fault(status, STATUS_INPUT_BAD_VALUE,
+                 at + "PILE PROP " + to_string(prop) + " HAS NO SECTIONS ALONG THE PILE (NSECT " +
+                     to_string(property_input(prop).nsect) + ")");
+  }
   // A positive P-Y CURVE gives the whole pile the springs of that user set
   // when section 11 is present; 0 or less means no user curves for the pile
   // (a code-5 layer takes |P-Y CURVE| and is checked where it is used).

@@ -51,6 +51,10 @@ void echo_hand_off(int& status);
 // The kpyop value of the input, kept by the hand-off for the whole run.
 int saved_kpyop();
 
+// The connection texts that TABLE D repeats for an unknown code back to
+// blanks, as in a fresh load of the library.
+void reset_connection_texts();
+
 // Test-only: the routine the hand-off calls in place of run_analysis
 // (nullptr restores run_analysis).
 using RunAnalysisFn = void (*)(int saved_kpyop, int& status);

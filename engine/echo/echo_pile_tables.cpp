@@ -22,8 +22,8 @@ namespace {
 constexpr int R = REPORT_FILE;
 
 // The connection text last written in each column of TABLE D; a code other
-// than 1, 2 or 3 repeats it (blanks before any row had a known code). It
-// carries over from run to run.
+// than 1, 2 or 3 repeats it (blanks before any row of the run had a known
+// code).
 Text<3> g_last_connection[2] = {Text<3>(), Text<3>()};
 
 const Text<3>& connection_text(int code, int column) {
@@ -482,6 +482,10 @@ void fill_section_properties() {
 }
 
 }  // namespace
+
+void reset_connection_texts() {
+  for (Text<3>& t : g_last_connection) t = Text<3>();
+}
 
 void echo_table_d(int& status) {
   if (!echo::check_group_properties(status)) return;

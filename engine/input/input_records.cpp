@@ -14,9 +14,9 @@ std::string prefix() {
   return "SECTION " + std::to_string(g_section) + " (" + g_title + ")";
 }
 
-std::string at_record() {
-  return prefix() + ", RECORD " + std::to_string(rec::records_read(INPUT_DATA_FILE)) + ": ";
-}
+std::string at_record(int record) { return prefix() + ", RECORD " + std::to_string(record) + ": "; }
+
+std::string at_record() { return at_record(rec::records_read(INPUT_DATA_FILE)); }
 
 [[noreturn]] void end_with(int code, const std::string& message) {
   int dummy = 0;
@@ -65,7 +65,8 @@ void skip_record(std::string_view what) {
   check_read(rec::read_record(INPUT_DATA_FILE, line), what);
 }
 
-int checked_count(std::string_view what, int count, int limit) {
+int checked_count(std::string_view what, int& count, int limit) {
+  if (count < 0) count = 0;
   if (count > limit) {
     end_with(STATUS_INPUT_ABOVE_LIMIT, at_record() + std::string(what) + " " +
                                            std::to_string(count) + " IS ABOVE THE LIMIT OF " +
@@ -101,6 +102,12 @@ void check_reference(std::string_view what, int value, int high, std::string_vie
 }
 
 void fault(int code, std::string_view text) { end_with(code, at_record() + std::string(text)); }
+
+void fault_at_record(int record, int code, std::string_view text) {
+  end_with(code, at_record(record) + std::string(text));
+}
+
+int record_number() { return rec::records_read(INPUT_DATA_FILE); }
 
 std::string numbered(std::string_view noun, int n, std::string_view rest) {
   std::string s = std::string(noun) + " " + std::to_string(n);

@@ -44,9 +44,10 @@ void read_name(std::string_view what, Text<80>& name);
 // Reads one record and ignores it (a row with no values to read).
 void skip_record(std::string_view what);
 
-// A count of records or items that follow: 0 or less means none; above
+// A count of records or items that follow: 0 or less means none, and a
+// negative count is kept as 0, so that every later use sees none; above
 // limit is a fault. Returns the count.
-int checked_count(std::string_view what, int count, int limit);
+int checked_count(std::string_view what, int& count, int limit);
 
 // A value that must lie in low..high.
 void check_range(std::string_view what, int value, int low, int high);
@@ -60,6 +61,11 @@ void check_reference(std::string_view what, int value, int high, std::string_vie
 // Ends the reading with a fault of the given code; the text follows the
 // section and record prefix.
 [[noreturn]] void fault(int code, std::string_view text);
+
+// The number of the last record read, and a fault found in a record read
+// earlier, named by that number.
+int record_number();
+[[noreturn]] void fault_at_record(int record, int code, std::string_view text);
 
 // "LOAD CASE 2 RECORD B" and the like.
 std::string numbered(std::string_view noun, int n, std::string_view rest = {});

@@ -2,6 +2,7 @@
 // load cases, load combinations, distributed-load sets).
 
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "engine/input/input_records.h"
@@ -152,6 +153,24 @@ void read_load_cases() {
   }
 }
 
+// The moment and shear demand/capacity ratios of a combination's pile
+// results are divided by its BENDING RF and SHEAR RF: in a combination that
+// is analysed, each must be a number other than 0. Whether it is analysed
+// is read after them: record_d is the number of the record that gave them.
+void check_reduction_factors(int k, int record_d) {
+  if (load_comb_table(COMB_NOT_ANALYSED, k) == 1) return;
+  for (int column : {COMB_BENDING_RF, COMB_SHEAR_RF}) {
+    const double rf = comb_reals(column, k);
+    if (rf != 0.0 && std::isfinite(rf)) continue;
+    const bool bending = column == COMB_BENDING_RF;
+    fault_at_record(record_d, STATUS_INPUT_BAD_VALUE,
+                    numbered("COMBINATION", k, "RECORD D ") +
+                        (bending ? "BENDING RF " : "SHEAR RF ") +
+                        (rf == 0.0 ? "0" : "NOT A FINITE NUMBER") + ": IT DIVIDES THE " +
+                        (bending ? "MOMENT" : "SHEAR") + " DEMAND/CAPACITY RATIO");
+  }
+}
+
 void read_load_combinations() {
   begin_section(4, "LOAD COMBINATIONS");
   read_header();
@@ -178,11 +197,13 @@ void read_load_combinations() {
     int not_used = 0;
     read_items(rec_of("RECORD D (BENDING RF, SHEAR RF)"), comb_reals(COMB_BENDING_RF, k),
                comb_reals(COMB_SHEAR_RF, k), not_used);
+    const int record_d = record_number();
     read_items(rec_of("RECORD E (PRINT OPTIONS, ALTERNATE TOLERANCES)"),
                load_comb_table(COMB_PRINT_OPTION, k), load_comb_table(COMB_PRINT_STEP, k),
                load_comb_table(COMB_ALT_TOL, k), comb_reals(COMB_ALT_TOL_DEFL, k),
                comb_reals(COMB_ALT_TOL_ROT, k), load_comb_table(COMB_AXIAL_VARIATION, k),
                load_comb_table(COMB_NOT_ANALYSED, k));
+    check_reduction_factors(k, record_d);
     read_items(rec_of("RECORD F (1 INTEGER)"), load_comb_table(14, k));
     read_items(rec_of("RECORD G (25 OUTPUT COLUMNS)"),
                ints(load_comb_table(COMB_OUTPUT_COLUMNS, k), OUTPUT_COLUMN_COUNT));

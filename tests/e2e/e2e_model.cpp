@@ -317,16 +317,21 @@ const RunResult& run_once(const std::string& tag, const std::function<Model()>& 
   return it->second;
 }
 
-RunResult run_model(const Model& m, const std::string& tag) {
-  // The engine's own solvers and user curves, whatever a test before left.
+RunResult run_model(const Model& m, const std::string& tag) { return run_input(input_text(m), tag); }
+
+RunResult run_input(const std::string& input, const std::string& tag, test::TempDir::Where where,
+                    UserSpringsFn springs) {
+  // The engine's own solvers, and its user curves unless the test gives
+  // springs, whatever a test before left.
   reset_solver_hooks();
-  user_springs_seam = nullptr;
-  test::RunFixture fx("e2e-" + tag);
+  user_springs_seam = springs;
+  test::RunFixture fx("e2e-" + tag, where);
   RunResult r;
-  r.input = input_text(m);
+  r.input = input;
   fx.write_input(r.input);
   fx.write_names();
   r.status = fx.run();
+  user_springs_seam = nullptr;
   r.report = fx.read_line_file(test::LINE_REPORT);
   r.summary = fx.read_line_file(test::LINE_SUMMARY);
   r.compact = fx.read_line_file(test::LINE_SHORT_RESULTS);

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "spatial/lateral_pile_seam.h"
 #include "tests/support/results_parsers.h"
 
 namespace orven::e2e {
@@ -143,6 +144,11 @@ struct RunResult {
 // Writes the model's input, runs it through RARAZU in a temporary folder and
 // reads the outputs back.
 RunResult run_model(const Model& m, const std::string& tag);
+// The same for an input data file's text (a model's, edited); springs, when
+// given, stands in for the input p-y curves during the run.
+RunResult run_input(const std::string& input, const std::string& tag,
+                    test::TempDir::Where where = test::TempDir::Where::temporary,
+                    UserSpringsFn springs = nullptr);
 // The same, once per process and tag: the first call runs the model that
 // `make` builds, later calls with that tag return the same run.
 const RunResult& run_once(const std::string& tag, const std::function<Model()>& make);

@@ -41,9 +41,11 @@ inline void place_planar_head(int g, double vert, double hor, double slope = 0.0
 }
 
 // A soil model standing in for the p-y criteria behind the p-y dispatch:
-// every node of the layer gets the modulus stub_modulus(deflection), and the
+// every node of the layer gets the modulus stub_modulus(deflection) and,
+// when stub_reaction is set, the soil reaction stub_reaction(node); the
 // deflections handed to the first evaluation of a solution are kept.
 inline double (*stub_modulus)(double deflection) = nullptr;
+inline double (*stub_reaction)(int node) = nullptr;
 inline int stub_calls = 0;
 inline double stub_first_defl[MAX_NODE_SLOTS + 1];
 
@@ -53,6 +55,7 @@ inline void stub_generator(int&, int&, int&) {
   for (int j = r.first; j <= r.last; ++j) {
     if (stub_calls == 1) stub_first_defl[j] = node_springs.defl(j);
     node_springs.es(j) = stub_modulus(node_springs.defl(j));
+    if (stub_reaction != nullptr) node_soil_reaction(j) = stub_reaction(j);
   }
 }
 
@@ -66,7 +69,10 @@ class StubSoil {
     user_py_flag = 0;
     layer_soil_code(1) = 1;
   }
-  ~StubSoil() { replace_py_generator_for_tests(1, old_); }
+  ~StubSoil() {
+    replace_py_generator_for_tests(1, old_);
+    stub_reaction = nullptr;
+  }
   StubSoil(const StubSoil&) = delete;
   StubSoil& operator=(const StubSoil&) = delete;
 

@@ -63,12 +63,12 @@ class ResultPass2d : public test::PlanarResultsWorld {
   }
 
   // One pass with kflag 1 at the head displacement (ua, yt, theta), the
-  // soil reactions of the p-y evaluation preset to 7 + the node number.
+  // soil reactions that the p-y evaluation stores being 7 + the node number.
   void pass(int comb) {
     profile_output.current_comb = comb;
     profile_output.bending_rf = comb == 0 ? 1.0 : BENDING_RF;
     profile_output.shear_rf = comb == 0 ? 1.0 : SHEAR_RF;
-    for (int j = 1; j <= MAX_NODE_SLOTS; ++j) node_soil_reaction(j) = 7.0 + j;
+    test::stub_reaction = [](int j) { return 7.0 + j; };
     pile_transform_2d(1);
     head_disp_local_2d(1) = 0.003;
     head_disp_local_2d(2) = 0.01;

@@ -44,10 +44,10 @@ class CurveScene : public soiltest::SoilScene {
   void SetUp() override {
     SoilScene::SetUp();
     set_report_units(1);
-    reset_py_clay_state_for_tests();
-    reset_py_liquefied_sand_state_for_tests();
-    reset_py_weak_rock_state_for_tests();
-    reset_py_silt_for_tests();
+    reset_py_clay_state();
+    reset_py_liquefied_sand_state();
+    reset_py_weak_rock_state();
+    reset_py_silt_state();
     analysis_type = 3;
     units_code = 1;
     kpyop = 1;

@@ -9,8 +9,6 @@
 // up to about one of its steps; the closed-form clay branches agree to
 // rounding.
 
-#include "soil/equivalent_depth.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,9 +17,11 @@
 #include <vector>
 
 #include "engine/labels.h"
+#include "engine/state_reset.h"
 #include "engine/numbers.h"
 #include "soil/lookups.h"
 #include "soil/py_dispatch.h"
+#include "soil/py_frame.h"
 #include "soil/py_sand.h"
 #include "tests/soil/py_sand_scene.h"
 
@@ -246,7 +246,7 @@ TEST_F(EquivalentDepth, ANegativeSumHasNoBalancingDepth) {
   EXPECT_GT(b * b - 4.0 * a * 0.01, 0.0);
 }
 
-TEST_F(EquivalentDepth, EveryGroupAndLayerHasItsEntryAndARunClearsThem) {
+TEST_F(EquivalentDepth, EveryGroupAndLayerHasItsEntryAndTheRunResetClearsThem) {
   // Pile group 2001 (the embedded cap of a 2000-group run), layer 40.
   py_work.diameter = 0.6;
   py_work.unit_weight = 0.06;
@@ -259,7 +259,7 @@ TEST_F(EquivalentDepth, EveryGroupAndLayerHasItsEntryAndARunClearsThem) {
   EXPECT_GT(eq_depth_table(2001, 40), 0.0);
   EXPECT_EQ(py_work.layer_eq_depth(40), eq_depth_table(2001, 40));
   eq_depth_table(1, 1) = 3.0;
-  clear_eq_depth_table();
+  reset_run_state();
   for (int g : {1, 500, 2001})
     for (int l : {1, 30, 40}) EXPECT_EQ(eq_depth_table(g, l), 0.0);
 }
@@ -336,7 +336,7 @@ TEST_F(LayeredSand, AZeroSumIsComputedAgainAtEveryEvaluation) {
   py_dispatch(prop, status);
   EXPECT_GT(eq_depth_table(1, 2), 0.0);
   // Curves never compute it, they only use what analysis left.
-  clear_eq_depth_table();
+  soiltest::clear(eq_depth_table);
   store_at(8.0, 2, {0.05});
   py_dispatch(prop, status);
   EXPECT_EQ(status, 0);

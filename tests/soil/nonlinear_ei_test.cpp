@@ -13,7 +13,7 @@ class NonlinearEi : public soiltest::SoilScene {
  protected:
   void SetUp() override {
     SoilScene::SetUp();
-    reset_nonlinear_ei_for_tests();
+    reset_nonlinear_ei_state();
     for (int s = 1; s <= MAX_NODE_SLOTS; ++s) llp_state.ei_y(s) = llp_state.ei_z(s) = -1.0;
   }
   // Deflections u(slot) = a (slot - 4)^2 h^2 of the fictitious and real slots.

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "engine/labels.h"
-#include "soil/equivalent_depth.h"
 #include "tests/soil/py_clay_scene.h"
 
 namespace orven::pytest {
@@ -90,7 +89,7 @@ TEST_F(FiniteSprings, EveryPairOfLayers) {
               soil({{f.top, f.interface, upper, {20, 20}, {gamma, gamma}, {0.01, 0.01}, {100, 100}, {1e5, 1e5}, {50, 50}},
                     {f.interface, 500, lower, {c, c}, {gamma, gamma}, {0.01, 0.01}, {100, 100}, {1e5, 1e5}, {50, 50}}});
               for (int i = 1; i <= 4; ++i) soil_curve_table.points(i, SOIL_CURVE_PHI) = 0.6;
-              clear_eq_depth_table();
+              soiltest::clear(eq_depth_table);
               std::ostringstream what;
               what << "units " << units << " codes " << upper << " over " << lower << " D " << d << " head " << f.head
                    << " ground " << f.ground << " gamma " << gamma << " c " << c;

@@ -68,9 +68,9 @@ class PyScene : public soiltest::SoilScene {
     units_code = 1;
     shared_consts.small_depth_tol = 1.0E-6;
     shared_consts.coincident_depth_tol = 1.0E-5;
-    reset_py_clay_state_for_tests();
-    reset_py_liquefied_sand_state_for_tests();
-    reset_py_weak_rock_state_for_tests();
+    reset_py_clay_state();
+    reset_py_liquefied_sand_state();
+    reset_py_weak_rock_state();
     pile_table(1).rfl_set = 0;
     depth_rf_switch = 0;
     py_request_count = 0;

@@ -45,7 +45,7 @@ class Silt : public soiltest::CriterionScene {
         {6.0, 12.0, {300, 360}, {2, 2}, {0.03, 0.03}, {0, 0}, {0.6, 0.6}},
         {12.0, 30.0, {500, 680}, {3, 3}, {0.03, 0.03}, {0, 0}, {0.7, 0.7}}};
     set_layers(layers, {7, 7, 7});
-    reset_py_silt_for_tests();
+    reset_py_silt_state();
   }
   void stiff() {
     for (int r = 1; r <= 2; ++r) soil_curve_table.points(r, SOIL_CURVE_K) = 1.0E4;

@@ -284,6 +284,7 @@ TEST_F(RigidCap, PilesThatNeverCloseHalveTheStepDownToTheMinimum) {
   EXPECT_NE(text.find("TCUR     0.2500, DTCUR     0.2500"), std::string::npos);
   EXPECT_EQ(test::count_of(text, "     STEP "), 3);
   EXPECT_EQ(test::count_of(text, "PILE CAP DISPL DOES NOT CONVERGE AFTER,   20  ITERATIONS"), 1);
+  EXPECT_EQ(test::count_of(text, "THE LOAD STEPS END"), 0);
   // A failed iteration writes no measures.
   EXPECT_EQ(test::count_of(text, "ITERATION "), 0);
 }
@@ -299,6 +300,7 @@ TEST_F(RigidCap, ZeroMinimumIncrementStillEnds) {
   // The first increment and ten halvings are tried, then the failure path.
   EXPECT_EQ(test::count_of(text, "     STEP "), 1 + MAX_HALVINGS_WITHOUT_MINIMUM);
   EXPECT_EQ(test::count_of(text, "DOES NOT CONVERGE"), 1);
+  EXPECT_EQ(test::count_of(text, "THE LOAD STEPS END"), 0);
   EXPECT_EQ(cap_solver_work_3d.steps.step_flag, -1);
   EXPECT_GT(cap_solver_work_3d.steps.tcur, 1.0);
 }
@@ -321,6 +323,8 @@ TEST_F(RigidCap, ZeroOrNegativeFirstIncrementEndsWithoutAStep) {
     const std::string text = log();
     EXPECT_EQ(test::count_of(text, "     STEP "), 1);
     EXPECT_EQ(test::count_of(text, "DOES NOT CONVERGE"), 1);
+    // The zero increment is met first: no projection of its steps.
+    EXPECT_EQ(test::count_of(text, "THE LOAD STEPS END"), 0);
   }
 }
 
@@ -533,6 +537,55 @@ TEST(LoadSteps, StartAndItsBounds) {
   load_step_halve(s, disp, conv, 2, 10, true);  // 0.25 < 0.3: the end
   EXPECT_FALSE(load_steps_go_on(s));
   EXPECT_EQ(s.step, 2);
+}
+
+TEST(LoadSteps, TheStepLimitProjectsTheRestAtTheCurrentIncrement) {
+  // Steps begun plus rest / increment against MAX_LOAD_STEPS.
+  EXPECT_FALSE(beyond_step_limit(1, 1.0 - 0.001, 0.001));   // 1000 steps
+  EXPECT_FALSE(beyond_step_limit(1000, 0.5, 1.25E-4));      // 1000 + 4000
+  EXPECT_TRUE(beyond_step_limit(1001, 0.5, 1.25E-4));       // one more
+  EXPECT_TRUE(beyond_step_limit(1, 1.0 - 1.0E-4, 1.0E-4));  // 10000 steps
+  EXPECT_TRUE(beyond_step_limit(1, 1.0, 4.9E-324));         // an infinite projection
+  EXPECT_FALSE(beyond_step_limit(MAX_LOAD_STEPS, 0.0, 0.25));
+  EXPECT_TRUE(beyond_step_limit(MAX_LOAD_STEPS + 1, 0.0, 0.25));  // the backstop
+  EXPECT_TRUE(beyond_step_limit(1, std::nan(""), 0.25));           // no projection
+
+  // A step begun beyond the limit is given up before its first iteration,
+  // as one that failed; the last converged fraction stays.
+  const test::TempDir dir("step_limit");
+  rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
+  rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
+  LoadSteps s{};
+  load_steps_start(s, 0.5, 1.0e-300);
+  ASSERT_TRUE(load_step_begin(s, 7));
+  double disp[1] = {0.0}, conv[1] = {0.0};
+  const double step_disp[1] = {1.0};
+  load_step_converged(s, disp, conv, step_disp, 1);
+  ASSERT_TRUE(load_step_begin(s, 7));
+  // The step at the full load fails and is halved again and again: after
+  // the 13th halving, 0.5 / 2^13 at the 15th step begun, the rest would
+  // take 8191 more steps.
+  for (int k = 1; k <= 13; ++k) {
+    load_step_halve(s, disp, conv, 1, 7, false);
+    ASSERT_TRUE(load_steps_go_on(s));
+    EXPECT_EQ(load_step_begin(s, 7), k < 13) << k;
+  }
+  EXPECT_FALSE(load_steps_go_on(s));
+  EXPECT_EQ(s.step, 2);
+  EXPECT_EQ(s.step_flag, -1);
+  EXPECT_EQ(s.begun, 15);
+  EXPECT_EQ(s.last_conv, 0.5);
+  EXPECT_EQ(conv[0], 1.0);
+  rec::close(RUN_LOG);
+  rec::close(REPORT_FILE);
+  const std::string warning =
+      "\n\n     ** WARNING **  THE LOAD STEPS END BEFORE THE FULL LOAD: AT THE CURRENT\n"
+      "                    LOAD INCREMENT OF  6.104E-05 THE REST OF THE LOAD WOULD NEED\n"
+      "                    MORE THAN  5000 LOAD STEPS IN ALL\n";
+  EXPECT_EQ(test::count_of(test::read_file(dir / "log"), warning), 1);
+  EXPECT_EQ(test::count_of(test::read_file(dir / "report"), warning), 1);
+  EXPECT_EQ(test::count_of(test::read_file(dir / "log"), "DOES NOT CONVERGE"), 0);
+  rec::reset_for_tests();
 }
 
 TEST(LoadSteps, AnIncrementThatCannotMoveTheFractionEndsTheSteps) {

@@ -167,6 +167,54 @@ TEST_F(CapPile, SpringsAreEvaluatedAsTheCapWithTheLastPileProperty) {
   EXPECT_EQ(llp_geometry.prop, 1);
 }
 
+TEST_F(CapPile, SoilMovementIsTheCapsOwnAtItsNodes) {
+  // Movement points at X = 0 and 20 (global X, as the input gives them);
+  // the cap from 6 (its top) to 30 in 8 increments of 3, vertical.
+  soil_move_count = 2;
+  soil_move_input_depth(1) = 0.0;
+  soil_move_input_y(1) = 0.10;
+  soil_move_input_z(1) = 0.04;
+  soil_move_input_depth(2) = 20.0;
+  soil_move_input_y(2) = 0.02;
+  soil_move_input_z(2) = 0.0;
+  // What a pile solved before the cap would have left.
+  for (int j = 1; j <= MAX_REAL_NODES; ++j) {
+    node_move_y(j) = 9.0;
+    node_move_z(j) = -9.0;
+  }
+  const int c = npiles + 1;
+  // The cap's row names no pile property, so no property's node column
+  // could serve it.
+  ASSERT_EQ(pile_table(c).pile_prop, 0);
+  int status = 0;
+  lateral(0.1, 0.0, 0.0, 0.0, status);
+  ASSERT_EQ(status, 0);
+  // The points as distances below the cap top, unturned (a vertical element).
+  EXPECT_EQ(soil_move_depth(1), -6.0);
+  EXPECT_EQ(soil_move_depth(2), 14.0);
+  EXPECT_EQ(soil_move_y(2), 0.02);
+  EXPECT_EQ(soil_move_z(2), 0.0);
+  // By hand at node 3, X = 12, 12/20 of the way: y = 0.10 - 0.6 x 0.08 =
+  // 0.052 and z = 0.04 - 0.6 x 0.04 = 0.016.
+  EXPECT_NEAR(node_move_y(3), 0.052, 1e-15);
+  EXPECT_NEAR(node_move_z(3), 0.016, 1e-15);
+  // Every node at its own depth; below the last point (X 21 .. 30) none.
+  for (int j = 1; j <= 9; ++j) {
+    const double x = 6.0 + 3.0 * (j - 1);
+    const double f = x / 20.0;
+    EXPECT_NEAR(node_move_y(j), x <= 20.0 ? 0.10 - f * 0.08 : 0.0, 1e-15) << j;
+    EXPECT_NEAR(node_move_z(j), x <= 20.0 ? 0.04 - f * 0.04 : 0.0, 1e-15) << j;
+  }
+  // Without soil movement nothing is left from before either.
+  soil_move_count = 0;
+  for (int j = 1; j <= 9; ++j) node_move_y(j) = node_move_z(j) = 9.0;
+  lateral(0.1, 0.0, 0.0, 0.0, status);
+  for (int j = 1; j <= 9; ++j) {
+    EXPECT_EQ(node_move_y(j), 0.0) << j;
+    EXPECT_EQ(node_move_z(j), 0.0) << j;
+  }
+}
+
 TEST_F(CapPile, TraceOfTheNodesMatchesFreeFormatOutput) {
   ORVEN_REQUIRE_GFORTRAN();
   cap_increments = 2;

@@ -15,7 +15,7 @@ const char* const DEFAULT_SUFFIXES[21] = {
 
 }  // namespace
 
-RunFixture::RunFixture(std::string_view tag) : dir_(tag) {
+RunFixture::RunFixture(std::string_view tag, TempDir::Where where) : dir_(tag, where) {
   for (int i = 0; i < 21; ++i) names_[i] = "run" + std::string(DEFAULT_SUFFIXES[i]);
 }
 

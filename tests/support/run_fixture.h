@@ -32,7 +32,7 @@ class RunFixture {
  public:
   // Makes a fresh temporary folder; the default names are "run.dat" (input),
   // "run.out", "run.sum", ... (see run_fixture.cpp), relative to the folder.
-  explicit RunFixture(std::string_view tag = "run");
+  explicit RunFixture(std::string_view tag = "run", TempDir::Where where = TempDir::Where::temporary);
 
   const fs::path& dir() const { return dir_.path(); }
 

@@ -1,6 +1,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -9,8 +10,20 @@
 
 namespace orven::test {
 
-TempDir::TempDir(std::string_view tag) {
-  std::string name = (fs::temp_directory_path() / ("orven-" + std::string(tag) + "-XXXXXX")).string();
+namespace {
+
+fs::path base_folder(TempDir::Where where) {
+  const fs::path shm = "/dev/shm";
+  std::error_code ec;
+  if (where == TempDir::Where::memory && fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0)
+    return shm;
+  return fs::temp_directory_path();
+}
+
+}  // namespace
+
+TempDir::TempDir(std::string_view tag, Where where) {
+  std::string name = (base_folder(where) / ("orven-" + std::string(tag) + "-XXXXXX")).string();
   if (::mkdtemp(name.data()) == nullptr)
     throw std::runtime_error("cannot make a temporary folder " + name);
   path_ = name;

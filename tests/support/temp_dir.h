@@ -1,8 +1,8 @@
 #pragma once
-// A folder of its own for a test under the system's temporary folder,
-// removed with all it holds when the object goes (kept, to look at, when
-// the environment variable ORVEN_KEEP_TEST_FILES is set), and whole-file
-// reads and writes.
+// A folder of its own for a test under the system's temporary folder (or in
+// memory, where the machine has a file system there), removed with all it
+// holds when the object goes (kept, to look at, when the environment
+// variable ORVEN_KEEP_TEST_FILES is set), and whole-file reads and writes.
 
 #include <filesystem>
 #include <string>
@@ -14,9 +14,13 @@ namespace fs = std::filesystem;
 
 class TempDir {
  public:
+  // In memory: for runs whose many flushes of the run log to disk would
+  // cost most of their time on a disk.
+  enum class Where { temporary, memory };
+
   // A fresh, empty folder named for the tag (a unique name: two objects
   // never share one, in one process or across processes).
-  explicit TempDir(std::string_view tag = "test");
+  explicit TempDir(std::string_view tag = "test", Where where = Where::temporary);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

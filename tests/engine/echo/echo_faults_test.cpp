@@ -167,6 +167,16 @@ const FaultRow ROWS[] = {
      STATUS_INPUT_BAD_REFERENCE,
      "SECTION 6 (PILE GROUPS), GROUP 1: PILE PROP 1 NAMES NO PILE PROPERTY (NONE IS DEFINED)",
      "     * TABLE D *   ARRANGEMENT OF PILE GROUPS"},
+    // Every lookup along a pile needs one of its property's sections.
+    {"group property without sections",
+     [] {
+       Deck d = spatial_deck(1);
+       d.properties = {"0 0\n10 10.0 1\n"};
+       return d;
+     },
+     STATUS_INPUT_BAD_VALUE,
+     "SECTION 6 (PILE GROUPS), GROUP 1: PILE PROP 1 HAS NO SECTIONS ALONG THE PILE (NSECT 0)",
+     "     * TABLE D *   ARRANGEMENT OF PILE GROUPS"},
     // A group's set of user p-y curves, used for the whole pile when the
     // sets are read; 0 or less means none (code-5 layers are checked where
     // they use it).

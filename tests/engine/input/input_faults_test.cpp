@@ -66,6 +66,13 @@ std::string depth_rf_set(double yf) {
   return o.str();
 }
 
+// Section 4: one combination with no member cases, whose record d gives
+// the reduction factors and record e the not-analysed flag.
+std::string one_comb_rf(const std::string& bending, const std::string& shear, int not_analysed = 0) {
+  return "1 0 0 0 0\n0 0 0 1 0 100 100\n1.0E-4 1.0E-5 0.25 0.01\nA COMBINATION\n" + bending + " " +
+         shear + " 0\n2 1 0 0.0 0.0 0 " + std::to_string(not_analysed) + "\n0\n" + ones25() + "0\n";
+}
+
 std::vector<BadInput> bad_inputs() {
   const std::string one_case = "1 0 0 0 0\n" + case_head();
   const std::string one_comb = "1 0 0 0 0\n" + comb_head();
@@ -268,6 +275,23 @@ std::vector<BadInput> bad_inputs() {
        "SECTION 15 (REDUCTION FACTORS ALONG DEPTH), RECORD 28: SET 1 POINT 2 Y-FACTOR 0 DIVIDES "
        "THE SOIL MODULUS OF PILE GROUP 1 (R-F-L SET 1)",
        nullptr},
+      // The divisors of a combination's demand/capacity ratios.
+      {"BENDING RF 0", deck(items_with({}), {{4, one_comb_rf("0.0", "1.0")}}),
+       STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF 0: IT DIVIDES THE MOMENT "
+            "DEMAND/CAPACITY RATIO",
+       nullptr},
+      {"SHEAR RF 0", deck(items_with({}), {{4, one_comb_rf("0.8", "0")}}), STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D SHEAR RF 0: IT DIVIDES THE SHEAR DEMAND/CAPACITY "
+            "RATIO",
+       nullptr},
+      // A factor that is not a finite number cannot be read, as any real.
+      {"SHEAR RF NaN", deck(items_with({}), {{4, one_comb_rf("1.0", "NaN")}}),
+       STATUS_INPUT_UNREADABLE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D (BENDING RF, SHEAR RF) CANNOT BE READ", nullptr},
+      {"BENDING RF infinite", deck(items_with({}), {{4, one_comb_rf("1.0E400", "1.0")}}),
+       STATUS_INPUT_UNREADABLE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D (BENDING RF, SHEAR RF) CANNOT BE READ", nullptr},
       // Items that cannot be read.
       {"text for an integer", deck("1 2 0 0 X 0 0 0 0 0 0 0 0 0 0 0"), STATUS_INPUT_UNREADABLE,
        S1 + "RECORD 4: THE RECORD OF 16 CONTROL ITEMS CANNOT BE READ", &analysis_type},
@@ -326,6 +350,9 @@ TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
        deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 0)}}, depth_rf_set(0.0))},
       {"depth Y-FACTOR -1 of a set a group uses",
        deck(rf_items(false, 0, 1), {{6, one_group(false, 1.0, 1.0, 1)}}, depth_rf_set(-1.0))},
+      {"BENDING RF and SHEAR RF 0 of a combination that is not analysed",
+       deck(items_with({}), {{4, one_comb_rf("0.0", "0.0", 1)}})},
+      {"negative BENDING RF and SHEAR RF", deck(items_with({}), {{4, one_comb_rf("-0.8", "-0.5")}})},
   };
   for (const auto& c : accepted) {
     SCOPED_TRACE(c.name);
@@ -337,15 +364,18 @@ TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
 // A value fault found by the reader ends the run before the echo and the
 // analysis: the report holds the warning and nothing of the input echo.
 TEST(InputFaults, ValueFaultEndsTheRunBeforeTheAnalysis) {
-  for (const std::string& text :
-       {deck(rf_items(true, 0), {{6, one_group(true, 0.0)}}),
-        deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0))}) {
+  const std::pair<std::string, const char*> faults[] = {
+      {deck(rf_items(true, 0), {{6, one_group(true, 0.0)}}), "DIVIDES THE SOIL MODULUS"},
+      {deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0)),
+       "DIVIDES THE SOIL MODULUS"},
+      {deck(items_with({}), {{4, one_comb_rf("1.0", "0.0")}}), "DIVIDES THE SHEAR DEMAND/CAPACITY"}};
+  for (const auto& [text, message] : faults) {
     test::RunFixture f("divisor");
     f.write_names();
     f.write_input(text);
     EXPECT_EQ(f.run(), STATUS_INPUT_BAD_VALUE);
     const std::string report = f.read_line_file(test::LINE_REPORT);
-    EXPECT_NE(report.find("DIVIDES THE SOIL MODULUS"), std::string::npos) << report;
+    EXPECT_NE(report.find(message), std::string::npos) << report;
     EXPECT_EQ(report.find("INPUT INFORMATION"), std::string::npos) << report;
   }
 }

@@ -164,11 +164,12 @@ TEST(InputSwitches, SoilLayerRows) {
   ASSERT_EQ(h.read(deck(items_with({}), {{9, layers}})), STATUS_OK) << h.run_log();
   EXPECT_EQ(soil_layer_input(1).values(SOIL_PHI, 1), 30.0);
   EXPECT_EQ(soil_layer_input(1).values(1, 2), 123.0);
-  EXPECT_EQ(soil_layer_input(2).nvalues, -1);
+  EXPECT_EQ(soil_layer_input(2).nvalues, 0);
   EXPECT_EQ(soil_layer_input(2).bottom, 9.0);
 }
 
-// Negative counts mean none; a count record of 0 reads nothing more.
+// Negative counts mean none and are kept as 0; a count record of 0 reads
+// nothing more.
 TEST(InputSwitches, NegativeCountsMeanNone) {
   InputHarness h;
   const std::string cases = "1 0 0 0 0\n" + case_head() + "-3\n-1\n0\n";
@@ -176,11 +177,11 @@ TEST(InputSwitches, NegativeCountsMeanNone) {
                                           {6, "-4\n"}, {7, "-1\n"}, {8, "-1\n"}, {9, "-1\n"}})),
             STATUS_OK)
       << h.run_log();
-  EXPECT_EQ(load_case_table(CASE_NCONC, 1), -3);
-  EXPECT_EQ(load_case_table(CASE_NDIST, 1), -1);
-  EXPECT_EQ(ncomb, -2);
-  EXPECT_EQ(group_count_2d, -4);
-  EXPECT_EQ(soil_layer_count, -1);
+  EXPECT_EQ(load_case_table(CASE_NCONC, 1), 0);
+  EXPECT_EQ(load_case_table(CASE_NDIST, 1), 0);
+  EXPECT_EQ(ncomb, 0);
+  EXPECT_EQ(group_count_2d, 0);
+  EXPECT_EQ(soil_layer_count, 0);
 }
 
 // Section 14: the point-count record holds two integers read into one word;
