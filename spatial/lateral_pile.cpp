@@ -85,6 +85,21 @@ double elastic_ei_at(int pile, int prop, double x, bool y_plane) {
 
 }  // namespace
 
+void write_no_closure_warning(int pile) {
+  constexpr const char* layout =
+      "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
+      "'PILE GROUP',I5)";
+  rec::out(REPORT_FILE, layout, control_params.llp_max_iter, pile);
+  rec::out(RUN_LOG, layout, control_params.llp_max_iter, pile);
+}
+
+void NoClosureJournal::note(int pile) {
+  // One solve per pile group and pass: a journal that overflows is misused.
+  if (count >= MAX_WORK_GROUPS) index_fault("no-closure journal entry", count + 1, 1, MAX_WORK_GROUPS);
+  piles[count] = pile;
+  count += 1;
+}
+
 double elastic_ei_y_at(int pile, int prop, double x) { return elastic_ei_at(pile, prop, x, true); }
 
 double elastic_ei_z_at(int pile, int prop, double x) { return elastic_ei_at(pile, prop, x, false); }
@@ -180,11 +195,8 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
     if (closed) break;
     llp_iter += 1;
     if (llp_iter > control_params.llp_max_iter) {
-      constexpr const char* layout =
-          "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
-          "'PILE GROUP',I5)";
-      rec::out(REPORT_FILE, layout, control_params.llp_max_iter, pile);
-      rec::out(RUN_LOG, layout, control_params.llp_max_iter, pile);
+      write_no_closure_warning(pile);
+      if (no_closure_journal != nullptr) no_closure_journal->note(pile);
       solution_status = 1;
       return;
     }
