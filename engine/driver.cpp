@@ -18,6 +18,7 @@
 #include "engine/tables/run_state.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/envelopes.h"
+#include "soil/py_node_cache.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/envelopes.h"
 
@@ -264,6 +265,8 @@ SolverHooks& solver_hooks() { return g_solver_hooks; }
 void reset_solver_hooks() { g_solver_hooks = SolverHooks{&solve_cap_2d, &solve_cap_3d}; }
 
 void run_analysis(int saved_kpyop, int& status) {
+  // The p-y criteria keep their depth-only values per node while the analysis goes on.
+  const PyNodeCacheScope py_node_cache;
   DriverRun r;
   r.saved_kpyop = saved_kpyop;
   r.ndof = planar() ? 3 : 6;

@@ -40,6 +40,7 @@
 #include "soil/py_clay.h"
 #include "soil/py_dispatch.h"
 #include "soil/py_liquefied_sand.h"
+#include "soil/py_node_cache.h"
 #include "soil/py_sand.h"
 #include "soil/py_silt.h"
 #include "soil/py_weak_rock.h"
@@ -123,6 +124,7 @@ void reset_private_state() {
   reset_py_limestone_state();
   reset_py_weak_rock_state();
   reset_py_liquefied_sand_state();
+  clear_py_node_cache();
   reset_nonlinear_ei_state();
   reset_connection_texts();
   begin_profile_blocks();

@@ -9,14 +9,17 @@
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
 #include "soil/node_values.h"
+#include "soil/py_node_cache.h"
 
 namespace orven {
 
 bool standard_soil_values(PyNode& n, int& status) {
-  n.c = soil_strength_at(n.X, status);
-  if (status != 0) return false;
-  n.gamma = avg_unit_weight(n.X, status);
-  if (status != 0) return false;
+  if (!n.hit) {
+    n.c = soil_strength_at(n.X, status);
+    if (status != 0) return false;
+    n.gamma = avg_unit_weight(n.X, status);
+    if (status != 0) return false;
+  }
   py_work.strength = n.c;
   py_work.unit_weight = n.gamma;
   return true;
@@ -74,7 +77,7 @@ double frame_diameter(const PyCriterion& c, const PyNode& n) {
 }
 
 void form_diameter(const PyCriterion& c, PyNode& n) {
-  n.D = frame_diameter(c, n);
+  if (!n.hit) n.D = frame_diameter(c, n);
   py_work.diameter = n.D;
 }
 
@@ -172,19 +175,17 @@ void node_points(PyCriterion& c, PyNode& n) {
 // generator (a lookup has stored a status code).
 enum class NodeEnd { next, end_pass, end_generator };
 
-NodeEnd run_node(PyCriterion& c, PyNode& n, int& status) {
-  const int g = n.g, j = n.j, L = n.layer;
+// Steps 4 to 18 of one node, steps 2 and 3 made.
+NodeEnd node_steps(PyCriterion& c, PyNode& n, int& status) {
+  const int g = n.g, j = n.j;
   const PileGroup& pg = pile_table(g);
 
-  // 2. Layer sum.
-  if (j == n.first && (!c.opt.sum_reset_in_analysis_only || kpyop == 0))
-    py_work.layer_pu_sum(L) = 0.0;
-  // 3. Node coordinate.
-  n.X = node_coords(n.analysis ? g : n.prop, j);
   // 4. Depth factors.
-  n.pf = n.yf = 1.0;
-  n.rf_set = 0;
-  if (depth_rf_switch == 1) depth_reduction_factors(run_options_state.current_pile, n.rf_set, n.X, n.pf, n.yf);
+  if (!n.hit) {
+    n.pf = n.yf = 1.0;
+    n.rf_set = 0;
+    if (depth_rf_switch == 1) depth_reduction_factors(run_options_state.current_pile, n.rf_set, n.X, n.pf, n.yf);
+  }
   n.depth_factors = depth_rf_switch == 1 && n.rf_set > 0;
   // 5. Node spacing, from the layer's first node of the group.
   n.dx = n.first + 1 <= MAX_REAL_NODES ? node_coords(g, n.first + 1) - node_coords(g, n.first) : 0.0;
@@ -245,6 +246,19 @@ NodeEnd run_node(PyCriterion& c, PyNode& n, int& status) {
   // 18. Points.
   node_points(c, n);
   return NodeEnd::next;
+}
+
+NodeEnd run_node(PyCriterion& c, PyNode& n, int& status) {
+  // 2. Layer sum.
+  if (n.j == n.first && (!c.opt.sum_reset_in_analysis_only || kpyop == 0))
+    py_work.layer_pu_sum(n.layer) = 0.0;
+  // 3. Node coordinate.
+  n.X = node_coords(n.analysis ? n.g : n.prop, n.j);
+  // The node's depth-only values, when kept under the key of this evaluation.
+  const PyNodeCacheTicket ticket = py_node_cache_open(c, n, status);
+  const NodeEnd end = node_steps(c, n, status);
+  if (end == NodeEnd::next) py_node_cache_close(ticket, c, n, status);
+  return end;
 }
 
 }  // namespace
