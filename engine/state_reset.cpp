@@ -44,6 +44,7 @@
 #include "soil/py_sand.h"
 #include "soil/py_silt.h"
 #include "soil/py_weak_rock.h"
+#include "spatial/lateral_kernel.h"
 #include "spatial/pile_results.h"
 #include "spatial/profile.h"
 
@@ -115,8 +116,9 @@ void reset_control_words() {
 // Values that routines keep for themselves from one call to the next: the
 // running layer values of the p-y criteria, the moment-curvature curve
 // chosen last, TABLE D's repeated connection texts, the final passes' block
-// counts, the plate hand-over's names and the plate element work state
-// (whose records carry all nine Gauss points whatever the rule).
+// counts, the plate hand-over's names, the plate element work state (whose
+// records carry all nine Gauss points whatever the rule) and the counts of
+// the lateral pile solves.
 void reset_private_state() {
   reset_py_clay_state();
   reset_py_sand_state();
@@ -130,7 +132,7 @@ void reset_private_state() {
   begin_profile_blocks();
   begin_eqv_blocks();
   reset_plate_names();
-  renew_all(plate_element_work, plate_shape_work);
+  renew_all(plate_element_work, plate_shape_work, lateral_solve_counts);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 namespace orven {
 
+LateralSolveCounts lateral_solve_counts;
+
 void lateral_head_row_3d(int code, double ut, double theta, double kr, double r4, double h,
                          double h2, double& a3, double& c3) {
   if (code == 1) {  // pinned: u3 - 2 u4 + u5 = 0
@@ -29,6 +31,8 @@ void lateral_band_solve(const NodeArray& r, const NodeArray& q, const NodeArray&
   NodeArray& a = band.a;
   NodeArray& b = band.b;
   NodeArray& c = band.c;
+  lateral_solve_counts.band_solves += 1;
+  lateral_solve_counts.band_nodes += tip - 3;
   a(1) = a(2) = b(1) = b(2) = c(1) = c(2) = 0.0;
   a(3) = a3;
   b(3) = 0.0;

@@ -110,6 +110,8 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
   LlpState& s = llp_state;
   const PileGroup& g = pile_table(pile);
 
+  lateral_solve_counts.pile_solves += 1;
+
   // 1. Set-up.
   const LateralSetup geo = lateral_setup(pile, fa, w.qm, w.qa);
   const int prop = geo.prop;
@@ -177,6 +179,7 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
 
   const double tol = control_params.llp_tolerance;
   for (;;) {
+    lateral_solve_counts.closure_iterations += 1;
     // 6 to 8. Solve y, then z.
     for (int j = 1; j <= n + 1; ++j) w.yp(j) = s.y(j + 3);
     lateral_band_solve(s.ei_y, w.q, w.es, w.wy, h2, h4, tip, yt, a3y, c3y, w.band_y, s.y);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/records/records.h"
 #include "engine/records/unit_core.h"
@@ -166,6 +167,56 @@ TEST_F(Units, FlushedRecordsAreVisibleToOtherReaders) {
   EXPECT_EQ(read_file(path("l.txt")), "line\n");
   EXPECT_TRUE(close(10));
   EXPECT_EQ(read_file(path("l.txt")), "line\nopen\n");
+}
+
+// An open to replace (the progress file) leaves the file holding exactly
+// what was written since the open, whatever the file held before, longer
+// or shorter, a record left open included; nothing reaches the file before
+// the close, so a reader meets the old content or the new, and the file
+// stays the same file (a front end's watch on it keeps working).
+TEST_F(Units, ReplaceLeavesExactlyTheNewContentInTheSameFile) {
+  struct Case {
+    const char* before;  // nullptr: no file
+    std::vector<std::string> records;
+    const char* open_tail;  // text of a record left open at the close
+    const char* after;
+  };
+  const Case cases[] = {
+      {nullptr, {"- ANALYSIS STARTED", ""}, "", "- ANALYSIS STARTED\n\n"},
+      {"a much longer message than the new one\nof two records\n", {"short"}, "", "short\n"},
+      {"short\n", {"a longer message", "of two records"}, "", "a longer message\nof two records\n"},
+      {"same length\n", {"SAME LENGTH"}, "", "SAME LENGTH\n"},
+      {"old message\n", {}, "", ""},
+      {"old message, old tail\n", {"new"}, "open", "new\nopen\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string p = path("run.prg");
+    fs::remove(p);
+    if (c.before) std::ofstream(p, std::ios::binary) << c.before;
+    struct stat st_before {};
+    const bool existed = c.before && ::stat(p.c_str(), &st_before) == 0;
+    ASSERT_TRUE(open(21, p, Access::replace)) << c.after;
+    for (const std::string& r : c.records) write_record(21, r);
+    if (*c.open_tail) core::put(*core::find(21), c.open_tail);
+    flush(21);
+    EXPECT_EQ(read_file(p), c.before ? c.before : "") << c.after;  // not before the close
+    EXPECT_TRUE(close(21)) << c.after;
+    EXPECT_EQ(read_file(p), c.after);
+    struct stat st_after {};
+    ASSERT_EQ(::stat(p.c_str(), &st_after), 0);
+    if (existed) {
+      EXPECT_EQ(st_after.st_ino, st_before.st_ino) << c.after;
+    }
+  }
+  // A device takes the content as it comes; one that cannot is a failure.
+  ASSERT_TRUE(open(21, "/dev/null", Access::replace));
+  write_record(21, "- ANALYSIS STARTED");
+  EXPECT_TRUE(close(21));
+  if (fs::exists("/dev/full")) {
+    ASSERT_TRUE(open(21, "/dev/full", Access::replace));
+    write_record(21, "- ANALYSIS STARTED");
+    EXPECT_FALSE(close(21));
+  }
 }
 
 TEST_F(Units, FailedWriteIsReportedAtClose) {
