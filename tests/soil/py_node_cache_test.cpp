@@ -131,7 +131,24 @@ TEST_F(PyNodeCache, EveryChangeBetweenTwoSolutionsGivesTheFreshValues) {
          s.prop = 2;
          pile_table(GROUP).pile_prop = 2;
        }},
-      {"the depth factors", [](Solved&) { depth_rf_switch = 1; }},
+      {"the depth factors", [](Solved&) { depth_rf_switch = 1; },
+       [] {
+         // A set whose factors vary with depth, so that switching it on
+         // changes the springs of every node.
+         pile_table(GROUP).rfl_set = 1;
+         depth_rf_set_count = 1;
+         depth_rf_point_count(1) = 3;
+         const double rd[3] = {0.0, 100.0, 300.0}, rp[3] = {0.5, 0.8, 1.0}, ry[3] = {1.0, 1.2, 2.0};
+         for (int k = 1; k <= 3; ++k) {
+           depth_rf_depth(k, 1) = rd[k - 1];
+           depth_rf_p_factor(k, 1) = rp[k - 1];
+           depth_rf_y_factor(k, 1) = ry[k - 1];
+         }
+       }},
+      // Soft clay and stiff clay without free water form their initial
+      // modulus from it; another layer's criterion can leave another value.
+      {"SMALL_DEFLECTION left by another layer",
+       [](Solved&) { shared_consts.small_deflection = 2.0E-5 * 24.0; }},
   };
   const int codes[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
   for (int upper : codes)
