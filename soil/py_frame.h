@@ -112,7 +112,7 @@
 // !n.hit.
 
 #include <cstddef>
-#include <span>
+#include <cstring>
 #include <type_traits>
 
 namespace orven {
@@ -220,9 +220,12 @@ class PyCriterion {
   // One report row of a printed point; default PUT_BLANKS 21, PUT_REAL
   // (20, 5) y and p, END_LINE on REPORT_FILE.
   virtual void point_row(const PyNode& n, double y, double p);
-  // The bytes of the criterion's kept depth-only values; none (the default):
-  // the criterion forms everything at every evaluation.
-  virtual std::span<std::byte> node_values() { return {}; }
+  // The criterion's kept depth-only values: whether it has any (by default
+  // not: it forms everything at every evaluation), their copy into the
+  // cache's bytes and back.
+  virtual bool keeps_node_values() const { return false; }
+  virtual void put_node_values(std::byte* /*to*/) const {}
+  virtual void take_node_values(const std::byte* /*from*/) {}
 };
 
 // A criterion whose depth-only values, v_, the frame keeps per node.
@@ -232,7 +235,9 @@ class CachedPyCriterion : public PyCriterion {
 
  public:
   using PyCriterion::PyCriterion;
-  std::span<std::byte> node_values() final { return std::as_writable_bytes(std::span(&v_, 1)); }
+  bool keeps_node_values() const final { return true; }
+  void put_node_values(std::byte* to) const final { std::memcpy(to, &v_, sizeof(V)); }
+  void take_node_values(const std::byte* from) final { std::memcpy(&v_, from, sizeof(V)); }
 
  protected:
   V v_{};

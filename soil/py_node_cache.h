@@ -14,14 +14,24 @@
 // The one rule: before the kept values of a node are used, the frame builds
 // the node's key as it stands now and compares it, bit for bit, with the key
 // they were formed under; any difference in any component forms them afresh
-// (and keeps the new ones). The key (PyNodeKey, built in py_node_cache.cpp
-// and nowhere else) holds the criterion, the pile group, the pile property,
-// the layer and its node range, the node and the pass, the mode words (KPYOP,
-// CURVE_MODE, the cap-element mode, CAP_PASSIVE_OPTION, the cap width), the
-// case's static switch and cycles, the group's head coordinate, ground level
-// and reduction-factor set, the depth-factor switch, the node coordinate,
-// the equivalent depth of the layer, and the shared words that criteria read
-// while forming their values (PI, SMALL_DEFLECTION, PY_PROPERTY).
+// (and keeps the new ones). The key is built in py_node_cache.cpp and nowhere
+// else, in two parts:
+// - the pass part (PyPassKey), what no hook of a generator call writes: the
+//   criterion, the pile group, the pile property, the layer and its node
+//   range, the pass, the mode words (KPYOP, CURVE_MODE, the cap-element mode,
+//   CAP_PASSIVE_OPTION, the cap width), the case's static switch, the group's
+//   head coordinate, ground level and reduction-factor set, the depth-factor
+//   switch, and the shared words that criteria set on entry (PI,
+//   PY_PROPERTY). It is built once per pass, after on_entry and on_pass, and
+//   compared with the one last built for the same slot, layer and pass: equal,
+//   it keeps that one's number; else it gets a new number, never given before.
+//   An entry holds the number of the pass part it was formed under.
+// - the node part (PyNodePart), built at every node: the node coordinate, the
+//   equivalent depth of the layer, and the shared words that criteria write
+//   from node to node (CYCLES, SMALL_DEFLECTION). The node number is the
+//   entry's place.
+// Test-only checks (set_py_node_cache_checks_for_tests) build the pass part
+// again at every node and fault when it differs from the one of its pass.
 //
 // What the key leaves out, and why that is safe:
 // - The input and working tables built by the echo (soil curves, sections,
@@ -52,25 +62,36 @@
 // value, and every value is produced by the same operations in the same
 // order as without the cache.
 
-#include <cstddef>
-#include <span>
 
 namespace orven {
 
 class PyCriterion;
 struct PyNode;
 
+// What py_node_cache_pass found for one pass of a generator call (slot -1:
+// no node of the pass may be kept).
+struct PyNodeCachePass {
+  int slot = -1, record = 0;
+  unsigned long long id = 0;  // number of the pass part
+  bool eq_depth = false;      // the node part holds the layer's equivalent depth
+};
+
 // What py_node_cache_open found: the entry to fill after a node that may be
 // kept (slot -1 when the node was kept already or may not be kept).
 struct PyNodeCacheTicket {
   int slot = -1, index = 0;
+  unsigned long long id = 0;
   long warnings = 0;  // soil lookup warnings written before the node
 };
+
+// At the start of each pass, after on_entry and on_pass: the pass part of
+// the key of the pass's nodes.
+PyNodeCachePass py_node_cache_pass(const PyCriterion& c, const PyNode& n);
 
 // Frame step 3 has just set n.X: when the node's kept values are valid for
 // its key, restores them into n and the criterion and sets n.hit; otherwise
 // clears n.hit. status is the word at the start of the node.
-PyNodeCacheTicket py_node_cache_open(PyCriterion& c, PyNode& n, int status);
+PyNodeCacheTicket py_node_cache_open(const PyNodeCachePass& pass, PyCriterion& c, PyNode& n, int status);
 
 // After a node that ended normally: keeps its values when the ticket says it
 // may and the node wrote no lookup warning and left status at 0.
@@ -92,6 +113,10 @@ class PyNodeCacheScope {
 // Test-only: false makes every scope arm nothing, so that a run evaluates
 // every node afresh (the reference the cached runs are compared with).
 void set_py_node_cache_allowed_for_tests(bool allowed);
+
+// Test-only: true makes every node check that the pass part of its key is
+// still the one built at the start of its pass (a std::logic_error if not).
+void set_py_node_cache_checks_for_tests(bool on);
 
 // Test-only: the number of node evaluations that used kept values, and that
 // kept new ones, since the last clear.

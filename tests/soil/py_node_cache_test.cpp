@@ -37,6 +37,11 @@ class PyNodeCache : public PyScene {
     shared_consts.small_deflection = 1.0E-14;
   }
 
+  void TearDown() override {
+    set_py_node_cache_checks_for_tests(false);
+    PyScene::TearDown();
+  }
+
   // Group g over property prop, a copy of group 1's geometry with its own
   // head and ground.
   void group(int g, int prop, double head, double ground) {
@@ -181,6 +186,8 @@ TEST_F(PyNodeCache, EveryChangeBetweenTwoSolutionsGivesTheFreshValues) {
           set_py_node_cache_allowed_for_tests(cached);
           const PyNodeCacheScope scope;
           set_py_node_cache_allowed_for_tests(true);
+          // Every node checks that the pass part of its key held through its pass.
+          set_py_node_cache_checks_for_tests(true);
           std::vector<double> out;
           int status = 0;
           solve(GROUP, 1, 0.5, status);
