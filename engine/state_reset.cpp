@@ -45,6 +45,7 @@
 #include "soil/py_silt.h"
 #include "soil/py_weak_rock.h"
 #include "spatial/lateral_kernel.h"
+#include "spatial/lateral_pile.h"
 #include "spatial/pile_results.h"
 #include "spatial/profile.h"
 
@@ -118,7 +119,7 @@ void reset_control_words() {
 // chosen last, TABLE D's repeated connection texts, the final passes' block
 // counts, the plate hand-over's names, the plate element work state (whose
 // records carry all nine Gauss points whatever the rule) and the counts of
-// the lateral pile solves.
+// the lateral pile solves, and the journal of piles that did not close.
 void reset_private_state() {
   reset_py_clay_state();
   reset_py_sand_state();
@@ -127,6 +128,7 @@ void reset_private_state() {
   reset_py_weak_rock_state();
   reset_py_liquefied_sand_state();
   clear_py_node_cache();
+  no_closure_journal = nullptr;
   reset_nonlinear_ei_state();
   reset_connection_texts();
   begin_profile_blocks();

@@ -72,9 +72,12 @@ void cap_tangent(CapForce force, bool own_pass, double translation_step, double 
       force(f, quiet);
     } else {
       NoClosureJournal journal;
-      no_closure_journal = &journal;
-      force(f, quiet);
-      no_closure_journal = nullptr;
+      {
+        // Unset on every way out: a table fault thrown inside the pass
+        // must not leave the next run writing through a dead journal.
+        const JournalScope scope(journal);
+        force(f, quiet);
+      }
       for (int i = 0; i < journal.count; ++i) write_no_closure_warning(journal.piles[i]);
     }
     copy6(cap_disp.data(), perturbed);

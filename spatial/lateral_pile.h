@@ -31,6 +31,14 @@ struct NoClosureJournal {
 };
 inline NoClosureJournal* no_closure_journal = nullptr;
 
+// Sets no_closure_journal for its lifetime.
+struct JournalScope {
+  explicit JournalScope(NoClosureJournal& j) { no_closure_journal = &j; }
+  ~JournalScope() { no_closure_journal = nullptr; }
+  JournalScope(const JournalScope&) = delete;
+  JournalScope& operator=(const JournalScope&) = delete;
+};
+
 // Flexural rigidity of property prop for bending in the x-y plane at
 // coordinate x along pile group pile (section ends held, linear inside).
 double elastic_ei_y_at(int pile, int prop, double x);
