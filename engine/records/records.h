@@ -51,10 +51,13 @@ enum class Form { formatted, unformatted };
 // from the start of the file: over the old content where the new is as
 // long or longer (no truncation), into the emptied file where it is
 // shorter (a device or a pipe takes it as it comes). The file afterwards
-// holds what was written since the open, and nothing else, and it is never
-// left holding the new content with the old one's tail. (Such a unit is
-// neither read, rewound nor backspaced; a flush leaves its content for the
-// close.)
+// holds what was written since the open, and nothing else. A write that
+// fails (the close returns false) leaves the part of the new content that
+// went through and nothing of the old after it (the old tail is cut off as
+// far as the file can still be truncated then); where the new content is as
+// long or longer and none of it went through, the old content stays whole.
+// (Such a unit is neither read, rewound nor backspaced; a flush leaves its
+// content for the close.)
 // Opening a unit that is already open closes it first. The name is used
 // without its trailing blanks. Returns false when the file cannot be
 // opened; the unit is then not open.

@@ -199,15 +199,17 @@ std::FILE* open_for_replacing(const std::string& path) {
   return f;
 }
 
-bool write_all(int fd, const char* data, std::size_t n, bool at_start) {
-  off_t at = 0;
+// Writes the n bytes, from the start of the file when at_start; written
+// counts those that went through, whether or not all did.
+bool write_all(int fd, const char* data, std::size_t n, bool at_start, off_t& written) {
+  written = 0;
   while (n > 0) {
-    const ssize_t done = at_start ? ::pwrite(fd, data, n, at) : ::write(fd, data, n);
+    const ssize_t done = at_start ? ::pwrite(fd, data, n, written) : ::write(fd, data, n);
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return false;
     data += done;
     n -= static_cast<std::size_t>(done);
-    at += done;
+    written += done;
   }
   return true;
 }
@@ -219,9 +221,18 @@ bool write_replacement(Unit& u) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return false;
   const std::string& c = u.content;
-  if (!S_ISREG(st.st_mode)) return write_all(fd, c.data(), c.size(), false);
+  off_t written = 0;
+  if (!S_ISREG(st.st_mode)) return write_all(fd, c.data(), c.size(), false, written);
   if (static_cast<off_t>(c.size()) < st.st_size && ::ftruncate(fd, 0) != 0) return false;
-  return write_all(fd, c.data(), c.size(), true);
+  if (write_all(fd, c.data(), c.size(), true, written)) return true;
+  // Stopped partway over the old content: cut the old tail off, so that
+  // the file holds a start of the new content and nothing of the old after
+  // it (best effort: the write has already failed). Where nothing went
+  // through, the old content is whole and stays.
+  if (written > 0 && written < st.st_size && ::ftruncate(fd, written) != 0) {
+    // Nothing more to try: the close reports the failed write all the same.
+  }
+  return false;
 }
 
 }  // namespace

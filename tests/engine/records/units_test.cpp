@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -216,6 +218,31 @@ TEST_F(Units, ReplaceLeavesExactlyTheNewContentInTheSameFile) {
     ASSERT_TRUE(open(21, "/dev/full", Access::replace));
     write_record(21, "- ANALYSIS STARTED");
     EXPECT_FALSE(close(21));
+  }
+  // A write over the old content that stops partway (a file size limit
+  // below the old size: the first write is cut short at the limit, the next
+  // refused) leaves the part that went through, without the old tail; one
+  // that writes nothing leaves the old content whole.
+  struct Limited {
+    rlim_t limit;
+    const char* after;
+  } limited[] = {{10, "a longer m"}, {0, "old message, old tail\n"}};
+  for (const Limited& l : limited) {
+    const std::string p = path("run.prg");
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << "old message, old tail\n";
+    ASSERT_TRUE(open(21, p, Access::replace));
+    write_record(21, "a longer message than the old one");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit tight = saved;
+    tight.rlim_cur = l.limit;
+    void (*saved_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);  // EFBIG, not the signal
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool closed = close(21);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, saved_handler);
+    EXPECT_FALSE(closed) << l.limit;
+    EXPECT_EQ(read_file(p), l.after) << l.limit;
   }
 }
 
