@@ -3,6 +3,11 @@
 #   ./build.sh example   build, then run every bundled example end to end
 #                        (./build.sh example FILE runs that input alone)
 #   ./build.sh test      build and run every test, plainly and under ASan+UBSan
+#   ./build.sh bench     build Release and print, for a fixed set of inputs,
+#                        each whole run's wall and CPU time, peak memory and
+#                        lateral pile solves against the time of a bare pile
+#                        kernel for the same solves (bench [--repeat N]
+#                        [INPUT...] for medians of N runs, other inputs)
 #   ./build.sh bench-plate  build Release and print the time of a plate
 #                        iteration for NX = NY = 8, 16, 32, 64 against the
 #                        frontal solver's cost model (bench-plate N... for
@@ -38,14 +43,15 @@ case "${1:-}" in
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
     ;;
-  bench-plate)
+  bench|bench-plate)
+    if [ "$1" = bench ]; then target=run_times; else target=plate_iterations; fi
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build -j "$jobs" --target plate_iterations
+    cmake --build build -j "$jobs" --target "$target"
     shift
-    build/bench/plate_iterations "$@"
+    "build/bench/$target" "$@"
     ;;
   *)
-    echo "usage: $0 example|test|bench-plate" >&2
+    echo "usage: $0 example|test|bench|bench-plate" >&2
     exit 2
     ;;
 esac

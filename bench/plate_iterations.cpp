@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/entry.h"
 #include "engine/records/records.h"
 #include "engine/records/unit_numbers.h"
@@ -49,17 +50,6 @@ struct Result {
   long long equation_bytes = 0;
 };
 
-// Control file of a run in the working directory: the input and the run's
-// files named run.* beside it.
-void write_names(const fs::path& dir) {
-  const char* const suffixes[21] = {".dat", ".out", ".sum", ".plt", ".log", ".sta", ".res",
-                                    ".prg", ".axl", ".s11", ".s12", ".s13", ".stp", ".eqv",
-                                    ".stm", ".wrn", ".itr", ".axm", ".crv", ".stt", ".s30"};
-  std::string text = "1.0.0       \n\n\n\n";
-  for (const char* s : suffixes) text += std::string("run") + s + "\n";
-  orven::test::write_file(dir / "Names.dat", text);
-}
-
 // The largest front of the plate data check, from the plate listing.
 int front_width(const fs::path& listing) {
   const std::string text = orven::test::read_file(listing);
@@ -79,7 +69,7 @@ bool measure(int nx, Result& r) {
   in.piles = test::square_piles(1.2);
   in.cases = {test::vertical_load(1000.0)};
   test::write_file(dir.path() / "run.dat", in.text());
-  write_names(dir.path());
+  bench::write_names(dir.path(), "run.dat");
 
   const fs::path saved = fs::current_path();
   fs::current_path(dir.path());

@@ -237,7 +237,7 @@ RunFileFault::RunFileFault(int code, const std::string& file)
 void warn_unopenable(std::string_view name) {
   for (int unit : {REPORT_FILE, RUN_LOG})
     rec::out(unit, "(/,5X,'**** WARNING ****',/,5X,A,A)", "THIS FILE CANNOT BE OPENED: ", name);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
 }
 
 bool open_run_scratch(int unit, int slot, rec::Access access, int& status) {

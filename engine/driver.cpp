@@ -18,6 +18,7 @@
 #include "engine/tables/run_state.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/envelopes.h"
+#include "soil/py_node_cache.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/envelopes.h"
 
@@ -61,7 +62,7 @@ void close_case_units(DriverRun& r) {
 
 void start_banners() {
   rec::out(RUN_LOG, "(/,/,/,5X,'COMPUTATION IS PROCEEDING......')");
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   for (int unit : {REPORT_FILE, SUMMARY_FILE}) {
     rec::out(unit, "(/,/,/,/,17X,'*****',5X,'COMPUTATION RESULTS',5X,'*****',/)");
     rec::out(unit, "(/,/,5X,20A4)", run_title);
@@ -148,7 +149,7 @@ bool run_case(DriverRun& r, int i, int& status) {
     rec::out(unit, "(5X,'LOAD TYPE : ',A32)", type_name);
   }
   rec::out(RUN_LOG, "(/,/,/,5X,'LOAD CASE : ',I5,/,5X,'CASE NAME : ',A80)", i, case_names(i));
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   rec::out(SHORT_RESULTS_FILE, "('LOAD CASE : ',I5)", i);
   rec::out(STATUS_FILE, "('LOAD CASE : ',I5)", i);
 
@@ -182,7 +183,7 @@ bool run_case(DriverRun& r, int i, int& status) {
 
   progress_message("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINISHED',/,/)", i, nlc);
   rec::out(RUN_LOG, "('     ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINISHED',/,/)", i, nlc);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   if (stop_check()) {
     status = STATUS_STOPPED_BY_USER;
     close_case_units(r);
@@ -219,7 +220,7 @@ bool run_comb(DriverRun& r, int j, int& status) {
 
   for (int unit : {REPORT_FILE, SUMMARY_FILE, RUN_LOG})
     rec::out(unit, "(/,/,/,5X,'LOAD COMB. : ',I5,/,5X,'COMB. NAME : ',A80)", j, comb_names(j));
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   rec::out(SHORT_RESULTS_FILE, "('LOAD COMB. : ',I5)", j);
   rec::out(STATUS_FILE, "('LOAD COMB. : ',I5)", j);
 
@@ -248,7 +249,7 @@ bool run_comb(DriverRun& r, int j, int& status) {
 
   progress_message("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED',/,/)", j, ncomb);
   rec::out(RUN_LOG, "('     ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED',/,/)", j, ncomb);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   if (stop_check()) {
     status = STATUS_STOPPED_BY_USER;
     if (r.unit12_open == 1) rec::close(CURVE_RESULTS_SCRATCH);
@@ -264,6 +265,8 @@ SolverHooks& solver_hooks() { return g_solver_hooks; }
 void reset_solver_hooks() { g_solver_hooks = SolverHooks{&solve_cap_2d, &solve_cap_3d}; }
 
 void run_analysis(int saved_kpyop, int& status) {
+  // The p-y criteria keep their depth-only values per node while the analysis goes on.
+  const PyNodeCacheScope py_node_cache;
   DriverRun r;
   r.saved_kpyop = saved_kpyop;
   r.ndof = planar() ? 3 : 6;

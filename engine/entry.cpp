@@ -65,7 +65,7 @@ void write_banner() {
   rec::out(REPORT_FILE, BANNER, version_label);
   rec::out(SUMMARY_FILE, BANNER, version_label);
   rec::out(RUN_LOG, "(/,10X,'  ORVEN for Windows, Version ',A12,/)", version_label);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
 }
 
 void warn_run_log(std::string_view what, std::string_view name) {

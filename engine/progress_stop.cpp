@@ -6,13 +6,13 @@ namespace orven {
 namespace progress_detail {
 
 bool open_progress_file() {
-  // Opened for writing: each message starts the file afresh.
-  return rec::open(PROGRESS_FILE, run_file_names(SLOT_PROGRESS_FILE).view(), rec::Access::write);
+  // Each message replaces the last one, written over it in place: the file
+  // is not emptied and filled again at every message (on a disk, a
+  // truncation costs a good deal more than the write).
+  return rec::open(PROGRESS_FILE, run_file_names(SLOT_PROGRESS_FILE).view(), rec::Access::replace);
 }
 
 void close_progress_file() { rec::close(PROGRESS_FILE); }  // failures are tolerated
-
-bool progress_write_failed() { return rec::write_failed(PROGRESS_FILE); }
 
 }  // namespace progress_detail
 
@@ -23,9 +23,6 @@ void progress_message(std::initializer_list<std::string_view> records) {
       rec::out_list(PROGRESS_FILE);
     else
       rec::out_list(PROGRESS_FILE, r);
-    // A write error shows once the C library's buffer goes to the file.
-    rec::flush(PROGRESS_FILE);
-    if (progress_detail::progress_write_failed()) break;
   }
   progress_detail::close_progress_file();
 }

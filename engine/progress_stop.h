@@ -17,8 +17,7 @@ namespace orven {
 
 namespace progress_detail {
 bool open_progress_file();   // false: the message is skipped
-void close_progress_file();
-bool progress_write_failed();
+void close_progress_file();  // writes the message in place of the last one
 }  // namespace progress_detail
 
 // One progress message written by a layout with its values, e.g.
@@ -33,8 +32,9 @@ void progress_message(std::string_view layout, const A&... values) {
 }
 
 // One progress message of free-format text records, in order ({} for an
-// empty record is written as an empty list). After a write that fails, the
-// remaining records are skipped.
+// empty record is written as an empty list). The message reaches the file
+// whole, in one write, when the file is closed: a write that fails leaves
+// nothing of the message to follow it.
 void progress_message(std::initializer_list<std::string_view> records);
 
 // Reads the first free-format integer of the stop-request file: true when

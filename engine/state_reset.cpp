@@ -40,9 +40,12 @@
 #include "soil/py_clay.h"
 #include "soil/py_dispatch.h"
 #include "soil/py_liquefied_sand.h"
+#include "soil/py_node_cache.h"
 #include "soil/py_sand.h"
 #include "soil/py_silt.h"
 #include "soil/py_weak_rock.h"
+#include "spatial/lateral_kernel.h"
+#include "spatial/lateral_pile.h"
 #include "spatial/pile_results.h"
 #include "spatial/profile.h"
 
@@ -114,8 +117,9 @@ void reset_control_words() {
 // Values that routines keep for themselves from one call to the next: the
 // running layer values of the p-y criteria, the moment-curvature curve
 // chosen last, TABLE D's repeated connection texts, the final passes' block
-// counts, the plate hand-over's names and the plate element work state
-// (whose records carry all nine Gauss points whatever the rule).
+// counts, the plate hand-over's names, the plate element work state (whose
+// records carry all nine Gauss points whatever the rule) and the counts of
+// the lateral pile solves, and the journal of piles that did not close.
 void reset_private_state() {
   reset_py_clay_state();
   reset_py_sand_state();
@@ -123,12 +127,14 @@ void reset_private_state() {
   reset_py_limestone_state();
   reset_py_weak_rock_state();
   reset_py_liquefied_sand_state();
+  clear_py_node_cache();
+  no_closure_journal = nullptr;
   reset_nonlinear_ei_state();
   reset_connection_texts();
   begin_profile_blocks();
   begin_eqv_blocks();
   reset_plate_names();
-  renew_all(plate_element_work, plate_shape_work);
+  renew_all(plate_element_work, plate_shape_work, lateral_solve_counts);
 }
 
 }  // namespace

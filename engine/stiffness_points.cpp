@@ -33,7 +33,7 @@ double level(int row) { return stiff_state.levels(row); }
 
 void log_flushed(std::string_view layout) {
   rec::out(RUN_LOG, layout);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
 }
 
 // A search point that cannot be solved in order ends with this warning and
@@ -42,7 +42,7 @@ void search_warning(int p, std::string_view why) {
   for (int unit : {REPORT_FILE, RUN_LOG})
     rec::out(unit, "(/,5X,'**** WARNING ****',/,5X,'STIFFNESS ESTIMATION, POINT : ',I4,/,5X,A)", p,
              why);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
 }
 
 // Every solution of a load case: the equivalent-stiffness file starts anew
@@ -104,7 +104,7 @@ void dof_point(DriverRun& r, int case_no, int p, int& status) {
     for (int c = 1; c <= r.ndof; ++c) cap_load(c) = 0.0;
     cap_load(p) = r.base[p - 1] * level(lv);
     rec::out(RUN_LOG, "(5X,'DOF : ',I5,' POINT : ',I5)", p, lv);
-    rec::flush_to_disk(RUN_LOG);
+    rec::flush(RUN_LOG);
     rec::out(STATUS_FILE, "(6X,'DOF : ',I5,' POINT : ',I5)", p, lv);
     solve_case(r, case_no, status);
     if (status != 0) return;
@@ -179,7 +179,7 @@ void search_point(DriverRun& r, int case_no, int p, int& status) {
 
   rec::out(RUN_LOG, "(/,5X,'STIFFNESS ESTIMATION, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)", p,
            stiff_state.npoints - 1, f);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   rec::out(STATUS_FILE, "(6X,'STIFFNESS ESTIMATION, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)",
            p, stiff_state.npoints - 1, f);
   rec::out(REPORT_FILE, "(/,4X,'   N:',I5,'  FACTOR :',F10.4)", p, level(p));
@@ -227,7 +227,7 @@ void search_point(DriverRun& r, int case_no, int p, int& status) {
       rec::out(RUN_LOG, "(/,5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)",
                ts.ts_count, ts.ts_current);
       rec::out(RUN_LOG, "(/,5X,'LOAD : ',6E13.5)", cap_load.a);
-      rec::flush_to_disk(RUN_LOG);
+      rec::flush(RUN_LOG);
       rec::out(ITERATION_TRACE, "(5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)",
                ts.ts_count, ts.ts_current);
       rec::flush(ITERATION_TRACE);

@@ -280,7 +280,7 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
   m.err_rot = relative_measure(m.inc_rot, m.tot_rot);
   write_iteration_measures(w.iter, m.err_dsp, m.inc_dsp, m.tot_dsp, m.err_rot, m.inc_rot,
                            m.tot_rot, m.max_dsp, m.max_rot, control_params.alt_tol_switch);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   return true;
 }
 
@@ -353,10 +353,13 @@ void solve_cap_2d(int& comb, int& /*py_flag*/, int& status, double load_out[6], 
   run_flags_state.torsion_count = 0;
   run_flags_state.write_warnings = 0;
   rec::out(RUN_LOG, "(/,'     GLOBAL ITERATIONS')");
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
 
   if (!run_load_steps(comb, status)) return;
   solve_cap_2d_outcome(status, load_out, disp_out);
+  // The run log's records reach the system as they are written; the disk
+  // gets them once per solution.
+  rec::flush_to_disk(RUN_LOG);
 }
 
 }  // namespace orven

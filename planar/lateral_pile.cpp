@@ -76,6 +76,8 @@ void lateral_pile_2d(int pile, double yt, double theta, double fa, double& flat,
   LlpState& s = llp_state;
   const PileGroup& g = pile_table(pile);
 
+  lateral_solve_counts.pile_solves += 1;
+
   // 1. Set-up.
   const LateralSetup geo = lateral_setup(pile, fa, w.qm, w.qa);
   const int prop = geo.prop;
@@ -138,6 +140,7 @@ void lateral_pile_2d(int pile, double yt, double theta, double fa, double& flat,
 
   const double tol = control_params.llp_tolerance;
   for (;;) {
+    lateral_solve_counts.closure_iterations += 1;
     // 6 to 8. One solve.
     for (int k = 4; k <= tip; ++k) w.yp(k) = s.y(k);
     lateral_band_solve(s.ei_y, w.q, w.es, w.w, h2, h4, tip, yt, a3, c3, w.band, s.y);

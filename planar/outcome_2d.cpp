@@ -116,7 +116,7 @@ void total_load_tables(int& status) {
   write_cap_table_2d(REPORT_FILE, 10, CAP_DISP_HEADING_2D, load, disp);
   rec::out(REPORT_FILE, "(/,/,10X,'NUMBER OF ITERATIONS = ',I3)", w.iter);
   rec::out(RUN_LOG, "(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)", w.iter);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   cap_summary_rows(load, disp);
   write_cap_table_2d(SUMMARY_FILE, 10, CAP_DISP_HEADING_2D, load, disp);
   write_short_cap_table(3, load, disp);

@@ -1,6 +1,7 @@
 #include "soil/lookups.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/numbers.h"
 #include "engine/records/records.h"
@@ -65,6 +66,16 @@ int search_by_next_from(int prop, double x) {
 // ---- Soil curves ------------------------------------------------------------
 
 constexpr double VALUE_FLOOR = 1.0E-20;  // (exact) a value below it counts as not given
+
+long g_warnings = 0;
+
+// A lookup's warning, to the report and, where the lookup says so, the run log.
+template <class... A>
+void warn(bool run_log, std::string_view layout, const A&... values) {
+  g_warnings += 1;
+  rec::out(REPORT_FILE, layout, values...);
+  if (run_log) rec::out(RUN_LOG, layout, values...);
+}
 
 double depth_at(int i) { return soil_curve_table.points(i, SOIL_CURVE_DEPTH); }
 
@@ -148,6 +159,8 @@ double integer_ratio_table(double x, const double (&v)[N]) {
 
 }  // namespace
 
+long soil_lookup_warnings() { return g_warnings; }
+
 // ---- Sections ---------------------------------------------------------------
 
 double section_diameter_at(int prop, double x) {
@@ -228,11 +241,10 @@ double soil_phi_at(double x, int& status) {
   bool found;
   const double v = point_lookup(x, SOIL_CURVE_PHI, Interface::mean, found);
   if (found) return v;
-  for (int unit : {REPORT_FILE, RUN_LOG})
-    rec::out(unit,
-             "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.1,' IS BEYOND THE EXTENT OF',/,5X,"
-             "'THE INPUT PHI CURVE')",
-             x);
+  warn(true,
+       "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.1,' IS BEYOND THE EXTENT OF',/,5X,"
+       "'THE INPUT PHI CURVE')",
+       x);
   status = STATUS_BEYOND_PHI_CURVE;
   return 0.0;
 }
@@ -241,11 +253,10 @@ double soil_strength_at(double x, int& status) {
   bool found;
   const double v = point_lookup(x, SOIL_CURVE_STRENGTH, Interface::lower, found);
   if (found) return v;
-  for (int unit : {REPORT_FILE, RUN_LOG})
-    rec::out(unit,
-             "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.1,' IS BEYOND THE EXTENT OF',/,5X,"
-             "'THE INPUT STRENGTH CURVE')",
-             x);
+  warn(true,
+       "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.1,' IS BEYOND THE EXTENT OF',/,5X,"
+       "'THE INPUT STRENGTH CURVE')",
+       x);
   status = STATUS_BEYOND_STRENGTH_CURVE;
   return 0.0;
 }
@@ -272,11 +283,10 @@ double avg_unit_weight(double x, int& status) {
   bool beyond;
   const double v = average_on(x, SOIL_CURVE_WEIGHT_DEPTH, SOIL_CURVE_UNIT_WEIGHT, n, beyond);
   if (!beyond) return v;
-  for (int unit : {REPORT_FILE, RUN_LOG})
-    rec::out(unit,
-             "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF',/,5X,"
-             "'THE INPUT CURVE FOR UNIT WEIGHT')",
-             x);
+  warn(true,
+       "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF',/,5X,"
+       "'THE INPUT CURVE FOR UNIT WEIGHT')",
+       x);
   status = STATUS_BEYOND_UNIT_WEIGHT_CURVE;
   return 0.0;
 }
@@ -291,10 +301,10 @@ double avg_strength(double x) {
   const double v = average_on(x, SOIL_CURVE_DEPTH, SOIL_CURVE_STRENGTH,
                               soil_curve_table.soil_curve_count, beyond);
   if (!beyond) return v;
-  rec::out(REPORT_FILE,
-           "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF THE',/,5X,"
-           "'INPUT CURVE FOR STRENGTH')",
-           x);
+  warn(false,
+       "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF THE',/,5X,"
+       "'INPUT CURVE FOR STRENGTH')",
+       x);
   return 0.0;
 }
 

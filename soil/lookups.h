@@ -79,6 +79,10 @@ double avg_unit_weight(double x, int& status);
 // (report only, no status), 0.0.
 double avg_strength(double x);
 
+// The number of warnings the soil lookups have written (a count that only
+// grows): a caller can tell whether a lookup it made wrote one.
+long soil_lookup_warnings();
+
 // ---- Coefficients against depth over diameter -------------------------------
 // The diameter is that of py_property at x; the depth ratio is
 // (x - GROUND_LEVEL) / diameter.

@@ -71,46 +71,55 @@ constexpr PyFrameOptions SOFT_CLAY_OPTIONS{
     .small_deflection_warning = true,
 };
 
-class SoftClay final : public PyCriterion {
+// Depth-only values of a soft clay node.
+struct SoftClayValues {
+  double e50, pu, y50, step, xr, pc, pcx, es0;
+  bool zero;  // no resistance and no y50: the curve is zero
+};
+
+class SoftClay final : public CachedPyCriterion<SoftClayValues> {
  public:
-  SoftClay() : PyCriterion(SOFT_CLAY_OPTIONS) {}
+  SoftClay() : CachedPyCriterion(SOFT_CLAY_OPTIONS) {}
 
   bool soil_values(PyNode& n, int& status) override {
     if (!standard_soil_values(n, status)) return false;
-    e50_ = soil_e50_at(n.X);
+    if (!n.hit) v_.e50 = soil_e50_at(n.X);
     return true;
   }
 
   void criterion_values(PyNode& n) override {
-    const double c = n.c, g = n.gamma, x = n.x, D = n.D;
-    const double np = c > 0.0 ? 3.0 + g * x / c + sp(0.5f) * x / D : 0.0;
-    pu_ = np <= 9.0 ? c * D * np : 9.0 * c * D;
-    y50_ = sp(2.5f) * e50_ * D;
-    step_ = sp(0.25f) * y50_;
-    xr_ = 6.0 * c * D / (sp(0.5f) * c + g * D);
-    // Also when c and gamma D are both zero (0/0).
-    if (!(xr_ >= shared_consts.small_depth_tol)) xr_ = D;
-    pc_ = sp(0.72f) * pu_;
-    pcx_ = sp(0.72f) * pu_ * x / xr_;
-    zero_ = pu_ == 0.0 && !(y50_ > 0.0);
-    const double y0 = shared_consts.small_deflection;
-    es0_ = zero_ ? 0.0 : sp(0.5f) * pu_ * std::pow(y50_ / y0, sp(0.6666667f)) / y50_;
-    n.pu = pu_;
-    n.es0 = es0_;
+    if (!n.hit) {
+      SoftClayValues& v = v_;
+      const double c = n.c, g = n.gamma, x = n.x, D = n.D;
+      const double np = c > 0.0 ? 3.0 + g * x / c + sp(0.5f) * x / D : 0.0;
+      v.pu = np <= 9.0 ? c * D * np : 9.0 * c * D;
+      v.y50 = sp(2.5f) * v.e50 * D;
+      v.step = sp(0.25f) * v.y50;
+      v.xr = 6.0 * c * D / (sp(0.5f) * c + g * D);
+      // Also when c and gamma D are both zero (0/0).
+      if (!(v.xr >= shared_consts.small_depth_tol)) v.xr = D;
+      v.pc = sp(0.72f) * v.pu;
+      v.pcx = sp(0.72f) * v.pu * x / v.xr;
+      v.zero = v.pu == 0.0 && !(v.y50 > 0.0);
+      const double y0 = shared_consts.small_deflection;
+      v.es0 = v.zero ? 0.0 : sp(0.5f) * v.pu * std::pow(v.y50 / y0, sp(0.6666667f)) / v.y50;
+    }
+    n.pu = v_.pu;
+    n.es0 = v_.es0;
   }
 
   bool check_values(PyNode& n, int& status) override {
-    return y50_usable(n, "SOFT CLAY", e50_, y50_, pu_, status);
+    return y50_usable(n, "SOFT CLAY", v_.e50, v_.y50, v_.pu, status);
   }
 
   void layer_sum(PyNode& n) override {
     if (layer_sum_skipped(n)) return;
-    layer_sum_surface_triangle(n, pu_);
+    layer_sum_surface_triangle(n, v_.pu);
     if (is_static_one()) {
-      layer_sum_add(n, n.dx * pu_);
+      layer_sum_add(n, n.dx * v_.pu);
     } else {
-      layer_sum_add(n, n.dx * pc_);
-      if (!(xr_ - n.x <= 0.0)) layer_sum_add(n, n.dx * pcx_);
+      layer_sum_add(n, n.dx * v_.pc);
+      if (!(v_.xr - n.x <= 0.0)) layer_sum_add(n, n.dx * v_.pcx);
     }
   }
 
@@ -122,37 +131,35 @@ class SoftClay final : public PyCriterion {
              u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power,
              u.unit_exp2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3);
     rec::out(REPORT_FILE, "(8X,F10.2,6X,F10.3,3X,E10.4,2X,E10.4,1X,E12.4)", n.xt, n.D, n.c, n.gamma,
-             e50_);
+             v_.e50);
     rec::out(REPORT_FILE, "(/,37X,'Y,',A2,13X,'P,',A3,A1,A2)", u.unit_len2, u.unit_force3,
              u.unit_slash, u.unit_len2);
   }
 
   void default_points(const PyNode&, double (&y)[17]) override {
+    const double y50 = v_.y50, step = v_.step;
     y[0] = 0.0;
-    y[1] = sp(0.008f) * y50_;
-    if (y[1] > step_) y[1] = sp(0.5f) * step_;
-    y[2] = step_;
-    for (int i = 3; i <= 13; ++i) y[i] = y[i - 1] + step_;
-    y[14] = 8.0 * y50_;
-    y[15] = 15.0 * y50_;
-    y[16] = 20.0 * y50_;
+    y[1] = sp(0.008f) * y50;
+    if (y[1] > step) y[1] = sp(0.5f) * step;
+    y[2] = step;
+    for (int i = 3; i <= 13; ++i) y[i] = y[i - 1] + step;
+    y[14] = 8.0 * y50;
+    y[15] = 15.0 * y50;
+    y[16] = 20.0 * y50;
   }
 
   double resistance(const PyNode& n, double y) override {
-    if (zero_) return 0.0;
-    if (y <= 3.0 * y50_) return power_law(y);
-    if (is_static_one()) return y <= 8.0 * y50_ ? power_law(y) : pu_;
-    if (xr_ - n.x <= 0.0) return pc_;
-    if (y <= 15.0 * y50_) return pc_ + (y - 3.0 * y50_) * (pcx_ - pc_) / (15.0 * y50_ - 3.0 * y50_);
-    return pcx_;
+    const SoftClayValues& v = v_;
+    if (v.zero) return 0.0;
+    if (y <= 3.0 * v.y50) return power_law(y);
+    if (is_static_one()) return y <= 8.0 * v.y50 ? power_law(y) : v.pu;
+    if (v.xr - n.x <= 0.0) return v.pc;
+    if (y <= 15.0 * v.y50) return v.pc + (y - 3.0 * v.y50) * (v.pcx - v.pc) / (15.0 * v.y50 - 3.0 * v.y50);
+    return v.pcx;
   }
 
  private:
-  double power_law(double y) const { return sp(0.5f) * pu_ * std::pow(y / y50_, sp(0.3333333f)); }
-
-  double e50_ = 0.0, pu_ = 0.0, y50_ = 0.0, step_ = 0.0, xr_ = 0.0, pc_ = 0.0, pcx_ = 0.0,
-         es0_ = 0.0;
-  bool zero_ = false;
+  double power_law(double y) const { return sp(0.5f) * v_.pu * std::pow(y / v_.y50, sp(0.3333333f)); }
 };
 
 // ---- Stiff clay with free water -------------------------------------------------
@@ -162,22 +169,34 @@ constexpr PyFrameOptions STIFF_CLAY_FREE_WATER_OPTIONS{
     .diameter = PyDiameter::cap_width_in_cap_pass,
 };
 
-class StiffClayFreeWater final : public PyCriterion {
+// Depth-only values of a stiff clay node with free water.
+struct FreeWaterValues {
+  double e50, k, cs, as, ac, pcd, y50, kx, yp;
+  double root_6as;  // (6 As)^0.5 of the static curve's last branches
+  double f;         // factor of the layer sum, static or cyclic
+};
+
+class StiffClayFreeWater final : public CachedPyCriterion<FreeWaterValues> {
  public:
-  StiffClayFreeWater() : PyCriterion(STIFF_CLAY_FREE_WATER_OPTIONS) {}
+  StiffClayFreeWater() : CachedPyCriterion(STIFF_CLAY_FREE_WATER_OPTIONS) {}
   void on_entry(int prop, int) override { py_property = prop; }
 
   // Every node of the layer, above the ground too: the soil values and the
   // running strength average.
   bool early_values(PyNode& n, int& status) override {
-    n.c = soil_strength_at(n.X, status);
-    if (status != 0) return false;
-    n.gamma = avg_unit_weight(n.X, status);
-    if (status != 0) return false;
-    e50_ = soil_e50_at(n.X);
-    k_ = soil_k_at(n.X);
+    if (!n.hit) {
+      n.c = soil_strength_at(n.X, status);
+      if (status != 0) return false;
+      n.gamma = avg_unit_weight(n.X, status);
+      if (status != 0) return false;
+      v_.e50 = soil_e50_at(n.X);
+      v_.k = soil_k_at(n.X);
+    }
     if (!average_.update(n, n.c, ca_, status)) return false;
-    if (n.layer == 1) ca_ = avg_strength(n.X);
+    if (n.layer == 1) {
+      if (!n.hit) v_.cs = avg_strength(n.X);
+      ca_ = v_.cs;
+    }
     py_work.strength = n.c;
     py_work.unit_weight = n.gamma;
     py_work.avg_strength = ca_;
@@ -188,27 +207,34 @@ class StiffClayFreeWater final : public PyCriterion {
 
   void criterion_values(PyNode& n) override {
     const double x = n.xt, D = n.D, c = n.c;
-    // The equivalent depth of a lower layer only shifts the coefficients. A
-    // negative depth (the ground-level reduction under a layer 1 that lies
-    // above the origin can give one) takes the surface values: above the
-    // surface the table extrapolates As below zero, whose square root the
-    // static curve takes.
-    const double coefficient_depth = std::max(n.x, 0.0) + soil_layers.ground_level;
-    as_ = clay_as_at(coefficient_depth);
-    ac_ = clay_ac_at(coefficient_depth);
+    FreeWaterValues& v = v_;
+    if (!n.hit) {
+      // The equivalent depth of a lower layer only shifts the coefficients. A
+      // negative depth (the ground-level reduction under a layer 1 that lies
+      // above the origin can give one) takes the surface values: above the
+      // surface the table extrapolates As below zero, whose square root the
+      // static curve takes.
+      const double coefficient_depth = std::max(n.x, 0.0) + soil_layers.ground_level;
+      v.as = clay_as_at(coefficient_depth);
+      v.ac = clay_ac_at(coefficient_depth);
+      v.pcd = 11.0 * c * D;
+      v.y50 = v.e50 * D;
+      v.kx = v.k * x;
+      v.yp = sp(4.1f) * v.ac * v.y50;
+      v.root_6as = std::pow(6.0 * v.as, sp(0.5f));
+      v.f = is_static_one() ? sp(1.225f) * std::sqrt(v.as) - sp(0.75f) * v.as - sp(0.411f)
+                            : sp(0.936f) * v.ac - sp(0.418f) * v.as;
+    }
+    // The running average ca of a lower layer carries from node to node.
     const double pct = 2.0 * ca_ * D + n.gamma * D * x + sp(2.83f) * ca_ * x;
-    const double pcd = 11.0 * c * D;
-    pc_ = std::min(pct, pcd);
-    y50_ = e50_ * D;
-    kx_ = k_ * x;
-    yp_ = sp(4.1f) * ac_ * y50_;
-    zero_ = pc_ == 0.0 && !(y50_ > 0.0);
+    pc_ = std::min(pct, v.pcd);
+    zero_ = pc_ == 0.0 && !(v.y50 > 0.0);
     n.pu = pc_;
-    n.es0 = kx_;
+    n.es0 = v.kx;
   }
 
   bool check_values(PyNode& n, int& status) override {
-    return y50_usable(n, "STIFF CLAY WITH FREE WATER", e50_, y50_, pc_, status);
+    return y50_usable(n, "STIFF CLAY WITH FREE WATER", v_.e50, v_.y50, pc_, status);
   }
 
   void layer_sum(PyNode& n) override {
@@ -217,10 +243,8 @@ class StiffClayFreeWater final : public PyCriterion {
       const double np = c > 0.0 ? 3.0 + n.gamma * x / c + sp(0.5f) * x / D : 0.0;
       const double pus = c * D * std::min(np, 9.0);
       layer_sum_surface_triangle(n, pus);
-      const double f = is_static_one() ? sp(1.225f) * std::sqrt(as_) - sp(0.75f) * as_ - sp(0.411f)
-                                       : sp(0.936f) * ac_ - sp(0.418f) * as_;
-      layer_sum_add(n, sp(0.5f) * (pc_ + pc_prev_) * f * n.dx);
-      layer_sum_add(n, f * pc_ * n.dx);
+      layer_sum_add(n, sp(0.5f) * (pc_ + pc_prev_) * v_.f * n.dx);
+      layer_sum_add(n, v_.f * pc_ * n.dx);
     }
     pc_prev_ = pc_;
   }
@@ -233,21 +257,22 @@ class StiffClayFreeWater final : public PyCriterion {
              u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power,
              u.unit_exp2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp2,
              u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3, n.xt, n.D, n.c, ca_,
-             n.gamma, e50_);
-    rec::out(REPORT_FILE, "(/,13X,'AS =',F3.2,5X,'AC =',F3.2,5X,'Y,',A2,13X,'P,',A3,A1,A2)", as_, ac_,
-             u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2);
+             n.gamma, v_.e50);
+    rec::out(REPORT_FILE, "(/,13X,'AS =',F3.2,5X,'AC =',F3.2,5X,'Y,',A2,13X,'P,',A3,A1,A2)", v_.as,
+             v_.ac, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2);
   }
 
   void default_points(const PyNode&, double (&y)[17]) override {
+    const FreeWaterValues& v = v_;
     double step, wide, last;
     if (is_static_one()) {
-      step = sp(0.5f) * as_ * y50_;
-      wide = 4.0 * as_ * y50_;
-      last = 200.0 * as_ * y50_;
+      step = sp(0.5f) * v.as * v.y50;
+      wide = 4.0 * v.as * v.y50;
+      last = 200.0 * v.as * v.y50;
     } else {
-      step = sp(0.05f) * yp_;
-      wide = sp(0.4f) * yp_;
-      last = 20.0 * yp_;
+      step = sp(0.05f) * v.yp;
+      wide = sp(0.4f) * v.yp;
+      last = 20.0 * v.yp;
     }
     y[0] = 0.0;
     for (int i = 1; i <= 12; ++i) y[i] = y[i - 1] + step;
@@ -257,7 +282,7 @@ class StiffClayFreeWater final : public PyCriterion {
 
   double resistance(const PyNode&, double y) override {
     if (zero_) return 0.0;
-    const double pc = pc_, as = as_, ac = ac_, y50 = y50_, yp = yp_;
+    const double pc = pc_, as = v_.as, ac = v_.ac, y50 = v_.y50, yp = v_.yp;
     double p;
     if (is_static_one()) {
       if (y <= as * y50) {
@@ -266,10 +291,9 @@ class StiffClayFreeWater final : public PyCriterion {
         p = sp(0.5f) * pc * std::pow(y / y50, sp(0.5f)) -
             sp(0.055f) * pc * std::pow(y / (as * y50) - 1.0, sp(1.25f));
       } else if (y <= 18.0 * as * y50) {
-        p = sp(0.5f) * pc * std::pow(6.0 * as, sp(0.5f)) - sp(0.411f) * pc -
-            sp(0.0625f) * pc * (y - 6.0 * as * y50) / y50;
+        p = sp(0.5f) * pc * v_.root_6as - sp(0.411f) * pc - sp(0.0625f) * pc * (y - 6.0 * as * y50) / y50;
       } else {
-        p = sp(0.5f) * pc * std::pow(6.0 * as, sp(0.5f)) - sp(0.411f) * pc - sp(0.75f) * pc * as;
+        p = sp(0.5f) * pc * v_.root_6as - sp(0.411f) * pc - sp(0.75f) * pc * as;
       }
     } else {
       if (y <= sp(0.6f) * yp) {
@@ -280,14 +304,13 @@ class StiffClayFreeWater final : public PyCriterion {
         p = sp(0.936f) * ac * pc - sp(0.102f) * pc * yp / y50;
       }
     }
-    return std::min(p, kx_ * y);
+    return std::min(p, v_.kx * y);
   }
 
  private:
   LayerAverage average_;
   double pc_prev_ = 0.0;
-  double e50_ = 0.0, k_ = 0.0, ca_ = 0.0, as_ = 0.0, ac_ = 0.0, pc_ = 0.0, y50_ = 0.0, kx_ = 0.0,
-         yp_ = 0.0;
+  double ca_ = 0.0, pc_ = 0.0;  // formed at every evaluation from the running average
   bool zero_ = false;
 };
 
@@ -301,51 +324,62 @@ constexpr PyFrameOptions stiff_clay_no_water_options(int code) {
   };
 }
 
-class StiffClayNoWater final : public PyCriterion {
+// Depth-only values of a stiff clay node without free water.
+struct NoWaterValues {
+  double cs, e50, k, pcd, y50, a, cyclic_scale, kx;
+  double power;  // (y50 / SMALL_DEFLECTION)^(3/4) of the initial modulus (code 3)
+};
+
+class StiffClayNoWater final : public CachedPyCriterion<NoWaterValues> {
  public:
   // initial_k: code 10, the curve limited by the initial straight line k x y.
   explicit StiffClayNoWater(bool initial_k)
-      : PyCriterion(stiff_clay_no_water_options(initial_k ? 10 : 3)), initial_k_(initial_k) {}
+      : CachedPyCriterion(stiff_clay_no_water_options(initial_k ? 10 : 3)), initial_k_(initial_k) {}
 
   bool soil_values(PyNode& n, int& status) override {
     if (!standard_soil_values(n, status)) return false;
-    const double cs = avg_strength(n.X);
-    e50_ = soil_e50_at(n.X);
-    if (initial_k_) k_ = soil_k_at(n.X);
+    if (!n.hit) {
+      v_.cs = avg_strength(n.X);
+      v_.e50 = soil_e50_at(n.X);
+      if (initial_k_) v_.k = soil_k_at(n.X);
+    }
     double average = 0.0;
     if (!average_.update(n, n.c, average, status)) return false;
     py_work.avg_strength = average;
-    ca_ = n.layer == 1 ? cs : average;
+    ca_ = n.layer == 1 ? v_.cs : average;
     return true;
   }
 
   void criterion_values(PyNode& n) override {
     if (run_options_state.static_switch == 1) run_options_state.cycles = 1.0;
-    // A cyclic case of no cycles counts as one (log10 of 0 is undefined).
-    const double cycles = run_options_state.cycles > 0.0 ? run_options_state.cycles : 1.0;
-    const double log_n = std::log10(cycles);
     const double x = n.x, D = n.D;
-    const double pct = 3.0 * ca_ * D + n.gamma * D * x + sp(0.5f) * ca_ * x;
-    const double pcd = 9.0 * n.c * D;
-    pu_ = std::min(pct, pcd);
-    y50_ = sp(2.5f) * e50_ * D;
-    a_ = sp(9.6f) * log_n + 16.0;
-    cyclic_scale_ = (1.0 + sp(0.6f) * log_n) * y50_;
-    kx_ = k_ * x;
-    zero_ = pu_ == 0.0 && !(y50_ > 0.0);
-    if (initial_k_) {
-      es0_ = kx_;
-    } else {
-      const double y0 = shared_consts.small_deflection;
-      es0_ = zero_ ? 0.0 : sp(0.5f) * pu_ * std::pow(y50_ / y0, sp(0.75f)) / y50_;
+    NoWaterValues& v = v_;
+    if (!n.hit) {
+      // A cyclic case of no cycles counts as one (log10 of 0 is undefined).
+      const double cycles = run_options_state.cycles > 0.0 ? run_options_state.cycles : 1.0;
+      const double log_n = std::log10(cycles);
+      v.pcd = 9.0 * n.c * D;
+      v.y50 = sp(2.5f) * v.e50 * D;
+      v.a = sp(9.6f) * log_n + 16.0;
+      v.cyclic_scale = (1.0 + sp(0.6f) * log_n) * v.y50;
+      v.kx = v.k * x;
+      v.power = initial_k_ ? 0.0 : std::pow(v.y50 / shared_consts.small_deflection, sp(0.75f));
     }
+    // The running average ca of a lower layer carries from node to node.
+    const double pct = 3.0 * ca_ * D + n.gamma * D * x + sp(0.5f) * ca_ * x;
+    pu_ = std::min(pct, v.pcd);
+    zero_ = pu_ == 0.0 && !(v.y50 > 0.0);
+    if (initial_k_)
+      es0_ = v.kx;
+    else
+      es0_ = zero_ ? 0.0 : sp(0.5f) * pu_ * v.power / v.y50;
     n.pu = pu_;
     n.es0 = es0_;
   }
 
   bool check_values(PyNode& n, int& status) override {
     const char* model = initial_k_ ? "STIFF CLAY WITHOUT FREE WATER, INITIAL K" : "STIFF CLAY WITHOUT FREE WATER";
-    return y50_usable(n, model, e50_, y50_, pu_, status);
+    return y50_usable(n, model, v_.e50, v_.y50, pu_, status);
   }
 
   void layer_sum(PyNode& n) override {
@@ -364,34 +398,34 @@ class StiffClayNoWater final : public PyCriterion {
              u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power,
              u.unit_exp2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp2,
              u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3, n.xt, n.D, n.c, ca_,
-             n.gamma, e50_, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2);
+             n.gamma, v_.e50, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2);
   }
 
   void default_points(const PyNode&, double (&y)[17]) override {
-    const double step = a_ * y50_ / 15.0;
+    const double step = v_.a * v_.y50 / 15.0;
     y[0] = 0.0;
     for (int i = 1; i <= 15; ++i) y[i] = y[i - 1] + step;
-    y[16] = sp(1.25f) * a_ * y50_;
+    y[16] = sp(1.25f) * v_.a * v_.y50;
   }
 
   double resistance(const PyNode&, double y) override {
     if (zero_) return 0.0;
+    const NoWaterValues& v = v_;
     double p;
     if (run_options_state.static_switch != 0) {
-      p = y <= 16.0 * y50_ ? sp(0.5f) * pu_ * std::pow(y / y50_, 0.25) : pu_;
+      p = y <= 16.0 * v.y50 ? sp(0.5f) * pu_ * std::pow(y / v.y50, 0.25) : pu_;
     } else {
-      p = sp(0.5f) * pu_ * std::pow(y / cyclic_scale_, 0.25);
+      p = sp(0.5f) * pu_ * std::pow(y / v.cyclic_scale, 0.25);
       p = std::min(p, pu_);
     }
-    if (initial_k_) p = std::min(p, kx_ * y);
+    if (initial_k_) p = std::min(p, v.kx * y);
     return p;
   }
 
  private:
   const bool initial_k_;
   LayerAverage average_;
-  double e50_ = 0.0, k_ = 0.0, ca_ = 0.0, pu_ = 0.0, y50_ = 0.0, a_ = 0.0, cyclic_scale_ = 0.0,
-         kx_ = 0.0, es0_ = 0.0;
+  double ca_ = 0.0, pu_ = 0.0, es0_ = 0.0;  // formed at every evaluation from the running average
   bool zero_ = false;
 };
 

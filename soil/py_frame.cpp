@@ -9,14 +9,17 @@
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
 #include "soil/node_values.h"
+#include "soil/py_node_cache.h"
 
 namespace orven {
 
 bool standard_soil_values(PyNode& n, int& status) {
-  n.c = soil_strength_at(n.X, status);
-  if (status != 0) return false;
-  n.gamma = avg_unit_weight(n.X, status);
-  if (status != 0) return false;
+  if (!n.hit) {
+    n.c = soil_strength_at(n.X, status);
+    if (status != 0) return false;
+    n.gamma = avg_unit_weight(n.X, status);
+    if (status != 0) return false;
+  }
   py_work.strength = n.c;
   py_work.unit_weight = n.gamma;
   return true;
@@ -74,7 +77,7 @@ double frame_diameter(const PyCriterion& c, const PyNode& n) {
 }
 
 void form_diameter(const PyCriterion& c, PyNode& n) {
-  n.D = frame_diameter(c, n);
+  if (!n.hit) n.D = frame_diameter(c, n);
   py_work.diameter = n.D;
 }
 
@@ -103,46 +106,64 @@ void heading_and_depth_record(PyCriterion& c, const PyNode& n) {
   if (record && !c.opt.depth_record_first) rec::out_list(PLOT_FILE, n.xt);
 }
 
-// Step 18, the points of one node.
-void node_points(PyCriterion& c, PyNode& n) {
+// The node outputs of one point at deflection y with resistance p and
+// modulus es.
+void point_outputs(const PyCriterion& c, const PyNode& n, double p, double es) {
+  const int j = n.j;
+  node_springs.es(j) = es;
+  if (n.cap_level && c.opt.cap_base_resistance) cap_base_resistance = p;
+  if (n.movement) node_es_move(j) = n.s * es;
+  double reaction = node_springs.defl(j) > n.s ? -p * n.pm : p * n.pm;
+  if (n.depth_factors) reaction = reaction * n.pf;
+  node_soil_reaction(j) = reaction;
+}
+
+// Whether a point writes the node outputs.
+bool point_outputs_made(const PyCriterion& c) { return kpyop == 0 || c.opt.node_outputs_in_curves; }
+
+// p and Es of one point at deflection y (small: SMALL_DEFLECTION at the
+// node's first point).
+void point_at(PyCriterion& c, const PyNode& n, double small, double y, double& p, double& es) {
+  if (c.opt.small != PySmallRule::none && y < small) {
+    es = c.small_modulus(n);
+    p = c.opt.small == PySmallRule::linear ? y * n.es0 : c.resistance(n, y);
+  } else {
+    p = c.resistance(n, y);
+    es = c.secant_modulus(n, y, p);
+  }
+}
+
+// Step 18 in analysis: the one point at the node's deflection.
+void analysis_point(PyCriterion& c, PyNode& n) {
   const int j = n.j;
   const double small = shared_consts.small_deflection;
-  const bool outputs = kpyop == 0 || c.opt.node_outputs_in_curves;
-  int np = 1;
+  const bool outputs = point_outputs_made(c);
+  double y = std::fabs(node_springs.defl(j));
+  if (n.movement) y = std::fabs(node_springs.defl(j) - n.s);
+  y = c.analysis_deflection(n, y);
+  double p, es;
+  point_at(c, n, small, y, p, es);
+  if (outputs) point_outputs(c, n, p, es);
+}
+
+// Step 18 in curves, the points of one node.
+void curve_points(PyCriterion& c, PyNode& n) {
+  const double small = shared_consts.small_deflection;
+  const bool outputs = point_outputs_made(c);
+  const int np = py_curve_points > 0 ? py_curve_points : 17;
   double defaults[17] = {};
-  if (!n.analysis) {
-    np = py_curve_points > 0 ? py_curve_points : 17;
-    if (py_curve_points <= 0) c.default_points(n, defaults);
-  }
+  if (py_curve_points <= 0) c.default_points(n, defaults);
   for (int i = 1; i <= np; ++i) {
     double y;
-    if (n.analysis) {
-      y = std::fabs(node_springs.defl(j));
-      if (n.movement) y = std::fabs(node_springs.defl(j) - n.s);
-      y = c.analysis_deflection(n, y);
-    } else if (py_curve_points > 0) {
+    if (py_curve_points > 0) {
       y = n.stored ? export_y_values(i) : py_requests(py_request_no).defl(i);
     } else {
       y = defaults[i - 1];
     }
 
     double p, es;
-    if (c.opt.small != PySmallRule::none && y < small) {
-      es = c.small_modulus(n);
-      p = c.opt.small == PySmallRule::linear ? y * n.es0 : c.resistance(n, y);
-    } else {
-      p = c.resistance(n, y);
-      es = c.secant_modulus(n, y, p);
-    }
-    if (outputs) {
-      node_springs.es(j) = es;
-      if (n.cap_level && c.opt.cap_base_resistance) cap_base_resistance = p;
-      if (n.movement) node_es_move(j) = n.s * es;
-      double reaction = node_springs.defl(j) > n.s ? -p * n.pm : p * n.pm;
-      if (n.depth_factors) reaction = reaction * n.pf;
-      node_soil_reaction(j) = reaction;
-    }
-    if (n.analysis) return;
+    point_at(c, n, small, y, p, es);
+    if (outputs) point_outputs(c, n, p, es);
 
     double yp = y, pp = p;
     if (!n.cap_level || c.opt.multipliers_in_cap_curve) {
@@ -172,22 +193,29 @@ void node_points(PyCriterion& c, PyNode& n) {
 // generator (a lookup has stored a status code).
 enum class NodeEnd { next, end_pass, end_generator };
 
-NodeEnd run_node(PyCriterion& c, PyNode& n, int& status) {
-  const int g = n.g, j = n.j, L = n.layer;
+// What the frame forms once per pass rather than per node.
+struct FramePass {
+  PyNodeCachePass cache;  // the pass part of the nodes' cache key
+  bool dx_formed = false;  // n.dx holds step 5's spacing (it depends on the layer's first node only)
+};
+
+// Steps 4 to 18 of one node, steps 2 and 3 made.
+NodeEnd node_steps(PyCriterion& c, PyNode& n, FramePass& fp, int& status) {
+  const int g = n.g, j = n.j;
   const PileGroup& pg = pile_table(g);
 
-  // 2. Layer sum.
-  if (j == n.first && (!c.opt.sum_reset_in_analysis_only || kpyop == 0))
-    py_work.layer_pu_sum(L) = 0.0;
-  // 3. Node coordinate.
-  n.X = node_coords(n.analysis ? g : n.prop, j);
   // 4. Depth factors.
-  n.pf = n.yf = 1.0;
-  n.rf_set = 0;
-  if (depth_rf_switch == 1) depth_reduction_factors(run_options_state.current_pile, n.rf_set, n.X, n.pf, n.yf);
+  if (!n.hit) {
+    n.pf = n.yf = 1.0;
+    n.rf_set = 0;
+    if (depth_rf_switch == 1) depth_reduction_factors(run_options_state.current_pile, n.rf_set, n.X, n.pf, n.yf);
+  }
   n.depth_factors = depth_rf_switch == 1 && n.rf_set > 0;
   // 5. Node spacing, from the layer's first node of the group.
-  n.dx = n.first + 1 <= MAX_REAL_NODES ? node_coords(g, n.first + 1) - node_coords(g, n.first) : 0.0;
+  if (!fp.dx_formed) {
+    n.dx = n.first + 1 <= MAX_REAL_NODES ? node_coords(g, n.first + 1) - node_coords(g, n.first) : 0.0;
+    fp.dx_formed = true;
+  }
 
   const auto early = [&]() {
     if (c.opt.diameter_early) form_diameter(c, n);
@@ -243,8 +271,24 @@ NodeEnd run_node(PyCriterion& c, PyNode& n, int& status) {
             ? std::sqrt(node_move_y(j) * node_move_y(j) + node_move_z(j) * node_move_z(j))
             : 0.0;
   // 18. Points.
-  node_points(c, n);
+  if (n.analysis)
+    analysis_point(c, n);
+  else
+    curve_points(c, n);
   return NodeEnd::next;
+}
+
+NodeEnd run_node(PyCriterion& c, PyNode& n, FramePass& fp, int& status) {
+  // 2. Layer sum.
+  if (n.j == n.first && (!c.opt.sum_reset_in_analysis_only || kpyop == 0))
+    py_work.layer_pu_sum(n.layer) = 0.0;
+  // 3. Node coordinate.
+  n.X = node_coords(n.analysis ? n.g : n.prop, n.j);
+  // The node's depth-only values, when kept under the key of this evaluation.
+  const PyNodeCacheTicket ticket = py_node_cache_open(fp.cache, c, n, status);
+  const NodeEnd end = node_steps(c, n, fp, status);
+  if (end == NodeEnd::next) py_node_cache_close(ticket, c, n, status);
+  return end;
 }
 
 }  // namespace
@@ -262,14 +306,16 @@ void run_py_frame(PyCriterion& c, int& prop, int& layer, int& status) {
   n.movement = kpyop == 0 && soil_move_count > 0;
   c.on_entry(prop, layer);
   const bool cap_pass = c.opt.cap_pass && cap_passive_option >= 1;
+  FramePass fp;
   for (int pass = cap_pass ? 1 : 2; pass <= 2; ++pass) {
     n.pass = pass;
     n.cap_level = pass == 1 && cap_passive_option == 1;
     c.on_pass(pass);
+    fp.cache = py_node_cache_pass(c, n);
     for (int j = n.first; j <= n.last; ++j) {
       if (pass == 1 && j != 1) continue;
       n.j = j;
-      const NodeEnd end = run_node(c, n, status);
+      const NodeEnd end = run_node(c, n, fp, status);
       if (end == NodeEnd::end_generator) return;
       if (end == NodeEnd::end_pass) break;
     }

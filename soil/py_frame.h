@@ -94,8 +94,31 @@
 // previous node's resistance) live in the criterion object or beside it, one
 // shared copy across layers, piles and runs. Shared words it sets (PI,
 // SMALL_DEFLECTION, PY_PROPERTY, sand_xb_table) are the shared tables'.
+//
+// Kept depth-only values (soil/py_node_cache.h)
+// ---------------------------------------------
+// A criterion derived from CachedPyCriterion<V> holds in v_ (a plain struct
+// V) every value it forms from the node's depth alone: its soil lookups and
+// the formulas on them. The frame keeps v_ per node together with its own
+// depth-only values (D, c, gamma and the depth factors) and, at a later
+// evaluation under the same key, puts them back before the node's hooks run,
+// with n.hit set. The hooks then skip the lookups and formulas that fill v_
+// (and standard_soil_values skips its lookups) but do everything else as
+// always, in the same order: the status tests that do not depend on v_, the
+// writes of py_work and of the shared words, the running strength averages
+// and the values formed from them, the layer sums and the points. So a
+// criterion puts into v_ only what depends on nothing but the key (never a
+// running integral or a previous node's value), and forms it only under
+// !n.hit.
+
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 namespace orven {
+
+// The most bytes of kept values a criterion may have.
+constexpr std::size_t PY_NODE_VALUES_CAPACITY = 24 * sizeof(double);
 
 enum class PyDiameter {
   standard,               // cap width in the cap pass with CAP_PASSIVE_OPTION 1, or with CAP_PILE_MODE 1
@@ -165,6 +188,7 @@ struct PyNode {
   double s;            // soil movement at the node
   double pu;           // set by criterion_values: the resistance the default layer sum adds
   double es0;          // set by criterion_values: initial modulus of the small-deflection rule
+  bool hit;            // the node's kept depth-only values are in place: skip forming them
 };
 
 class PyCriterion {
@@ -196,13 +220,35 @@ class PyCriterion {
   // One report row of a printed point; default PUT_BLANKS 21, PUT_REAL
   // (20, 5) y and p, END_LINE on REPORT_FILE.
   virtual void point_row(const PyNode& n, double y, double p);
+  // The criterion's kept depth-only values: whether it has any (by default
+  // not: it forms everything at every evaluation), their copy into the
+  // cache's bytes and back.
+  virtual bool keeps_node_values() const { return false; }
+  virtual void put_node_values(std::byte* /*to*/) const {}
+  virtual void take_node_values(const std::byte* /*from*/) {}
+};
+
+// A criterion whose depth-only values, v_, the frame keeps per node.
+template <class V>
+class CachedPyCriterion : public PyCriterion {
+  static_assert(std::is_trivially_copyable_v<V> && sizeof(V) <= PY_NODE_VALUES_CAPACITY);
+
+ public:
+  using PyCriterion::PyCriterion;
+  bool keeps_node_values() const final { return true; }
+  void put_node_values(std::byte* to) const final { std::memcpy(to, &v_, sizeof(V)); }
+  void take_node_values(const std::byte* from) final { std::memcpy(&v_, from, sizeof(V)); }
+
+ protected:
+  V v_{};
 };
 
 // Runs criterion c over layer `layer` of the pile in hand.
 void run_py_frame(PyCriterion& c, int& prop, int& layer, int& status);
 
 // Step 12 as the frame does it: c := SOIL_STRENGTH_AT(X), gamma :=
-// AVG_UNIT_WEIGHT(X), each with its status return; both into py_work.
+// AVG_UNIT_WEIGHT(X), each with its status return (on a kept node the kept
+// values); both into py_work.
 bool standard_soil_values(PyNode& n, int& status);
 
 // Step 16 as the frame does it: nothing at the first node of a layer L > 1;

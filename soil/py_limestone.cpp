@@ -16,10 +16,15 @@
 namespace orven {
 namespace {
 
-class VuggyLimestone final : public PyCriterion {
+// Depth-only values of a vuggy limestone node.
+struct LimestoneValues {
+  double ki, ya, pa, yb, pr;
+};
+
+class VuggyLimestone final : public CachedPyCriterion<LimestoneValues> {
  public:
   VuggyLimestone()
-      : PyCriterion({.soil_code = 6,
+      : CachedPyCriterion({.soil_code = 6,
                      .cap_pass = false,
                      .diameter = PyDiameter::section_always,
                      .lower = PyLowerLayers::none,
@@ -37,28 +42,39 @@ class VuggyLimestone final : public PyCriterion {
   // c (half the strength value), the average strength, whose value is not
   // used (beyond its curve it writes its warning), then gamma.
   bool soil_values(PyNode& n, int& status) override {
-    c_ = sp(0.5f) * soil_strength_at(n.X, status);
-    if (status != 0) return false;
+    if (n.hit) {
+      c_ = n.c;
+    } else {
+      c_ = sp(0.5f) * soil_strength_at(n.X, status);
+      if (status != 0) return false;
+    }
     py_work.strength = n.c = c_;
-    (void)avg_strength(n.X);
-    gamma_ = avg_unit_weight(n.X, status);
-    if (status != 0) return false;
+    if (n.hit) {
+      gamma_ = n.gamma;
+    } else {
+      (void)avg_strength(n.X);
+      gamma_ = avg_unit_weight(n.X, status);
+      if (status != 0) return false;
+    }
     py_work.unit_weight = n.gamma = gamma_;
     return true;
   }
 
   void criterion_values(PyNode& n) override {
     D_ = n.D;
-    ki_ = sp(2000.0f) * c_;
-    ya_ = sp(0.0004f) * D_;
-    pa_ = ki_ * ya_;
-    yb_ = (c_ * D_ - pa_) / (sp(100.0f) * c_) + ya_;
-    // c = 0 makes yB the undefined 0/0; the strength cancels out of it
-    // (yB = 0.0024 D whatever c), so take that limit.
-    if (!std::isfinite(yb_)) yb_ = (D_ - sp(2000.0f) * ya_) / sp(100.0f) + ya_;
-    pr_ = 2.0 * sp(1.69f) * D_ * gamma_;
+    LimestoneValues& v = v_;
+    if (!n.hit) {
+      v.ki = sp(2000.0f) * c_;
+      v.ya = sp(0.0004f) * D_;
+      v.pa = v.ki * v.ya;
+      v.yb = (c_ * D_ - v.pa) / (sp(100.0f) * c_) + v.ya;
+      // c = 0 makes yB the undefined 0/0; the strength cancels out of it
+      // (yB = 0.0024 D whatever c), so take that limit.
+      if (!std::isfinite(v.yb)) v.yb = (D_ - sp(2000.0f) * v.ya) / sp(100.0f) + v.ya;
+      v.pr = 2.0 * sp(1.69f) * D_ * gamma_;
+    }
     n.pu = 0.0;
-    n.es0 = ki_;
+    n.es0 = v.ki;
   }
 
   void layer_sum(PyNode&) override {}  // the layer sum stays 0
@@ -73,26 +89,27 @@ class VuggyLimestone final : public PyCriterion {
   }
 
   void default_points(const PyNode&, double (&y)[17]) override {
-    const double step = yb_ / sp(15.0f);
+    const double step = v_.yb / sp(15.0f);
     y[0] = 0.0;
     for (int i = 1; i < 17; ++i) y[i] = y[i - 1] + step;
   }
 
   double resistance(const PyNode&, double y) override {
-    if (y < ya_) return ki_ * y;
-    if (y < yb_) return pa_ + sp(100.0f) * c_ * (y - ya_);
-    return pr_;
+    const LimestoneValues& v = v_;
+    if (y < v.ya) return v.ki * y;
+    if (y < v.yb) return v.pa + sp(100.0f) * c_ * (y - v.ya);
+    return v.pr;
   }
 
   // Below SMALL_DEFLECTION: the initial modulus over the y-multiplier.
   double small_modulus(const PyNode& n) override {
-    double es = ki_ / n.ym;
+    double es = v_.ki / n.ym;
     if (n.depth_factors) es = n.pf * es / n.yf;
     return es;
   }
 
  private:
-  double c_ = 0, gamma_ = 0, D_ = 0, ki_ = 0, ya_ = 0, pa_ = 0, yb_ = 0, pr_ = 0;
+  double c_ = 0, gamma_ = 0, D_ = 0;  // the node's, kept by the frame
 };
 
 VuggyLimestone vuggy_limestone;

@@ -38,9 +38,14 @@ double default_point(int i) {
   return english() ? mm / sp(25.4f) : mm / 1000.0;
 }
 
-class LiquefiedSand final : public PyCriterion {
+// Depth-only values of a liquefied sand node.
+struct LiquefiedSandValues {
+  double s, a, b, c, pd, pu;
+};
+
+class LiquefiedSand final : public CachedPyCriterion<LiquefiedSandValues> {
  public:
-  LiquefiedSand() : PyCriterion(LIQUEFIED_SAND_OPTIONS) {}
+  LiquefiedSand() : CachedPyCriterion(LIQUEFIED_SAND_OPTIONS) {}
 
   void on_pass(int) override {
     if (run_options_state.cycles <= 0.0) run_options_state.cycles = 1.0;
@@ -56,13 +61,22 @@ class LiquefiedSand final : public PyCriterion {
       return false;
     }
     if (!standard_soil_values(n, status)) return false;
-    avg_strength(n.X);
-    soil_e50_at(n.X);
+    if (!n.hit) {
+      avg_strength(n.X);
+      soil_e50_at(n.X);
+    }
     shared_consts.small_deflection = 2.0E-5 * n.D;
     return true;
   }
 
   void criterion_values(PyNode& n) override {
+    if (!n.hit) formed_values(n);
+    n.pu = v_.pu;
+  }
+
+  // The node's depth-only values, into v_.
+  void formed_values(const PyNode& n) {
+    double &s_ = v_.s, &c_ = v_.c, &b_ = v_.b, &a_ = v_.a, &pd_ = v_.pd, &pu_ = v_.pu;
     const int L = n.layer;
     double z0 = n.X - soil_layers.layer_top(L);
     if (soil_layers.layer_bottom(1) < sp(-1.0E-10f)) z0 = n.X - soil_layers.ground_level;
@@ -75,21 +89,21 @@ class LiquefiedSand final : public PyCriterion {
     pd_ = english() ? sp(3.81f) * std::log(sp(0.0254f) * n.D) + sp(5.6f)
                     : sp(3.81f) * std::log(n.D) + sp(5.6f);
     pu_ = law(sp(0.5f) * n.D);
-    n.pu = pu_;
   }
 
   bool check_values(PyNode& n, int& status) override {
-    if (s_ > 0.0) return true;
+    if (v_.s > 0.0) return true;
     report_data_fault(status, STATUS_INPUT_BAD_VALUE,
                       rec::format("('SOIL LAYER ',I3,', LIQUEFIED SAND, DEPTH',F10.2,' BELOW THE GROUND: "
                                   "UNIT WEIGHT =',1P,E11.3,' GIVES AN OVERBURDEN TERM S =',E11.3,"
                                   "'; THE P-Y CURVE NEEDS S ABOVE 0')",
-                                  n.layer, n.xt, n.gamma, s_));
+                                  n.layer, n.xt, n.gamma, v_.s));
     return false;
   }
 
   void layer_sum(PyNode& n) override {
     const double dx = node_coords(n.g, 2) - node_coords(n.g, 1);
+    const double pu_ = v_.pu;
     if (n.j != n.first) layer_sum_add(n, sp(0.5f) * (pu_ + pu_prev_) * dx);
     if (n.j == n.last)
       layer_sum_add(n, (soil_layers.layer_bottom(n.layer) - node_coords(n.g, n.last)) * pu_);
@@ -106,7 +120,7 @@ class LiquefiedSand final : public PyCriterion {
              "'y-multiplier                     = ',F12.5,/,/,'         y, ',A2,'            p, ',A3,A1,"
              "A2,/,7X,'------------    -------------')",
              n.xt, u.unit_len2, n.D, u.unit_len2, n.gamma, u.unit_force3, u.unit_slash, u.unit_len2,
-             u.unit_power, u.unit_exp3, pu_, u.unit_force3, u.unit_slash, u.unit_len2, n.pm, n.ym,
+             u.unit_power, u.unit_exp3, v_.pu, u.unit_force3, u.unit_slash, u.unit_len2, n.pm, n.ym,
              u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2);
   }
 
@@ -130,7 +144,7 @@ class LiquefiedSand final : public PyCriterion {
     } else if (units_code == 1) {
       p = std::min(p, 85.0);
     }
-    return std::min(p, pu_);
+    return std::min(p, v_.pu);
   }
 
   double secant_modulus(const PyNode& n, double y, double p) override {
@@ -149,12 +163,12 @@ class LiquefiedSand final : public PyCriterion {
 
  private:
   double law(double y) const {
-    if (english()) return a_ * std::pow(b_ * sp(25.4f) * y, c_) * pd_ * sp(5.7143f);
-    return a_ * std::pow(b_ * 1000.0 * y, c_) * pd_;
+    const LiquefiedSandValues& v = v_;
+    if (english()) return v.a * std::pow(v.b * sp(25.4f) * y, v.c) * v.pd * sp(5.7143f);
+    return v.a * std::pow(v.b * 1000.0 * y, v.c) * v.pd;
   }
 
   double pu_prev_ = 0.0;
-  double s_ = 0.0, a_ = 0.0, b_ = 0.0, c_ = 0.0, pd_ = 0.0, pu_ = 0.0;
 };
 
 LiquefiedSand liquefied_sand;

@@ -48,6 +48,17 @@ void set_sand_pressure_coefficients() {
   py_work.kp = tb * tb;
 }
 
+void sand_pressure_coefficients(const PyNode& n, double& ka, double& kp) {
+  if (n.hit) {
+    py_work.ka = ka;
+    py_work.kp = kp;
+    return;
+  }
+  set_sand_pressure_coefficients();
+  ka = py_work.ka;
+  kp = py_work.kp;
+}
+
 double sand_wedge_resistance(double gamma, double z, double diameter) {
   const double phi = py_work.phi, alpha = py_work.alpha, beta = py_work.beta;
   const double k0 = py_work.k0, ka = py_work.ka, D = diameter;
@@ -94,10 +105,16 @@ double finite_or_zero(double p) { return std::isfinite(p) ? p : 0.0; }
 
 // ---- Sand ---------------------------------------------------------------------
 
-class Sand final : public PyCriterion {
+// Depth-only values of a sand node.
+struct SandValues {
+  double phi, ka, kp;  // the friction angle and the earth-pressure coefficients it gives
+  double z, kz, pct, pcd, a, b, pu, pm, yu, ym, m, n, c, yk;
+};
+
+class Sand final : public CachedPyCriterion<SandValues> {
  public:
   Sand()
-      : PyCriterion({.soil_code = 4,
+      : CachedPyCriterion({.soil_code = 4,
                      .diameter_early = true,
                      .early_after_ground_step = false,
                      .node_depth_word = true}) {}
@@ -110,56 +127,65 @@ class Sand final : public PyCriterion {
   // Before the ground test: the diameter (formed by the frame), gamma and
   // phi, then the angles and earth-pressure coefficients.
   bool early_values(PyNode& n, int& status) override {
-    gamma_ = avg_unit_weight(n.X, status);
-    if (status != 0) return false;
+    if (!n.hit) {
+      gamma_ = avg_unit_weight(n.X, status);
+      if (status != 0) return false;
+    } else {
+      gamma_ = n.gamma;
+    }
     py_work.unit_weight = gamma_;
     n.gamma = gamma_;
-    phi_ = soil_phi_at(n.X, status);
-    if (status != 0) return false;
-    set_sand_angles(phi_, sp(0.4f));
-    set_sand_pressure_coefficients();
+    if (!n.hit) {
+      v_.phi = soil_phi_at(n.X, status);
+      if (status != 0) return false;
+    }
+    set_sand_angles(v_.phi, sp(0.4f));
+    sand_pressure_coefficients(n, v_.ka, v_.kp);
     return true;
   }
   bool soil_values(PyNode&, int&) override { return true; }  // no strength, no e50
 
   void criterion_values(PyNode& n) override {
-    // The criterion depth: the true depth in layer 1; in a lower layer the
-    // equivalent depth plus the distance below the layer top, not reduced by
-    // the ground level.
-    z_ = n.xt;
-    if (n.layer > 1) {
-      z_ = n.xe + (n.X - soil_layers.layer_top(n.layer));
-      if (n.xt < SMALL_DEPTH) z_ = 0.0;
-    }
+    SandValues& v = v_;
     D_ = n.D;
-    kz_ = soil_k_at(n.X) * z_;
-    pct_ = sand_wedge_resistance(gamma_, z_, D_);
-    pcd_ = sand_flow_resistance(gamma_, n.xt, D_);
-    const double ps = pct_ <= pcd_ ? pct_ : pcd_;
-    const bool stat = run_options_state.static_switch == 1;
-    const double at = soil_layers.ground_level + z_;
-    a_ = sand_coeff_at(at, stat ? SAND_A_STATIC : SAND_A_CYCLIC);
-    b_ = sand_coeff_at(at, stat ? SAND_B_STATIC : SAND_B_CYCLIC);
-    pu_ = a_ * ps;
-    pm_ = b_ * ps;
-    yu_ = sp(3.0f) * D_ / sp(80.0f);
-    ym_ = D_ / sp(60.0f);
-    if (z_ > 0.0) {
-      m_ = (pu_ - pm_) / (yu_ - ym_);
-      n_ = pm_ / (m_ * ym_);
-      c_ = pm_ / std::pow(ym_, 1.0 / n_);
-      yk_ = std::pow(c_ / kz_, n_ / (n_ - 1.0));
-    } else {
-      m_ = n_ = c_ = 0.0;
-      yk_ = sp(2.0f) * D_;
+    if (!n.hit) {
+      // The criterion depth: the true depth in layer 1; in a lower layer the
+      // equivalent depth plus the distance below the layer top, not reduced
+      // by the ground level.
+      v.z = n.xt;
+      if (n.layer > 1) {
+        v.z = n.xe + (n.X - soil_layers.layer_top(n.layer));
+        if (n.xt < SMALL_DEPTH) v.z = 0.0;
+      }
+      v.kz = soil_k_at(n.X) * v.z;
+      v.pct = sand_wedge_resistance(gamma_, v.z, D_);
+      v.pcd = sand_flow_resistance(gamma_, n.xt, D_);
+      const double ps = v.pct <= v.pcd ? v.pct : v.pcd;
+      const bool stat = run_options_state.static_switch == 1;
+      const double at = soil_layers.ground_level + v.z;
+      v.a = sand_coeff_at(at, stat ? SAND_A_STATIC : SAND_A_CYCLIC);
+      v.b = sand_coeff_at(at, stat ? SAND_B_STATIC : SAND_B_CYCLIC);
+      v.pu = v.a * ps;
+      v.pm = v.b * ps;
+      v.yu = sp(3.0f) * D_ / sp(80.0f);
+      v.ym = D_ / sp(60.0f);
+      if (v.z > 0.0) {
+        v.m = (v.pu - v.pm) / (v.yu - v.ym);
+        v.n = v.pm / (v.m * v.ym);
+        v.c = v.pm / std::pow(v.ym, 1.0 / v.n);
+        v.yk = std::pow(v.c / v.kz, v.n / (v.n - 1.0));
+      } else {
+        v.m = v.n = v.c = 0.0;
+        v.yk = sp(2.0f) * D_;
+      }
     }
-    n.pu = pu_;
-    n.es0 = kz_;
+    n.pu = v.pu;
+    n.es0 = v.kz;
   }
 
   void layer_sum(PyNode& n) override {
-    standard_layer_sum(n, pu_);
-    add_layer_remainder(n, pu_);
+    standard_layer_sum(n, v_.pu);
+    add_layer_remainder(n, v_.pu);
   }
 
   void heading(const PyNode& n) override {
@@ -169,36 +195,43 @@ class Sand final : public PyCriterion {
              "17X,A2,13X,A2,13X,A3,A1,A2,A2,A1,/,10X,F10.2,5X,2F10.2,E10.2,2F10.2,10X,2E10.2,/,/,"
              "38X,'Y',19X,'P',/,38X,A2,15X,A3,A1,A2)",
              u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3,
-             n.xt, D_, phi_ * sp(180.0f) / shared_consts.pi, gamma_, a_, b_, pct_, pcd_, u.unit_len2,
+             n.xt, D_, v_.phi * sp(180.0f) / shared_consts.pi, gamma_, v_.a, v_.b, v_.pct, v_.pcd, u.unit_len2,
              u.unit_force3, u.unit_slash, u.unit_len2);
   }
 
-  void default_points(const PyNode&, double (&y)[17]) override { sand_default_points(ym_, yu_, D_, y); }
+  void default_points(const PyNode&, double (&y)[17]) override { sand_default_points(v_.ym, v_.yu, D_, y); }
 
   double resistance(const PyNode&, double y) override {
+    const SandValues& v = v_;
     double p;
-    if (y < ym_)
-      p = y <= yk_ ? kz_ * y : c_ * std::pow(y, 1.0 / n_);
-    else if (y < yu_)
-      p = pm_ + m_ * (y - ym_);
+    if (y < v.ym)
+      p = y <= v.yk ? v.kz * y : v.c * std::pow(y, 1.0 / v.n);
+    else if (y < v.yu)
+      p = v.pm + v.m * (y - v.ym);
     else
-      p = pu_;
-    const double line = kz_ * y;  // the initial line caps the whole curve
+      p = v.pu;
+    const double line = v.kz * y;  // the initial line caps the whole curve
     if (line < p) p = line;
     return finite_or_zero(p);
   }
 
  private:
-  double gamma_ = 0, phi_ = 0, z_ = 0, D_ = 0, kz_ = 0, pct_ = 0, pcd_ = 0, a_ = 0, b_ = 0;
-  double pu_ = 0, pm_ = 0, yu_ = 0, ym_ = 0, m_ = 0, n_ = 0, c_ = 0, yk_ = 0;
+  double gamma_ = 0, D_ = 0;  // the node's, kept by the frame
 };
 
 // ---- Sand using API criteria ----------------------------------------------------
 
-class ApiSand final : public PyCriterion {
+// Depth-only values of an API sand node.
+struct ApiSandValues {
+  double phi, ka, kp;  // the friction angle and the earth-pressure coefficients it gives
+  double z, kz, pus, pud, pu, a, apu, t, ym, yu;
+  bool no_depth;  // z below 1.0E-10: no resistance
+};
+
+class ApiSand final : public CachedPyCriterion<ApiSandValues> {
  public:
   ApiSand()
-      : PyCriterion({.soil_code = 8,
+      : CachedPyCriterion({.soil_code = 8,
                      .diameter_early = true,
                      .early_after_ground_step = true,
                      .node_depth_word = true,
@@ -216,16 +249,24 @@ class ApiSand final : public PyCriterion {
   // After the ground step, before the depth test: gamma, c and phi, the
   // zero-friction test, then the angles and earth-pressure coefficients.
   bool early_values(PyNode& n, int& status) override {
-    gamma_ = avg_unit_weight(n.X, status);
-    if (status != 0) return false;
+    if (!n.hit) {
+      gamma_ = avg_unit_weight(n.X, status);
+      if (status != 0) return false;
+    } else {
+      gamma_ = n.gamma;
+    }
     py_work.unit_weight = gamma_;
     n.gamma = gamma_;
-    n.c = soil_strength_at(n.X, status);
-    if (status != 0) return false;
+    if (!n.hit) {
+      n.c = soil_strength_at(n.X, status);
+      if (status != 0) return false;
+    }
     py_work.strength = n.c;
-    phi_ = soil_phi_at(n.X, status);
-    if (status != 0) return false;
-    if (phi_ < 1.0E-10 && n.j != n.first) {
+    if (!n.hit) {
+      v_.phi = soil_phi_at(n.X, status);
+      if (status != 0) return false;
+    }
+    if (v_.phi < 1.0E-10 && n.j != n.first) {
       static constexpr const char* WARNING =
           "(/,7X,'--------------------WARNING----------------------',/,7X,'THE FRICTION ANGLE IS 0 FOR SAND "
           "ACCORING TO THE INPUT',/,7X,'DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.')";
@@ -234,23 +275,32 @@ class ApiSand final : public PyCriterion {
       status = STATUS_SAND_ZERO_PHI;
       return false;
     }
-    set_sand_angles(phi_, 0.4);
-    set_sand_pressure_coefficients();
+    set_sand_angles(v_.phi, 0.4);
+    sand_pressure_coefficients(n, v_.ka, v_.kp);
     return true;
   }
   bool soil_values(PyNode&, int&) override { return true; }
 
   void criterion_values(PyNode& n) override {
-    z_ = n.xt;
-    if (n.layer > 1) {
-      z_ = n.xe + (n.X - soil_layers.layer_top(n.layer));
-      if (n.xt < SMALL_DEPTH) z_ = 0.0;
-      if (soil_layers.layer_bottom(1) < sp(-1.0E-8f) || soil_layers.layer_bottom(2) < sp(-1.0E-8f))
-        z_ = n.X - soil_layers.layer_top(1);
-    }
     D_ = n.D;
+    if (!n.hit) formed_values(n);
+    n.pu = v_.apu;
+    n.es0 = v_.kz;
+  }
+
+  // The node's depth-only values, into v_.
+  void formed_values(const PyNode& n) {
+    double& z = v_.z;
+    z = n.xt;
+    if (n.layer > 1) {
+      z = n.xe + (n.X - soil_layers.layer_top(n.layer));
+      if (n.xt < SMALL_DEPTH) z = 0.0;
+      if (soil_layers.layer_bottom(1) < sp(-1.0E-8f) || soil_layers.layer_bottom(2) < sp(-1.0E-8f))
+        z = n.X - soil_layers.layer_top(1);
+    }
     const double k = soil_k_at(n.X);
-    kz_ = k * z_;
+    double &kz = v_.kz, &pus = v_.pus, &pud = v_.pud, &pu = v_.pu, &a = v_.a, &apu = v_.apu;
+    kz = k * z;
     const double phi = py_work.phi, alpha = py_work.alpha, beta = py_work.beta;
     const double k0 = py_work.k0, ka = py_work.ka, kp = py_work.kp;
     const double c1 = std::tan(beta) * (kp * std::tan(alpha) +
@@ -258,32 +308,31 @@ class ApiSand final : public PyCriterion {
                                               std::tan(alpha)));
     const double c2 = kp - ka;
     const double c3 = kp * kp * (kp + k0 * std::tan(phi)) - ka;
-    const double zt = D_ * (c3 - c2) / c1;
-    pus_ = (c1 * z_ + c2 * D_) * gamma_ * z_;
+    const double zt = n.D * (c3 - c2) / c1;
+    pus = (c1 * z + c2 * n.D) * gamma_ * z;
     // Below the transition depth the deep resistance takes the true depth
     // (also when zt is undefined: phi = 0 at a layer's first node).
-    const bool shallow = z_ <= zt;
-    pud_ = shallow ? c3 * D_ * gamma_ * z_ : c3 * D_ * gamma_ * n.xt;
-    pu_ = shallow ? pus_ : pud_;
-    a_ = sp(0.9f);
+    const bool shallow = z <= zt;
+    pud = shallow ? c3 * n.D * gamma_ * z : c3 * n.D * gamma_ * n.xt;
+    pu = shallow ? pus : pud;
+    a = sp(0.9f);
     if (run_options_state.static_switch == 1) {
-      a_ = sp(3.0f) - sp(0.8f) * z_ / D_;
-      if (a_ <= sp(0.9f)) a_ = sp(0.9f);
+      a = sp(3.0f) - sp(0.8f) * z / n.D;
+      if (a <= sp(0.9f)) a = sp(0.9f);
     }
-    apu_ = a_ * pu_;
-    no_depth_ = z_ < sp(1.0E-10f);
-    t_ = no_depth_ ? 0.0 : a_ * pu_ / kz_;
-    ym_ = D_ / sp(60.0f);
-    yu_ = sp(3.0f) * D_ / sp(80.0f);
-    n.pu = apu_;
-    n.es0 = kz_;
+    apu = a * pu;
+    v_.no_depth = z < sp(1.0E-10f);
+    v_.t = v_.no_depth ? 0.0 : a * pu / kz;
+    v_.ym = n.D / sp(60.0f);
+    v_.yu = sp(3.0f) * n.D / sp(80.0f);
   }
 
   void layer_sum(PyNode& n) override {
-    standard_layer_sum(n, apu_);
-    add_layer_remainder(n, apu_);
+    const double apu = v_.apu;
+    standard_layer_sum(n, apu);
+    add_layer_remainder(n, apu);
     if (soil_layers.ground_level < sp(-1.0E-5f) && n.layer == 1)
-      py_work.layer_pu_sum(1) = (soil_layers.layer_bottom(1) - soil_layers.layer_top(1)) * sp(0.5f) * apu_;
+      py_work.layer_pu_sum(1) = (soil_layers.layer_bottom(1) - soil_layers.layer_top(1)) * sp(0.5f) * apu;
   }
 
   void heading(const PyNode& n) override {
@@ -293,22 +342,20 @@ class ApiSand final : public PyCriterion {
              "7X,A2,8X,A2,12X,A3,A1,A2,A2,A1,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3,/,/,"
              "37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)",
              u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3,
-             n.xt, D_, phi_ * sp(180.0f) / shared_consts.pi, gamma_, a_, 0.0, pus_, pud_, u.unit_len2,
+             n.xt, D_, v_.phi * sp(180.0f) / shared_consts.pi, gamma_, v_.a, 0.0, v_.pus, v_.pud, u.unit_len2,
              u.unit_force3, u.unit_slash, u.unit_len2);
   }
 
-  void default_points(const PyNode&, double (&y)[17]) override { sand_default_points(ym_, yu_, D_, y); }
+  void default_points(const PyNode&, double (&y)[17]) override { sand_default_points(v_.ym, v_.yu, D_, y); }
 
   double resistance(const PyNode&, double y) override {
-    if (no_depth_) return 0.0;
+    if (v_.no_depth) return 0.0;
     // k = 0 together with pu = 0 makes t the undefined 0/0: no resistance.
-    return finite_or_zero(apu_ * std::tanh(y / t_));
+    return finite_or_zero(v_.apu * std::tanh(y / v_.t));
   }
 
  private:
-  double gamma_ = 0, phi_ = 0, z_ = 0, D_ = 0, kz_ = 0, pus_ = 0, pud_ = 0, pu_ = 0, a_ = 0, apu_ = 0;
-  double t_ = 0, ym_ = 0, yu_ = 0;
-  bool no_depth_ = false;  // z below 1.0E-10: no resistance
+  double gamma_ = 0, D_ = 0;  // the node's, kept by the frame
 };
 
 Sand sand;

@@ -25,6 +25,11 @@ void set_sand_angles(double phi, double k0);
 // Earth-pressure coefficients into py_work from its angles:
 // Ka = tan^2(pi/4 - phi/2), Kp = tan^2(beta).
 void set_sand_pressure_coefficients();
+// The same for a node of the p-y frame: formed from the angles and kept in
+// ka and kp on a new node; on a node whose values are kept (n.hit), ka and
+// kp put back into py_work instead.
+struct PyNode;
+void sand_pressure_coefficients(const PyNode& n, double& ka, double& kp);
 
 // Wedge resistance PCT at depth z of the sand criterion, from the angles and
 // coefficients in py_work.

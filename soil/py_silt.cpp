@@ -23,10 +23,22 @@ namespace {
 constexpr double SMALL_DEPTH = 1.0E-6;  // (exact) true depth of a node at the ground
 constexpr double SLOPE_ANGLE = 0.0;     // the ground surface is level; no input sets its slope
 
-class Silt final : public PyCriterion {
+// Depth-only values of a silt node.
+struct SiltValues {
+  double phi, ka, kp;  // the friction angle and the earth-pressure coefficients it gives
+  double z, kz, pu_phi, puc, a, b, pu, pm, yu, ym, m, n, cc, yk;
+};
+
+// The slope of the ground surface steeper than the friction angle phi.
+bool slope_above_phi(double phi) {
+  const double ct = std::cos(SLOPE_ANGLE), cp = std::cos(phi);
+  return ct * ct - cp * cp < sp(1.0E-10f);
+}
+
+class Silt final : public CachedPyCriterion<SiltValues> {
  public:
   Silt()
-      : PyCriterion({.soil_code = 7,
+      : CachedPyCriterion({.soil_code = 7,
                      .diameter_early = true,
                      .early_after_ground_step = false,
                      .node_depth_word = true,
@@ -47,14 +59,25 @@ class Silt final : public PyCriterion {
   // Before the ground test: gamma, c and phi, the zero-friction test, the
   // angles, the slope test, then the earth-pressure coefficients.
   bool early_values(PyNode& n, int& status) override {
-    gamma_ = avg_unit_weight(n.X, status);
-    if (status != 0) return false;
+    if (!n.hit) {
+      gamma_ = avg_unit_weight(n.X, status);
+      if (status != 0) return false;
+    } else {
+      gamma_ = n.gamma;
+    }
     py_work.unit_weight = n.gamma = gamma_;
-    c_ = soil_strength_at(n.X, status);
-    if (status != 0) return false;
+    if (!n.hit) {
+      c_ = soil_strength_at(n.X, status);
+      if (status != 0) return false;
+    } else {
+      c_ = n.c;
+    }
     py_work.strength = n.c = c_;
-    phi_ = soil_phi_at(n.X, status);
-    if (status != 0) return false;
+    if (!n.hit) {
+      v_.phi = soil_phi_at(n.X, status);
+      if (status != 0) return false;
+    }
+    const double phi_ = v_.phi;
     py_work.phi = phi_;
     if (phi_ < 1.0E-10 && n.j != n.first) {
       static constexpr const char* WARNING =
@@ -66,8 +89,8 @@ class Silt final : public PyCriterion {
       return false;
     }
     set_sand_angles(phi_, sp(0.4f));
-    const double ct = std::cos(SLOPE_ANGLE), cp = std::cos(phi_);
-    if (ct * ct - cp * cp < sp(1.0E-10f)) {
+    // A kept node passed the slope test when its values were formed.
+    if (!n.hit && slope_above_phi(phi_)) {
       static constexpr const char* WARNING =
           "(/,/,7X,'WARNING-------The Angle of the slope can not',/,7X,'              be greater than the "
           "internal  ',/,7X,'              friction angle of the silt.   ',/)";
@@ -76,53 +99,62 @@ class Silt final : public PyCriterion {
       status = STATUS_SILT_SLOPE_ABOVE_PHI;
       return false;
     }
-    set_sand_pressure_coefficients();
+    sand_pressure_coefficients(n, v_.ka, v_.kp);
     return true;
   }
   bool soil_values(PyNode&, int&) override { return true; }
 
   void criterion_values(PyNode& n) override {
-    z_ = n.xt;
-    if (n.layer > 1) {
-      z_ = n.xe + (n.X - soil_layers.layer_top(n.layer));
-      if (n.xt < SMALL_DEPTH) z_ = 0.0;
-      if (soil_layers.layer_bottom(1) < sp(-1.0E-8f) || soil_layers.layer_bottom(2) < sp(-1.0E-8f))
-        z_ = n.X - soil_layers.layer_top(1);
-    }
     D_ = n.D;
-    kz_ = soil_k_at(n.X) * z_;
-    // Both sand resistances at the criterion depth.
-    const double pct = sand_wedge_resistance(gamma_, z_, D_);
-    const double pcd = sand_flow_resistance(gamma_, z_, D_);
-    pu_phi_ = pct <= pcd ? pct : pcd;
-    // c = 0 makes Np infinite (or 0/0 with gamma = 0): Puc is then 9 c D = 0.
-    const double np = sp(3.0f) + gamma_ * z_ / c_ + sp(0.5f) * z_ / D_;
-    puc_ = np < sp(9.0f) ? c_ * D_ * np : sp(9.0f) * c_ * D_;
-    const bool stat = run_options_state.static_switch == 1;
-    const double at = soil_layers.ground_level + z_;
-    a_ = sand_coeff_at(at, stat ? SAND_A_STATIC : SAND_A_CYCLIC);
-    b_ = sand_coeff_at(at, stat ? SAND_B_STATIC : SAND_B_CYCLIC);
-    pu_ = a_ * pu_phi_ + puc_;
-    yu_ = sp(3.0f) * D_ / sp(80.0f);
-    ym_ = D_ / sp(60.0f);
-    pm_ = sp(1.5f) * pu_phi_ + sp(1.5f) * puc_;
-    if (z_ > 0.0) {
-      m_ = (pu_ - pm_) / (yu_ - ym_);
-      n_ = pm_ / (m_ * ym_);
-      cc_ = pm_ / std::pow(ym_, 1.0 / n_);
-      yk_ = std::pow(cc_ / kz_, n_ / (n_ - 1.0));
-    } else {
-      m_ = n_ = cc_ = 0.0;
-      yk_ = sp(2.0f) * D_;
+    if (!n.hit) formed_values(n);
+    n.pu = v_.pu;
+    n.es0 = v_.kz;
+  }
+
+  // The node's depth-only values, into v_.
+  void formed_values(const PyNode& n) {
+    SiltValues& v = v_;
+    const double D = n.D;
+    double& z = v.z;
+    z = n.xt;
+    if (n.layer > 1) {
+      z = n.xe + (n.X - soil_layers.layer_top(n.layer));
+      if (n.xt < SMALL_DEPTH) z = 0.0;
+      if (soil_layers.layer_bottom(1) < sp(-1.0E-8f) || soil_layers.layer_bottom(2) < sp(-1.0E-8f))
+        z = n.X - soil_layers.layer_top(1);
     }
-    n.pu = pu_;
-    n.es0 = kz_;
+    v.kz = soil_k_at(n.X) * z;
+    // Both sand resistances at the criterion depth.
+    const double pct = sand_wedge_resistance(gamma_, z, D);
+    const double pcd = sand_flow_resistance(gamma_, z, D);
+    v.pu_phi = pct <= pcd ? pct : pcd;
+    // c = 0 makes Np infinite (or 0/0 with gamma = 0): Puc is then 9 c D = 0.
+    const double np = sp(3.0f) + gamma_ * z / c_ + sp(0.5f) * z / D;
+    v.puc = np < sp(9.0f) ? c_ * D * np : sp(9.0f) * c_ * D;
+    const bool stat = run_options_state.static_switch == 1;
+    const double at = soil_layers.ground_level + z;
+    v.a = sand_coeff_at(at, stat ? SAND_A_STATIC : SAND_A_CYCLIC);
+    v.b = sand_coeff_at(at, stat ? SAND_B_STATIC : SAND_B_CYCLIC);
+    v.pu = v.a * v.pu_phi + v.puc;
+    v.yu = sp(3.0f) * D / sp(80.0f);
+    v.ym = D / sp(60.0f);
+    v.pm = sp(1.5f) * v.pu_phi + sp(1.5f) * v.puc;
+    if (z > 0.0) {
+      v.m = (v.pu - v.pm) / (v.yu - v.ym);
+      v.n = v.pm / (v.m * v.ym);
+      v.cc = v.pm / std::pow(v.ym, 1.0 / v.n);
+      v.yk = std::pow(v.cc / v.kz, v.n / (v.n - 1.0));
+    } else {
+      v.m = v.n = v.cc = 0.0;
+      v.yk = sp(2.0f) * D;
+    }
   }
 
   // Trapezoids between consecutive nodes, the part of the layer below its
   // last node, and in layer 1 below a ground surface above the origin a sum
   // of its own.
   void layer_sum(PyNode& n) override {
+    const double pu_ = v_.pu;
     if (!layer_sum_skipped(n)) {
       layer_sum_surface_triangle(n, pu_);
       layer_sum_add(n, sp(0.5f) * (pu_ + pu_prev) * n.dx);
@@ -141,13 +173,15 @@ class Silt final : public PyCriterion {
              "7X,A2,8X,A2,12X,A3,A1,A2,A2,A1,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3,/,/,"
              "37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)",
              u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3,
-             n.xt, D_, phi_ * sp(180.0f) / shared_consts.pi, gamma_, a_, b_, puc_, pu_phi_, u.unit_len2,
+             n.xt, D_, v_.phi * sp(180.0f) / shared_consts.pi, gamma_, v_.a, v_.b, v_.puc, v_.pu_phi, u.unit_len2,
              u.unit_force3, u.unit_slash, u.unit_len2);
   }
 
-  void default_points(const PyNode&, double (&y)[17]) override { sand_default_points(ym_, yu_, D_, y); }
+  void default_points(const PyNode&, double (&y)[17]) override { sand_default_points(v_.ym, v_.yu, D_, y); }
 
   double resistance(const PyNode&, double y) override {
+    const double kz_ = v_.kz, yk_ = v_.yk, ym_ = v_.ym, yu_ = v_.yu, cc_ = v_.cc, n_ = v_.n, pm_ = v_.pm,
+                 m_ = v_.m, pu_ = v_.pu;
     double p;
     if (y <= yk_)
       p = kz_ * y;
@@ -165,8 +199,7 @@ class Silt final : public PyCriterion {
   }
 
  private:
-  double gamma_ = 0, c_ = 0, phi_ = 0, z_ = 0, D_ = 0, kz_ = 0, pu_phi_ = 0, puc_ = 0, a_ = 0, b_ = 0;
-  double pu_ = 0, pm_ = 0, yu_ = 0, ym_ = 0, m_ = 0, n_ = 0, cc_ = 0, yk_ = 0;
+  double gamma_ = 0, c_ = 0, D_ = 0;  // the node's, kept by the frame
 };
 
 Silt silt;

@@ -30,9 +30,17 @@ constexpr PyFrameOptions WEAK_ROCK_OPTIONS{
 
 constexpr double ZERO_STRENGTH = 1.0E-10;  // (exact) a half-strength below it is zero
 
-class WeakRock final : public PyCriterion {
+// Depth-only values of a weak rock node.
+struct WeakRockValues {
+  double rqd, er, krm, cs, alpha, kir, yrm;
+  double root4_yrm;  // yrm^0.25 of ya
+  bool near_top;     // within 3 D of the layer top: the near-top forms of pur and kir
+  double xr;
+};
+
+class WeakRock final : public CachedPyCriterion<WeakRockValues> {
  public:
-  WeakRock() : PyCriterion(WEAK_ROCK_OPTIONS) {}
+  WeakRock() : CachedPyCriterion(WEAK_ROCK_OPTIONS) {}
 
   void on_entry(int, int) override {
     if (run_options_state.cycles == 0.0) run_options_state.cycles = 1.0;
@@ -48,11 +56,14 @@ class WeakRock final : public PyCriterion {
       return false;
     }
     shared_consts.small_deflection = 2.0E-5 * n.D;
-    const double qu = soil_strength_at(n.X, status);
-    if (status != 0) return false;
-    n.c = qu / 2.0;
+    WeakRockValues& v = v_;
+    if (!n.hit) {
+      const double qu = soil_strength_at(n.X, status);
+      if (status != 0) return false;
+      n.c = qu / 2.0;
+    }
     py_work.strength = n.c;
-    rqd_ = soil_rqd_at(n.X);
+    if (!n.hit) v.rqd = soil_rqd_at(n.X);
     if (n.c < ZERO_STRENGTH && n.j != n.first) {
       for (int unit : {REPORT_FILE, RUN_LOG})
         rec::out(unit,
@@ -62,11 +73,13 @@ class WeakRock final : public PyCriterion {
       status = STATUS_WEAK_ROCK_ZERO_STRENGTH;
       return false;
     }
-    er_ = soil_er_at(n.X);
-    krm_ = soil_e50_at(n.X);
-    const double cs = avg_strength(n.X) / 2.0;
-    n.gamma = avg_unit_weight(n.X, status);
-    if (status != 0) return false;
+    if (!n.hit) {
+      v.er = soil_er_at(n.X);
+      v.krm = soil_e50_at(n.X);
+      v.cs = avg_strength(n.X) / 2.0;
+      n.gamma = avg_unit_weight(n.X, status);
+      if (status != 0) return false;
+    }
     py_work.unit_weight = n.gamma;
 
     // Average half-strength of the layer from its first node.
@@ -85,23 +98,29 @@ class WeakRock final : public PyCriterion {
       average = (top / 2.0 + n.c) / 2.0;
     }
     py_work.avg_strength = average;
-    ca_ = n.layer == 1 ? cs : average;
+    ca_ = n.layer == 1 ? v.cs : average;
     return true;
   }
 
   void criterion_values(PyNode& n) override {
     const double D = n.D;
-    const double alpha = 1.0 - sp(0.006666667f) * rqd_;
-    const double xr = n.X - soil_layers.layer_top(n.layer) + sp(1.0E-8f);
-    if (xr <= 3.0 * D) {
-      pur_ = 2.0 * ca_ * alpha * (D + sp(1.4f) * xr);
-      kir_ = er_ * (100.0 + 400.0 * xr / (3.0 * D));
-    } else {
-      pur_ = 2.0 * ca_ * alpha * sp(5.2f) * D;
-      kir_ = 500.0 * er_;
+    WeakRockValues& v = v_;
+    if (!n.hit) {
+      v.alpha = 1.0 - sp(0.006666667f) * v.rqd;
+      v.xr = n.X - soil_layers.layer_top(n.layer) + sp(1.0E-8f);
+      v.near_top = v.xr <= 3.0 * D;
+      v.kir = v.near_top ? v.er * (100.0 + 400.0 * v.xr / (3.0 * D)) : 500.0 * v.er;
+      v.yrm = v.krm * D;
+      v.root4_yrm = std::pow(v.yrm, 0.25);
     }
-    yrm_ = krm_ * D;
-    ya_ = std::pow(sp(0.5f) * pur_ / (kir_ * std::pow(yrm_, 0.25)), 4.0 / 3.0);
+    // The running average ca of a lower layer carries from node to node.
+    if (v.near_top)
+      pur_ = 2.0 * ca_ * v.alpha * (D + sp(1.4f) * v.xr);
+    else
+      pur_ = 2.0 * ca_ * v.alpha * sp(5.2f) * D;
+    kir_ = v.kir;
+    yrm_ = v.yrm;
+    ya_ = std::pow(sp(0.5f) * pur_ / (kir_ * v.root4_yrm), 4.0 / 3.0);
     n.pu = pur_;
   }
 
@@ -127,7 +146,7 @@ class WeakRock final : public PyCriterion {
              u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power,
              u.unit_exp2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3,
              u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3, n.xt, n.D, n.c, pur_,
-             n.gamma, krm_, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2);
+             n.gamma, v_.krm, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2);
   }
 
   void default_points(const PyNode&, double (&y)[17]) override {
@@ -164,8 +183,8 @@ class WeakRock final : public PyCriterion {
   bool on_line(double y) const { return !(kir_ * y > pur_); }
 
   double c_prev_ = 0.0, integral_ = 0.0;
-  double rqd_ = 0.0, er_ = 0.0, krm_ = 0.0, ca_ = 0.0, pur_ = 0.0, kir_ = 0.0, yrm_ = 0.0,
-         ya_ = 0.0;
+  // Formed at every evaluation (pur and ya from the running average).
+  double ca_ = 0.0, pur_ = 0.0, kir_ = 0.0, yrm_ = 0.0, ya_ = 0.0;
 };
 
 WeakRock weak_rock;

@@ -272,11 +272,13 @@ void solve_cap_3d(int& comb, int& py_flag, int& status, double load_out[6], doub
     cap_disp.fill(0.0);
     w.conv_disp.fill(0.0);
     rec::out(RUN_LOG, "(/,'     GLOBAL ITERATIONS')");
-    rec::flush_to_disk(RUN_LOG);
+    rec::flush(RUN_LOG);
     if (!run_load_steps(comb, status)) return;
     solve_cap_3d_outcome(status, load_out, disp_out);
   }
-  // Normal end.
+  // Normal end. The run log's records reach the system as they are
+  // written; the disk gets them once per solution.
+  rec::flush_to_disk(RUN_LOG);
   kpyop = py_flag;
   kflag = 0;
 }

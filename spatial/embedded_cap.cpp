@@ -19,6 +19,7 @@
 #include "spatial/coupling.h"
 #include "spatial/equivalent_springs.h"
 #include "spatial/lateral_kernel.h"
+#include "spatial/lateral_pile.h"
 #include "spatial/pile_head.h"
 
 namespace orven {
@@ -44,21 +45,41 @@ using CapForce = void (*)(double f_out[6], int& status);
 // status not used: it refreshes what the soil routines leave for the cap),
 // then the cap force; each perturbation is undone by the opposite addition
 // before the next. All status is swallowed.
-void cap_tangent(CapForce force, double translation_step, double k_out[36]) {
+//
+// A force that makes its own reaction pass (own_pass) repeats the first one
+// at the same displacement; when the only input that differs between the
+// two, cap_deflection, is read by no soil routine (no input p-y curve at the
+// cap level), the first pass is skipped. Every pass ends with the solve of
+// group npiles, so what one pass leaves for the next is the same either way;
+// the first pass's only trace, the warnings of the solves that do not close
+// (the same as the second pass writes), is written again after the force.
+void cap_tangent(CapForce force, bool own_pass, double translation_step, double k_out[36]) {
   double saved[6];
   copy6(saved, cap_disp.data());
   const double hr = sp(1.0E-13f);
   const double step[6] = {translation_step, translation_step, translation_step, hr, hr, hr};
   double plus[6][6], minus[6][6], unused[6], perturbed[6];
   int quiet = 0;
+  const bool repeat_pass = !own_pass || (user_py_flag == 1 && cap_passive_option == 1);
   const auto evaluate = [&](double f[6]) {
     // A pass that fails leaves a pile head's displacement in cap_disp: the
     // cap is evaluated, and the perturbation undone, at the perturbed
     // displacement all the same.
     copy6(perturbed, cap_disp.data());
-    sum_pile_reactions_3d(unused, quiet);
-    copy6(cap_disp.data(), perturbed);
-    force(f, quiet);
+    if (repeat_pass) {
+      sum_pile_reactions_3d(unused, quiet);
+      copy6(cap_disp.data(), perturbed);
+      force(f, quiet);
+    } else {
+      NoClosureJournal journal;
+      {
+        // Unset on every way out: a table fault thrown inside the pass
+        // must not leave the next run writing through a dead journal.
+        const JournalScope scope(journal);
+        force(f, quiet);
+      }
+      for (int i = 0; i < journal.count; ++i) write_no_closure_warning(journal.piles[i]);
+    }
     copy6(cap_disp.data(), perturbed);
   };
   for (int j = 0; j < 6; ++j) {
@@ -144,7 +165,7 @@ void cap_side_resistance(double f_out[6], int& status) {
 
 void group_stiffness_capside(double k_out[36]) {
   const double ht = units_code == 2 ? sp(2.54E-9f) : sp(1.0E-7f);
-  cap_tangent(cap_side_resistance, ht, k_out);
+  cap_tangent(cap_side_resistance, true, ht, k_out);
 }
 
 // ---------------------------------------------------------------------------
@@ -190,7 +211,7 @@ void cap_pile_response(double f_out[6], const double u_in[6], int& status) {
 }
 
 void group_stiffness_cappile(double k_out[36]) {
-  cap_tangent(cap_pile_reaction, sp(1.0E-7f), k_out);
+  cap_tangent(cap_pile_reaction, false, sp(1.0E-7f), k_out);
 }
 
 // ---------------------------------------------------------------------------

@@ -16,7 +16,9 @@ void cap_side_resistance(double f_out[6], int& status);
 
 // Its tangent by central differences (translation steps 1.0E-7, 2.54E-9 in
 // SI units; rotations 1.0E-13), each perturbation preceded by a reaction
-// pass; all status is swallowed.
+// pass, which is left out when cap_side_resistance's own pass repeats it
+// with the same result (no input p-y curve reads cap_deflection); all status
+// is swallowed.
 void group_stiffness_capside(double k_out[36]);
 
 // Reaction at the origin of the cap evaluated as an extra short pile

@@ -123,7 +123,7 @@ int read_eqv_springs() {
   if (complete) return 0;
   for (int u : {REPORT_FILE, RUN_LOG})
     rec::out(u, "(/,5X,'** WARNING **  ','EQUIVALENT STIFFNESSES OF THE PILES NOT FOUND,',/,5X,15X,'NO EQUIVALENT STIFFNESS MATRIX AT ORIGIN FOR THIS POINT')");
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   return 1;
 }
 

@@ -8,6 +8,8 @@
 
 namespace orven {
 
+LateralSolveCounts lateral_solve_counts;
+
 void lateral_head_row_3d(int code, double ut, double theta, double kr, double r4, double h,
                          double h2, double& a3, double& c3) {
   if (code == 1) {  // pinned: u3 - 2 u4 + u5 = 0
@@ -23,12 +25,24 @@ void lateral_head_row_3d(int code, double ut, double theta, double kr, double r4
   }
 }
 
-void lateral_band_solve(const NodeArray& r, const NodeArray& q, const NodeArray& es,
-                        const NodeArray& w, double h2, double h4, int tip, double ut, double a3,
-                        double c3, LateralBand& band, NodeArray& u) {
-  NodeArray& a = band.a;
-  NodeArray& b = band.b;
-  NodeArray& c = band.c;
+void lateral_band_solve(const NodeArray& r_table, const NodeArray& q_table,
+                        const NodeArray& es_table, const NodeArray& w_table, double h2, double h4,
+                        int tip, double ut, double a3, double c3, LateralBand& band,
+                        NodeArray& u_table) {
+  // Every access below lies in 1 .. tip + 3 and needs tip - 2 >= 1: checked
+  // here once instead of at each access.
+  check_index(tip - 2, 1, MAX_NODE_SLOTS);
+  const int last = tip + 3;
+  const auto r = checked_view(r_table, 1, last);
+  const auto q = checked_view(q_table, 1, last);
+  const auto es = checked_view(es_table, 1, last);
+  const auto w = checked_view(w_table, 1, last);
+  const auto u = checked_view(u_table, 1, last);
+  const auto a = checked_view(band.a, 1, last);
+  const auto b = checked_view(band.b, 1, last);
+  const auto c = checked_view(band.c, 1, last);
+  lateral_solve_counts.band_solves += 1;
+  lateral_solve_counts.band_nodes += tip - 3;
   a(1) = a(2) = b(1) = b(2) = c(1) = c(2) = 0.0;
   a(3) = a3;
   b(3) = 0.0;
@@ -70,10 +84,22 @@ void lateral_band_solve(const NodeArray& r, const NodeArray& q, const NodeArray&
   for (int k = t; k >= 1; --k) u(k) = a(k) + b(k) * u(k + 1) + c(k) * u(k + 2);
 }
 
-void lateral_band_results(const NodeArray& r, const NodeArray& q, const NodeArray& es,
-                          const NodeArray& w, const NodeArray& u, double h, double h2, int tip,
-                          NodeArray& s, NodeArray& m, NodeArray& v, NodeArray& p,
-                          double& head_force) {
+void lateral_band_results(const NodeArray& r_table, const NodeArray& q_table,
+                          const NodeArray& es_table, const NodeArray& w_table,
+                          const NodeArray& u_table, double h, double h2, int tip,
+                          NodeArray& s_table, NodeArray& m_table, NodeArray& v_table,
+                          NodeArray& p_table, double& head_force) {
+  // Every access below lies in 2 .. tip + 2: checked here once.
+  const int first = 2, last = tip + 2;
+  const auto r = checked_view(r_table, first, last);
+  const auto q = checked_view(q_table, first, last);
+  const auto es = checked_view(es_table, first, last);
+  const auto w = checked_view(w_table, first, last);
+  const auto u = checked_view(u_table, first, last);
+  const auto s = checked_view(s_table, first, last);
+  const auto m = checked_view(m_table, first, last);
+  const auto v = checked_view(v_table, first, last);
+  const auto p = checked_view(p_table, first, last);
   for (int k = 4; k <= tip + 1; ++k) {
     s(k) = (u(k + 1) - u(k - 1)) / (2.0 * h);
     m(k) = -r(k) * (u(k - 1) - 2.0 * u(k) + u(k + 1)) / h2;

@@ -66,4 +66,15 @@ struct LateralSetup {
 };
 LateralSetup lateral_setup(int pile, double fa, NodeArray& qm, NodeArray& qa);
 
+// How much lateral pile solving a run has done, for the benchmark (which
+// times a bare kernel for the same counts): kept by the spatial and planar
+// pile solvers and by lateral_band_solve, cleared at the start of every run.
+struct LateralSolveCounts {
+  long long pile_solves = 0;         // calls of a laterally loaded pile solver
+  long long closure_iterations = 0;  // solves of their closure loops
+  long long band_solves = 0;         // band solves of one direction
+  long long band_nodes = 0;          // real nodes of those band solves, summed
+};
+extern LateralSolveCounts lateral_solve_counts;
+
 }  // namespace orven

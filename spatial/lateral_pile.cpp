@@ -61,29 +61,80 @@ void stresses_and_ratios(int pile, int prop, int tip) {
   }
 }
 
+// The section row that gives the rigidity at depth s below the pile's top,
+// and how: below the first section's start its top value, past the last
+// section's end (or for a NaN depth) its bottom value, otherwise the
+// interpolation along the row. Writes the sentinel row after the last
+// section for the planes given.
+enum class EiFrom { top, bottom, along };
+struct EiRow {
+  const Section* c;
+  EiFrom how;
+};
+EiRow ei_row(int prop, double s, bool y_plane, bool z_plane) {
+  const PileType& t = pile_types(prop);
+  const int ns = t.nsect;
+  Section& sentinel = section_table(prop, ns + 1);
+  sentinel.from = sp(1.2f) * t.length;
+  if (y_plane) sentinel.ei_z_top = section_table(prop, ns).ei_z_top;
+  if (z_plane) sentinel.ei_y_top = section_table(prop, ns).ei_y_top;
+  const Section& first = section_table(prop, 1);
+  if (s < first.from) return {&first, EiFrom::top};
+  const Section& last = section_table(prop, ns);
+  if (s > last.to) return {&last, EiFrom::bottom};
+  for (int f = 1; f <= ns; ++f) {
+    const Section& c = section_table(prop, f);
+    if (c.to >= s) return {&c, EiFrom::along};
+  }
+  return {&last, EiFrom::bottom};  // only a NaN depth comes here
+}
+
+double ei_value(const EiRow& row, double s, double top, double bot) {
+  const Section& c = *row.c;
+  if (row.how == EiFrom::top) return top;
+  if (row.how == EiFrom::bottom) return bot;
+  return top + (bot - top) * (s - c.from) / (c.to - c.from);
+}
+
 // Rigidity of one bending plane; y_plane selects the x-y plane values.
 double elastic_ei_at(int pile, int prop, double x, bool y_plane) {
   const double s = x - pile_table(pile).vert;
-  const PileType& t = pile_types(prop);
-  const int ns = t.nsect;
-  if (ns < 1) return 0.0;  // a property without sections has no rigidity
-  auto top = [y_plane](const Section& c) -> double { return y_plane ? c.ei_z_top : c.ei_y_top; };
-  auto bot = [y_plane](const Section& c) -> double { return y_plane ? c.ei_z_bot : c.ei_y_bot; };
-  Section& sentinel = section_table(prop, ns + 1);
-  sentinel.from = sp(1.2f) * t.length;
-  (y_plane ? sentinel.ei_z_top : sentinel.ei_y_top) = top(section_table(prop, ns));
-  const Section& first = section_table(prop, 1);
-  if (s < first.from) return top(first);
-  const Section& last = section_table(prop, ns);
-  if (s > last.to) return bot(last);
-  for (int f = 1; f <= ns; ++f) {
-    const Section& c = section_table(prop, f);
-    if (c.to >= s) return top(c) + (bot(c) - top(c)) * (s - c.from) / (c.to - c.from);
+  if (pile_types(prop).nsect < 1) return 0.0;  // a property without sections has no rigidity
+  const EiRow row = ei_row(prop, s, y_plane, !y_plane);
+  const Section& c = *row.c;
+  return y_plane ? ei_value(row, s, c.ei_z_top, c.ei_z_bot) : ei_value(row, s, c.ei_y_top, c.ei_y_bot);
+}
+
+// Both planes at once, as elastic_ei_y_at and elastic_ei_z_at give them:
+// one search of the sections serves the two.
+void elastic_ei_both_at(int pile, int prop, double x, double& ei_y, double& ei_z) {
+  const double s = x - pile_table(pile).vert;
+  if (pile_types(prop).nsect < 1) {
+    ei_y = ei_z = 0.0;
+    return;
   }
-  return bot(last);  // only a NaN depth comes here
+  const EiRow row = ei_row(prop, s, true, true);
+  const Section& c = *row.c;
+  ei_y = ei_value(row, s, c.ei_z_top, c.ei_z_bot);
+  ei_z = ei_value(row, s, c.ei_y_top, c.ei_y_bot);
 }
 
 }  // namespace
+
+void write_no_closure_warning(int pile) {
+  constexpr const char* layout =
+      "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
+      "'PILE GROUP',I5)";
+  rec::out(REPORT_FILE, layout, control_params.llp_max_iter, pile);
+  rec::out(RUN_LOG, layout, control_params.llp_max_iter, pile);
+}
+
+void NoClosureJournal::note(int pile) {
+  // One solve per pile group and pass: a journal that overflows is misused.
+  if (count >= MAX_WORK_GROUPS) index_fault("no-closure journal entry", count + 1, 1, MAX_WORK_GROUPS);
+  piles[count] = pile;
+  count += 1;
+}
 
 double elastic_ei_y_at(int pile, int prop, double x) { return elastic_ei_at(pile, prop, x, true); }
 
@@ -94,6 +145,8 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
   LateralWork3d& w = lateral_work_3d;
   LlpState& s = llp_state;
   const PileGroup& g = pile_table(pile);
+
+  lateral_solve_counts.pile_solves += 1;
 
   // 1. Set-up.
   const LateralSetup geo = lateral_setup(pile, fa, w.qm, w.qa);
@@ -151,8 +204,7 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
     if (j < 1) j = 1;
     if (j > n + 1) j = n + 1;
     const double x = node_coords(pile, j);
-    s.ei_y(k) = elastic_ei_y_at(pile, prop, x);
-    s.ei_z(k) = elastic_ei_z_at(pile, prop, x);
+    elastic_ei_both_at(pile, prop, x, s.ei_y(k), s.ei_z(k));
   }
 
   // 5. Head rows, once per call.
@@ -162,6 +214,7 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
 
   const double tol = control_params.llp_tolerance;
   for (;;) {
+    lateral_solve_counts.closure_iterations += 1;
     // 6 to 8. Solve y, then z.
     for (int j = 1; j <= n + 1; ++j) w.yp(j) = s.y(j + 3);
     lateral_band_solve(s.ei_y, w.q, w.es, w.wy, h2, h4, tip, yt, a3y, c3y, w.band_y, s.y);
@@ -180,11 +233,8 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
     if (closed) break;
     llp_iter += 1;
     if (llp_iter > control_params.llp_max_iter) {
-      constexpr const char* layout =
-          "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
-          "'PILE GROUP',I5)";
-      rec::out(REPORT_FILE, layout, control_params.llp_max_iter, pile);
-      rec::out(RUN_LOG, layout, control_params.llp_max_iter, pile);
+      write_no_closure_warning(pile);
+      if (no_closure_journal != nullptr) no_closure_journal->note(pile);
       solution_status = 1;
       return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Spatial laterally loaded pile solver.
 
+#include "engine/tables/sizes.h"
+
 namespace orven {
 
 // Solve pile group pile for head deflections yt, zt and rotations theta_y,
@@ -14,6 +16,28 @@ namespace orven {
 void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double theta_z,
                      double fa, double t, double& vy, double& vz, double& m1, double& m2,
                      int& status);
+
+// The warning of a solve of pile group pile that did not close, to the
+// report and the run log.
+void write_no_closure_warning(int pile);
+
+// The pile groups whose solves did not close, in the order of their
+// warnings, while a caller has set no_closure_journal (one pass at most:
+// more entries than pile groups is an engine fault).
+struct NoClosureJournal {
+  int count = 0;
+  int piles[MAX_WORK_GROUPS];
+  void note(int pile);
+};
+inline NoClosureJournal* no_closure_journal = nullptr;
+
+// Sets no_closure_journal for its lifetime.
+struct JournalScope {
+  explicit JournalScope(NoClosureJournal& j) { no_closure_journal = &j; }
+  ~JournalScope() { no_closure_journal = nullptr; }
+  JournalScope(const JournalScope&) = delete;
+  JournalScope& operator=(const JournalScope&) = delete;
+};
 
 // Flexural rigidity of property prop for bending in the x-y plane at
 // coordinate x along pile group pile (section ends held, linear inside).

@@ -17,7 +17,7 @@ void write_no_convergence_warning(int max_iter) {
       "(/,/,5X,'** WARNING **  ','PILE CAP DISPL DOES NOT CONVERGE AFTER,',I5,2X,'ITERATIONS')";
   rec::out(REPORT_FILE, layout, max_iter);
   rec::out(RUN_LOG, layout, max_iter);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
 }
 
 void write_step_limit_warning(double dtcur) {
@@ -27,7 +27,7 @@ void write_step_limit_warning(double dtcur) {
       "' LOAD STEPS IN ALL')";
   rec::out(REPORT_FILE, layout, dtcur, MAX_LOAD_STEPS);
   rec::out(RUN_LOG, layout, dtcur, MAX_LOAD_STEPS);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ bool load_step_begin(LoadSteps& s, int max_iter) {
   s.step_flag = 0;
   s.max_iter = max_iter;
   rec::out(RUN_LOG, "(5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)", s.step, s.tcur, s.dtcur);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   if (!(s.dtcur > 0.0)) {
     // An increment of zero or less never reaches the full load.
     write_no_convergence_warning(max_iter);
@@ -117,7 +117,7 @@ void write_iteration_measures(int iter, double err_dsp, double inc_dsp, double t
                               double err_rot, double inc_rot, double tot_rot, double max_dsp,
                               double max_rot, int alt_tol_switch) {
   rec::out(RUN_LOG, "(5X,'ITERATION ',I4)", iter);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   rec::out(RUN_LOG, "(5X,'          ',4X,'- ErrDsp ',E13.5,', IncDsp ',E13.5,', TotDsp ',E13.5)",
            err_dsp, inc_dsp, tot_dsp);
   rec::out(RUN_LOG, "(5X,'          ',4X,'- ErrRot ',E13.5,', IncRot ',E13.5,', TotRot ',E13.5)",
@@ -129,7 +129,7 @@ void write_iteration_measures(int iter, double err_dsp, double inc_dsp, double t
 void write_singular_stiffness_warning() {
   rec::out(REPORT_FILE, "(5X,'** WARNING **  ','DETERMINANT OF STIFFNESS MATRIX IS ZERO')");
   rec::out(RUN_LOG, "(/,/,5X,'** WARNING **  ','DETERMINANT OF STIFFNESS MATRIX IS ZERO')");
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
 }
 
 }  // namespace orven

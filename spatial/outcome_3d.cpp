@@ -350,7 +350,7 @@ void total_load_tables(int& status) {
   write_cap_table_3d(REPORT_FILE, 5, 19, 5, cap_load.data(), cap_disp.data());
   rec::out(REPORT_FILE, "(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)", w.iter);
   rec::out(RUN_LOG, "(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)", w.iter);
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   cap_summary_rows();
   // A target code outside the cap's six components names no displacement
   // (the run driver has refused its search points).

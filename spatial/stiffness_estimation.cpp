@@ -138,7 +138,7 @@ void cap_stiff_matrix_levels(const StiffLayouts& lay, int print_flag, int matrix
     rec::out(u, "(/,/,5X,'* PILE CAP STIFFNESS ESTIMATION *')");
   rec::out(SHORT_RESULTS_FILE, "(5X,'* PILE CAP STIFFNESS ESTIMATION *')");
   rec::out(RUN_LOG, "(5X,'* PILE CAP STIFFNESS ESTIMATION *')");
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
 
   rec::close(POINT_RESULTS_SCRATCH);
   constexpr std::string_view FILE = "point-results scratch file";
@@ -178,7 +178,7 @@ void cap_stiff_matrix_levels(const StiffLayouts& lay, int print_flag, int matrix
     }
     if (singular != 0) {
       rec::out(RUN_LOG, "(5X,'** WARNING **  ','FLEXIBILITY MATRIX IS SINGULAR,',' NO STIFFNESS MATRIX AT LEVEL',I5)", n);
-      rec::flush_to_disk(RUN_LOG);
+      rec::flush(RUN_LOG);
     }
     print_short_matrix(ndof, f);
   }
@@ -249,7 +249,7 @@ void print_stiff_estimate(int basis) {
     rec::out(u, "(/,/,5X,'* PILE CAP STIFFNESS ESTIMATION *')");
   rec::out(SHORT_RESULTS_FILE, "(5X,'* PILE CAP STIFFNESS ESTIMATION *')");
   rec::out(RUN_LOG, "(/,5X,'* PILE CAP STIFFNESS ESTIMATION *')");
-  rec::flush_to_disk(RUN_LOG);
+  rec::flush(RUN_LOG);
   const std::string_view line =
       basis == 0 ? "(5X,'- BASED ON TOTAL APPLIED LOAD  ')" : "(5X,'- BASED ON TARGET DEFLECTION   ')";
   rec::out(REPORT_FILE, line);
@@ -314,7 +314,7 @@ int target_interp() {
     // search cannot go on from them.
     ts.ts_state = -1;
     rec::out(RUN_LOG, "(/,5X,'STIFFNESS ESTIMATION, ',' SEARCH STOPPED: NO LOAD FACTOR',' FOR THE TARGET FROM THE DEFLECTIONS REACHED')");
-    rec::flush_to_disk(RUN_LOG);
+    rec::flush(RUN_LOG);
     rec::out(REPORT_FILE, "(/,5X,'** WARNING **  ','STIFFNESS ESTIMATION STOPPED: NO LOAD FACTOR',' FOR THE TARGET FROM THE DEFLECTIONS REACHED')");
     return 1;
   }

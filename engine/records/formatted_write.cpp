@@ -22,6 +22,7 @@
 // field fills the field with asterisks (one asterisk for a bare A).
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 
 #include "engine/records/layout.h"
 #include "engine/records/lists.h"
+#include "engine/records/real_text.h"
 #include "engine/records/unit_core.h"
 
 namespace orven::rec::detail {
@@ -62,6 +64,47 @@ std::string_view print(const char* fmt, int precision, double a) {
   uselocale(host);
   return std::string_view(buf.data(), static_cast<std::size_t>(n));
 }
+
+// std::to_chars gives the digits printf gives (both exact, ties to even)
+// without its parsing of the format, its locale switch and its big-number
+// arithmetic; it is locale-free. Texts too long for the buffer (only huge
+// precisions) go to snprintf. Like snprintf's, the text is followed by a
+// NUL: the exponent is read with atoi.
+char real_buf[2048];
+
+// Room is left for the point of fixed_text and the NUL.
+std::string_view to_chars_text(double x, std::chars_format form, int precision) {
+  const std::to_chars_result r =
+      std::to_chars(real_buf, real_buf + sizeof real_buf - 2, x, form, precision);
+  if (r.ec != std::errc()) return {};
+  *r.ptr = '\0';
+  return std::string_view(real_buf, static_cast<std::size_t>(r.ptr - real_buf));
+}
+
+}  // namespace
+
+std::string_view printed_fixed_text(double x, int decimals) { return print("%#.*f", decimals, x); }
+
+std::string_view printed_exponent_text(double x, int digits_after_point) {
+  return print("%.*e", digits_after_point, x);
+}
+
+std::string_view fixed_text(double x, int decimals) {
+  const std::string_view t = to_chars_text(x, std::chars_format::fixed, decimals);
+  if (t.empty()) return printed_fixed_text(x, decimals);
+  // The # of the format: a point even without decimals (not after inf or nan).
+  if (decimals != 0 || !std::isfinite(x)) return t;
+  real_buf[t.size()] = '.';
+  real_buf[t.size() + 1] = '\0';
+  return std::string_view(real_buf, t.size() + 1);
+}
+
+std::string_view exponent_text(double x, int digits_after_point) {
+  const std::string_view t = to_chars_text(x, std::chars_format::scientific, digits_after_point);
+  return t.empty() ? printed_exponent_text(x, digits_after_point) : t;
+}
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // Integers.
@@ -120,7 +163,7 @@ std::string scaled_fixed(double a, int d, int k) {
   std::frexp(a, &e2);
   int x10 = a == 0 ? 0 : static_cast<int>(std::floor(std::log10(a)));
   int precision = std::clamp(x10 + 2 + std::max(0, 53 - e2), 1, 1100);
-  std::string_view exact = print("%.*e", precision, a);
+  std::string_view exact = exponent_text(a, precision);
   std::string digits;
   digits.push_back(exact[0]);
   std::size_t epos = exact.find('e');
@@ -189,7 +232,7 @@ void f_field(std::string& o, double x, int w, int d, int k) {
   double a = std::fabs(x);
   bool fits;
   if (k == 0) {
-    fits = fit_fixed(o, neg, print("%#.*f", d, a), w, d);
+    fits = fit_fixed(o, neg, fixed_text(a, d), w, d);
   } else {
     fits = fit_fixed(o, neg, scaled_fixed(a, d, k), w, d);
   }
@@ -208,7 +251,7 @@ void e_field(std::string& o, double x, int w, int d, int e, int k, char letter) 
   if (a == 0) {
     digits.assign(static_cast<std::size_t>(nsig), '0');
   } else {
-    std::string_view p = print("%.*e", nsig - 1, a);
+    std::string_view p = exponent_text(a, nsig - 1);
     digits.push_back(p[0]);
     std::size_t epos = p.find('e');
     if (nsig > 1) digits.append(p.substr(2, epos - 2));
@@ -279,17 +322,17 @@ void g_field(std::string& o, double x, int w, int d, int e, int k) {
   int decimals = d - 1;
   bool long_digits = d > 40;  // beyond the buffer: print the fixed text
   if (a == 0) {
-    if (long_digits) return fit_g(o, neg, print("%#.*f", decimals, a), w, n, decimals);
+    if (long_digits) return fit_g(o, neg, fixed_text(a, decimals), w, n, decimals);
     fixed[len++] = '0';
     fixed[len++] = '.';
     for (int j = 0; j < d - 1; ++j) fixed[len++] = '0';
   } else {
-    std::string_view p = print("%.*e", d - 1, a);
+    std::string_view p = exponent_text(a, d - 1);
     std::size_t epos = p.find('e');
     int x10 = std::atoi(p.data() + epos + 1);
     if (x10 < -1 || x10 > d - 1) return e_field(o, x, w, d, e, k, 'E');
     decimals = d - 1 - x10;
-    if (long_digits) return fit_g(o, neg, print("%#.*f", decimals, a), w, n, decimals);
+    if (long_digits) return fit_g(o, neg, fixed_text(a, decimals), w, n, decimals);
     std::string_view digits_after = d > 1 ? p.substr(2, epos - 2) : std::string_view();
     if (x10 == -1) {
       fixed[len++] = '0';

@@ -34,7 +34,9 @@ namespace orven::rec {
 constexpr int STDERR_UNIT = 0;
 constexpr int MAX_UNIT = 31;
 
-enum class Access { read, write };
+// read and write as open() says; replace: written from its start only, for
+// a small file that a front end watches (the progress file).
+enum class Access { read, write, replace };
 enum class Form { formatted, unformatted };
 
 // Open-or-create. An open for writing truncates the file (nothing of an
@@ -44,6 +46,18 @@ enum class Form { formatted, unformatted };
 // same moment. An open for reading takes a regular file only: the kind is
 // tested on the opened file without waiting, so a pipe (whose open and
 // reads wait for a writer), a device or a folder is refused at once.
+// An open to replace does not truncate: what is written is kept in memory
+// and replaces the file's content when the unit is closed, in one write
+// from the start of the file: over the old content where the new is as
+// long or longer (no truncation), into the emptied file where it is
+// shorter (a device or a pipe takes it as it comes). The file afterwards
+// holds what was written since the open, and nothing else. A write that
+// fails (the close returns false) leaves the part of the new content that
+// went through and nothing of the old after it (the old tail is cut off as
+// far as the file can still be truncated then); where the new content is as
+// long or longer and none of it went through, the old content stays whole.
+// (Such a unit is neither read, rewound nor backspaced; a flush leaves its
+// content for the close.)
 // Opening a unit that is already open closes it first. The name is used
 // without its trailing blanks. Returns false when the file cannot be
 // opened; the unit is then not open.

@@ -36,6 +36,8 @@ struct Unit {
   // record it writes the last of the file).
   bool may_have_tail = false;
   bool finite_only = false;  // free-format reads reject Inf and NaN
+  // Opened to replace: the content written, for the close.
+  std::string content;
 };
 
 // The unit, or nullptr when the number is outside 0..MAX_UNIT or the unit is

@@ -58,6 +58,10 @@ namespace {
 
 void raw_write(Unit& u, const void* data, std::size_t n) {
   if (n == 0) return;
+  if (u.access == Access::replace) {
+    u.content.append(static_cast<const char*>(data), n);
+    return;
+  }
   prepare(u, true);
   if (std::fwrite(data, 1, n, u.f) != n) note_failure(u);
   u.at_end = false;
@@ -185,6 +189,52 @@ std::FILE* open_for_reading(const std::string& path) {
   return f;
 }
 
+// The open to replace: the flags of an open for writing ("w+") without the
+// truncation, so that the open of a pipe does not wait either.
+std::FILE* open_for_replacing(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "r+b");
+  if (!f) ::close(fd);
+  return f;
+}
+
+// Writes the n bytes, from the start of the file when at_start; written
+// counts those that went through, whether or not all did.
+bool write_all(int fd, const char* data, std::size_t n, bool at_start, off_t& written) {
+  written = 0;
+  while (n > 0) {
+    const ssize_t done = at_start ? ::pwrite(fd, data, n, written) : ::write(fd, data, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    data += done;
+    n -= static_cast<std::size_t>(done);
+    written += done;
+  }
+  return true;
+}
+
+// The content of a unit opened to replace, written over the file's (see
+// open() in records.h). A device or a pipe takes it as it comes.
+bool write_replacement(Unit& u) {
+  const int fd = ::fileno(u.f);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  const std::string& c = u.content;
+  off_t written = 0;
+  if (!S_ISREG(st.st_mode)) return write_all(fd, c.data(), c.size(), false, written);
+  if (static_cast<off_t>(c.size()) < st.st_size && ::ftruncate(fd, 0) != 0) return false;
+  if (write_all(fd, c.data(), c.size(), true, written)) return true;
+  // Stopped partway over the old content: cut the old tail off, so that
+  // the file holds a start of the new content and nothing of the old after
+  // it (best effort: the write has already failed). Where nothing went
+  // through, the old content is whole and stays.
+  if (written > 0 && written < st.st_size && ::ftruncate(fd, written) != 0) {
+    // Nothing more to try: the close reports the failed write all the same.
+  }
+  return false;
+}
+
 }  // namespace
 
 bool open(int unit, std::string_view name, Access access, Form form) {
@@ -192,7 +242,9 @@ bool open(int unit, std::string_view name, Access access, Form form) {
   close(unit);
   std::string path = trim_name(name);
   if (path.empty()) return false;
-  std::FILE* f = access == Access::write ? std::fopen(path.c_str(), "w+be") : open_for_reading(path);
+  std::FILE* f = access == Access::write     ? std::fopen(path.c_str(), "w+be")
+                 : access == Access::replace ? open_for_replacing(path)
+                                             : open_for_reading(path);
   if (!f) return false;
   Unit& u = core::raw_slot(unit);
   u = Unit{};
@@ -207,6 +259,7 @@ bool close(int unit) {
   Unit* u = slot(unit);
   if (!u) return true;
   core::end_open_record(*u);
+  if (u->access == Access::replace && !write_replacement(*u)) core::note_failure(*u);
   if (std::fflush(u->f) != 0) core::note_failure(*u);
   if (std::fclose(u->f) != 0) core::note_failure(*u);
   const bool ok = !u->failed;

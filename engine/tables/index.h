@@ -36,6 +36,40 @@ struct Arr1 {
   void fill(const T& v) { for (auto& x : a) x = v; }
 };
 
+// A 1-based table seen by a loop whose whole index range [lo, hi] was
+// checked once, when the view was taken (checked_view): the accesses in the
+// loop then cost no check of their own. The sanitizer build checks every
+// access against that range all the same.
+template <class T>
+class RangeView {
+ public:
+  RangeView(T* base, long lo, long hi) : base_(base), lo_(lo), hi_(hi) {}
+  T& operator()(int i) const {
+#if defined(__SANITIZE_ADDRESS__)
+    check_index(i, lo_, hi_);
+#endif
+    return base_[i - 1];
+  }
+
+ private:
+  T* base_;
+  long lo_, hi_;
+};
+
+// A view of t(lo..hi), the range checked here once.
+template <class T, int N>
+RangeView<T> checked_view(Arr1<T, N>& t, int lo, int hi) {
+  check_index(lo, 1, N);
+  check_index(hi, 1, N);
+  return RangeView<T>(t.a, lo, hi);
+}
+template <class T, int N>
+RangeView<const T> checked_view(const Arr1<T, N>& t, int lo, int hi) {
+  check_index(lo, 1, N);
+  check_index(hi, 1, N);
+  return RangeView<const T>(t.a, lo, hi);
+}
+
 // T a(LO..HI), for the few tables indexed from 0 or below.
 template <class T, int LO, int HI>
 struct ArrRange {

@@ -1,8 +1,9 @@
 // The trapezoidal side model of an embedded cap: the passive force against
 // hand calculations of the pressure resultant and its position, the soil
 // values the reaction pass refreshes, the central-difference tangent against
-// its derivative and a difference of our own, and a rigid cap on symmetric
-// piles in equilibrium with the passive resistance at convergence.
+// its derivative and a difference of our own, the no-closure warnings of its
+// left-out reaction passes, and a rigid cap on symmetric piles in equilibrium
+// with the passive resistance at convergence.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/numbers.h"
+#include "engine/records/records.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/cap_solver_work.h"
 #include "spatial/coupling.h"
@@ -253,6 +255,131 @@ TEST_F(SideModel, TranslationStepAcrossTheOriginShowsInTheTangent) {
     EXPECT_NEAR(k[1 * 6 + 5], -d.position * d.force / h, 1e-12 * d.force / h) << units;
     EXPECT_EQ(k[1 * 6 + 2], 0.0);
   }
+}
+
+// ---------------------------------------------------------------------------
+// The tangent's reaction passes against the piles' no-closure warnings.
+
+// Springs that change at every other solve of a group whose head deflection
+// lies outside (below, above): such a solve never closes. The bounds are
+// read from the deflection handed over, so a pass made twice at one
+// displacement behaves twice the same.
+struct Bounds {
+  double below = -1.0, above = 1.0e30;
+};
+Bounds restless_bounds[3];
+
+void bounded_restless_springs(int group) {
+  test::seam_springs(group);
+  const double d = node_springs.defl(4);  // 0 for the first solve
+  const Bounds& b = restless_bounds[group];
+  if (d > 0.0 && (d < b.below || d > b.above) && llp_iter % 2 == 0)
+    for (int k = 4; k <= llp_geometry.tip; ++k) node_springs.es(k) = 3.0 * node_springs.es(k);
+}
+
+// The tangent as it was made before the side force's own pass took the
+// place of the pass before it: at every perturbed displacement a reaction
+// pass, then the side force.
+void capside_tangent_with_every_pass(double k[36]) {
+  const double saved[6] = {cap_disp(1), cap_disp(2), cap_disp(3),
+                           cap_disp(4), cap_disp(5), cap_disp(6)};
+  const double ht = units_code == 2 ? sp(2.54E-9f) : sp(1.0E-7f), hr = sp(1.0E-13f);
+  const double step[6] = {ht, ht, ht, hr, hr, hr};
+  double plus[6][6], minus[6][6], unused[6], perturbed[6];
+  int quiet = 0;
+  const auto evaluate = [&](double f[6]) {
+    for (int i = 0; i < 6; ++i) perturbed[i] = cap_disp.a[i];
+    sum_pile_reactions_3d(unused, quiet);
+    for (int i = 0; i < 6; ++i) cap_disp.a[i] = perturbed[i];
+    cap_side_resistance(f, quiet);
+    for (int i = 0; i < 6; ++i) cap_disp.a[i] = perturbed[i];
+  };
+  for (int j = 0; j < 6; ++j) {
+    cap_disp.a[j] = cap_disp.a[j] + step[j];
+    evaluate(plus[j]);
+    cap_disp.a[j] = cap_disp.a[j] - step[j];
+  }
+  for (int j = 0; j < 6; ++j) {
+    cap_disp.a[j] = cap_disp.a[j] - step[j];
+    evaluate(minus[j]);
+    cap_disp.a[j] = cap_disp.a[j] + step[j];
+  }
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i) k[j * 6 + i] = 0.5 * (plus[j][i] - minus[j][i]) / step[j];
+  for (int i = 0; i < 6; ++i) cap_disp.a[i] = saved[i];
+}
+
+// What one tangent leaves: its matrix, the displacement, the status, the
+// report and the run log, and how many times the springs were asked for.
+struct TangentTrace {
+  double k[36];
+  double disp[6];
+  int solution_status;
+  int seam_calls;
+  std::string report, log;
+};
+
+// Without input p-y curves read at the cap level (the seam's springs, passive
+// option 2), the pass before each side force is left out and the warnings
+// of its solves that do not close are written again after the force. Two
+// groups on either side of the cap, moved by uY: both close at the
+// displacement itself; both fail at +uY (two warnings in one pass), and
+// group 2 alone at -uY.
+TEST(SideModelTangent, LeftOutPassesLeaveTheSameWarningsAsBefore) {
+  const double uy = 0.3, h = sp(1.0E-7f);
+  const auto run = [&](void (*tangent)(double[36]), const char* tag) {
+    ElasticPile pile;
+    pile.length = 100.0;
+    pile.increments = 10;
+    test::set_up_world(pile, 2);
+    test::place_head(1, 1.0, 10.0, 0.0);
+    test::place_head(2, 1.0, -10.0, 0.0);
+    cap_thickness = 2.0;
+    cap_passive_option = 2;
+    cap_side_model = 0;
+    soil_layers.ground_level = -4.0;
+    user_springs_seam = bounded_restless_springs;
+    restless_bounds[1] = {-1.0, uy + 0.5 * h};
+    restless_bounds[2] = {uy - 0.5 * h, uy + 0.5 * h};
+    const test::TempDir dir(tag);
+    test::open_run_files(dir.path());
+    cap_disp.fill(0.0);
+    cap_disp(2) = uy;
+    // Closes at the displacement itself.
+    double f[6];
+    int status = 0;
+    sum_pile_reactions_3d(f, status);
+    EXPECT_EQ(solution_status, 0) << tag;
+    test::seam_calls = 0;
+    TangentTrace t;
+    tangent(t.k);
+    for (int i = 0; i < 6; ++i) t.disp[i] = cap_disp.a[i];
+    t.solution_status = solution_status;
+    t.seam_calls = test::seam_calls;
+    EXPECT_TRUE(rec::close(REPORT_FILE));
+    EXPECT_TRUE(rec::close(RUN_LOG));
+    t.report = test::read_file(dir / "report");
+    t.log = test::read_file(dir / "log");
+    rec::reset_for_tests();
+    user_springs_seam = test::seam_springs;
+    return t;
+  };
+  const TangentTrace now = run(group_stiffness_capside, "capside-tangent");
+  const TangentTrace before = run(capside_tangent_with_every_pass, "capside-every-pass");
+
+  // The passes were left out, and the solves failed inside the tangent:
+  // each group's warning twice at +uY, group 2's twice at -uY.
+  EXPECT_LT(now.seam_calls, before.seam_calls);
+  const std::string warning = "** WARNING **  NO CLOSURE OF A LLP AFTER    50  ITERATIONS          PILE GROUP    ";
+  EXPECT_EQ(test::count_of(before.report, warning + "1"), 2);
+  EXPECT_EQ(test::count_of(before.report, warning + "2"), 4);
+  EXPECT_EQ(before.solution_status, 1);
+
+  EXPECT_EQ(now.report, before.report);
+  EXPECT_EQ(now.log, before.log);
+  EXPECT_EQ(now.solution_status, before.solution_status);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(now.disp[i], before.disp[i]) << i + 1;
+  for (int i = 0; i < 36; ++i) EXPECT_EQ(now.k[i], before.k[i]) << i;
 }
 
 // ---------------------------------------------------------------------------

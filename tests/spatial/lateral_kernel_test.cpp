@@ -146,5 +146,27 @@ INSTANTIATE_TEST_SUITE_P(
       return s;
     });
 
+// The kernel checks its index range once, before its loops, instead of at
+// every access: a tip whose rows leave the node tables is still an engine
+// fault, never a write past them.
+TEST(BandSolve, TipOutsideTheTablesIsAFault) {
+  static NodeArray r, q, es, w, u;
+  static LateralBand band;
+  r.fill(1.0e6);
+  es.fill(1.0);
+  for (int tip : {2, MAX_NODE_SLOTS - 2, MAX_NODE_SLOTS + 10}) {
+    EXPECT_THROW(lateral_band_solve(r, q, es, w, 1.0, 1.0, tip, 0.01, 0.02, -1.0, band, u), IndexFault)
+        << tip;
+    NodeArray sl, m, v, p;
+    double head = 0.0;
+    if (tip + 2 > MAX_NODE_SLOTS) {  // its rows reach tip + 2
+      EXPECT_THROW(lateral_band_results(r, q, es, w, u, 1.0, 1.0, tip, sl, m, v, p, head), IndexFault)
+          << tip;
+    }
+  }
+  // The last tip that fits solves.
+  EXPECT_NO_THROW(lateral_band_solve(r, q, es, w, 1.0, 1.0, MAX_NODE_SLOTS - 3, 0.01, 0.02, -1.0, band, u));
+}
+
 }  // namespace
 }  // namespace orven

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/records/records.h"
 #include "engine/records/unit_core.h"
@@ -166,6 +169,81 @@ TEST_F(Units, FlushedRecordsAreVisibleToOtherReaders) {
   EXPECT_EQ(read_file(path("l.txt")), "line\n");
   EXPECT_TRUE(close(10));
   EXPECT_EQ(read_file(path("l.txt")), "line\nopen\n");
+}
+
+// An open to replace (the progress file) leaves the file holding exactly
+// what was written since the open, whatever the file held before, longer
+// or shorter, a record left open included; nothing reaches the file before
+// the close, so a reader meets the old content or the new, and the file
+// stays the same file (a front end's watch on it keeps working).
+TEST_F(Units, ReplaceLeavesExactlyTheNewContentInTheSameFile) {
+  struct Case {
+    const char* before;  // nullptr: no file
+    std::vector<std::string> records;
+    const char* open_tail;  // text of a record left open at the close
+    const char* after;
+  };
+  const Case cases[] = {
+      {nullptr, {"- ANALYSIS STARTED", ""}, "", "- ANALYSIS STARTED\n\n"},
+      {"a much longer message than the new one\nof two records\n", {"short"}, "", "short\n"},
+      {"short\n", {"a longer message", "of two records"}, "", "a longer message\nof two records\n"},
+      {"same length\n", {"SAME LENGTH"}, "", "SAME LENGTH\n"},
+      {"old message\n", {}, "", ""},
+      {"old message, old tail\n", {"new"}, "open", "new\nopen\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string p = path("run.prg");
+    fs::remove(p);
+    if (c.before) std::ofstream(p, std::ios::binary) << c.before;
+    struct stat st_before {};
+    const bool existed = c.before && ::stat(p.c_str(), &st_before) == 0;
+    ASSERT_TRUE(open(21, p, Access::replace)) << c.after;
+    for (const std::string& r : c.records) write_record(21, r);
+    if (*c.open_tail) core::put(*core::find(21), c.open_tail);
+    flush(21);
+    EXPECT_EQ(read_file(p), c.before ? c.before : "") << c.after;  // not before the close
+    EXPECT_TRUE(close(21)) << c.after;
+    EXPECT_EQ(read_file(p), c.after);
+    struct stat st_after {};
+    ASSERT_EQ(::stat(p.c_str(), &st_after), 0);
+    if (existed) {
+      EXPECT_EQ(st_after.st_ino, st_before.st_ino) << c.after;
+    }
+  }
+  // A device takes the content as it comes; one that cannot is a failure.
+  ASSERT_TRUE(open(21, "/dev/null", Access::replace));
+  write_record(21, "- ANALYSIS STARTED");
+  EXPECT_TRUE(close(21));
+  if (fs::exists("/dev/full")) {
+    ASSERT_TRUE(open(21, "/dev/full", Access::replace));
+    write_record(21, "- ANALYSIS STARTED");
+    EXPECT_FALSE(close(21));
+  }
+  // A write over the old content that stops partway (a file size limit
+  // below the old size: the first write is cut short at the limit, the next
+  // refused) leaves the part that went through, without the old tail; one
+  // that writes nothing leaves the old content whole.
+  struct Limited {
+    rlim_t limit;
+    const char* after;
+  } limited[] = {{10, "a longer m"}, {0, "old message, old tail\n"}};
+  for (const Limited& l : limited) {
+    const std::string p = path("run.prg");
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << "old message, old tail\n";
+    ASSERT_TRUE(open(21, p, Access::replace));
+    write_record(21, "a longer message than the old one");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit tight = saved;
+    tight.rlim_cur = l.limit;
+    void (*saved_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);  // EFBIG, not the signal
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool closed = close(21);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, saved_handler);
+    EXPECT_FALSE(closed) << l.limit;
+    EXPECT_EQ(read_file(p), l.after) << l.limit;
+  }
 }
 
 TEST_F(Units, FailedWriteIsReportedAtClose) {

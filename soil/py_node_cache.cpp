@@ -1,0 +1,200 @@
+#include "soil/py_node_cache.h"
+
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/tables/tables.h"
+#include "soil/lookups.h"
+#include "soil/py_frame.h"
+
+namespace orven {
+
+// The part of a node's key that is the same for every node of one pass of a
+// generator call (see the header for what is left out and why). Compared bit
+// for bit: no padding.
+struct PyPassKey {
+  const PyCriterion* criterion;
+  int group, prop, layer, pass, first, last;
+  int kpyop, curve_mode, cap_element_flag, cap_passive_option;
+  int static_switch, depth_rf_switch, rf_set, py_property, unused;
+  double vert, ground;  // the group's head coordinate and ground level
+  double cap_width;
+  double pi;
+};
+static_assert(sizeof(PyPassKey) == sizeof(void*) + 16 * sizeof(int) + 4 * sizeof(double),
+              "the pass key is compared as bytes: it must have no padding");
+
+// The node's own part of its key. Compared bit for bit: no padding.
+struct PyNodePart {
+  double X;         // node coordinate
+  double eq_depth;  // EQ_DEPTH_TABLE(group, layer) of a lower layer that uses it, else 0
+  double cycles;
+  double small_deflection;
+};
+static_assert(sizeof(PyNodePart) == 4 * sizeof(double), "the node part is compared as bytes");
+
+// The frame's own kept values of a node.
+struct PyFrameValues {
+  double D, c, gamma, pf, yf;
+  int rf_set;
+};
+
+// An entry is valid while its pass number is that of the pass in hand (0:
+// never valid, numbers start at 1) and its node part is the node's.
+struct PyNodeEntry {
+  unsigned long long pass_id;
+  PyNodePart node;
+  PyFrameValues frame;
+  alignas(std::max_align_t) std::byte values[PY_NODE_VALUES_CAPACITY];
+};
+
+namespace {
+
+// Pile groups share slots by their number modulo SLOTS (a run with more
+// groups still keeps each group's values through its own lateral solves and
+// tangents; the key tells the groups apart). Per slot one entry per node of
+// the pile pass and one for the cap pass, which evaluates node 1 only.
+constexpr int SLOTS = 64;
+constexpr int ENTRIES = MAX_REAL_NODES + 1;
+constexpr int CAP_PASS_ENTRY = MAX_REAL_NODES;  // 0-based: entries 0 .. MAX_REAL_NODES - 1 are nodes 1 ..
+
+// The pass part last built per slot, layer and pass, with its number; a
+// record of an earlier epoch counts as none (emptying the cache starts a new
+// epoch, so no number given before it is given again).
+struct PassRecord {
+  PyPassKey key;
+  unsigned long long id;
+  unsigned long epoch;
+};
+constexpr int PASSES = 2;
+
+PyNodeEntry g_entries[SLOTS][ENTRIES];
+PassRecord g_passes[SLOTS][MAX_WORK_LAYERS][PASSES];
+unsigned long long g_last_id = 0;
+unsigned long g_epoch = 1;
+bool g_armed = false;
+bool g_allowed = true;
+bool g_checks = false;
+PyNodeCacheCounts g_counts;
+
+PyPassKey pass_key_of(const PyCriterion& c, const PyNode& n) {
+  const PileGroup& pg = pile_table(n.g);
+  PyPassKey k;
+  std::memset(&k, 0, sizeof k);
+  k.criterion = &c;
+  k.group = n.g;
+  k.prop = n.prop;
+  k.layer = n.layer;
+  k.pass = n.pass;
+  k.first = n.first;
+  k.last = n.last;
+  k.kpyop = kpyop;
+  k.curve_mode = curve_mode;
+  k.cap_element_flag = cap_element_flag;
+  k.cap_passive_option = cap_passive_option;
+  k.static_switch = run_options_state.static_switch;
+  k.depth_rf_switch = depth_rf_switch;
+  k.rf_set = pg.rfl_set;
+  k.py_property = py_property;
+  k.vert = pg.vert;
+  k.ground = pg.ground;
+  k.cap_width = cap_width;
+  k.pi = shared_consts.pi;
+  return k;
+}
+
+PyNodePart node_part_of(const PyNodeCachePass& pass, const PyNode& n) {
+  return {n.X, pass.eq_depth ? eq_depth_table(n.g, n.layer) : 0.0, run_options_state.cycles,
+          shared_consts.small_deflection};
+}
+
+bool same_bits(const PyNodePart& a, const PyNodePart& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The equivalent depth of the node's layer is computed at this node (frame
+// step 13): its values then depend on the layer sums above.
+bool eq_depth_formed_here(const PyNodeCachePass& pass, const PyNode& n) {
+  return pass.eq_depth && n.j == n.first && eq_depth_table(n.g, n.layer) < 1.0E-6;
+}
+
+void check_pass_key(const PyNodeCachePass& pass, const PyCriterion& c, const PyNode& n) {
+  const PyPassKey key = pass_key_of(c, n);
+  if (std::memcmp(&g_passes[pass.slot][pass.record][n.pass - 1].key, &key, sizeof key) != 0)
+    throw std::logic_error("p-y node cache: the pass part of a node's key changed within its pass");
+}
+
+}  // namespace
+
+PyNodeCachePass py_node_cache_pass(const PyCriterion& c, const PyNode& n) {
+  if (!g_armed || !c.keeps_node_values() || !n.analysis || kpyop != 0) return {};
+  if (n.g < 1 || n.layer < 1 || n.layer > MAX_WORK_LAYERS || (n.pass != 1 && n.pass != 2)) return {};
+  const int slot = n.g % SLOTS;
+  PassRecord& r = g_passes[slot][n.layer - 1][n.pass - 1];
+  const PyPassKey key = pass_key_of(c, n);
+  if (r.epoch != g_epoch || std::memcmp(&r.key, &key, sizeof key) != 0) {
+    r.key = key;
+    r.id = ++g_last_id;
+    r.epoch = g_epoch;
+  }
+  return {slot, n.layer - 1, r.id, n.layer > 1 && c.opt.lower == PyLowerLayers::standard};
+}
+
+PyNodeCacheTicket py_node_cache_open(const PyNodeCachePass& pass, PyCriterion& c, PyNode& n, int status) {
+  n.hit = false;
+  if (pass.slot < 0 || status != 0) return {};
+  if (n.j < 1 || n.j > MAX_REAL_NODES || eq_depth_formed_here(pass, n)) return {};
+  if (g_checks) check_pass_key(pass, c, n);
+  const int index = n.pass == 1 ? CAP_PASS_ENTRY : n.j - 1;
+  PyNodeEntry& e = g_entries[pass.slot][index];
+  const PyNodePart node = node_part_of(pass, n);
+  if (e.pass_id == pass.id && same_bits(e.node, node)) {
+    n.D = e.frame.D;
+    n.c = e.frame.c;
+    n.gamma = e.frame.gamma;
+    n.pf = e.frame.pf;
+    n.yf = e.frame.yf;
+    n.rf_set = e.frame.rf_set;
+    c.take_node_values(e.values);
+    n.hit = true;
+    g_counts.hits += 1;
+    return {};
+  }
+  // Invalid until the node has ended and its values are in.
+  e.pass_id = 0;
+  e.node = node;
+  return {pass.slot, index, pass.id, soil_lookup_warnings()};
+}
+
+void py_node_cache_close(const PyNodeCacheTicket& t, PyCriterion& c, const PyNode& n, int status) {
+  if (t.slot < 0 || status != 0 || soil_lookup_warnings() != t.warnings) return;
+  PyNodeEntry& e = g_entries[t.slot][t.index];
+  e.frame = {n.D, n.c, n.gamma, n.pf, n.yf, n.rf_set};
+  c.put_node_values(e.values);
+  e.pass_id = t.id;
+  g_counts.stores += 1;
+}
+
+void clear_py_node_cache() {
+  // No pass record of an earlier epoch counts, so no entry's number can come
+  // back: every entry is invalid without touching it.
+  g_epoch += 1;
+  g_counts = PyNodeCacheCounts{};
+}
+
+PyNodeCacheScope::PyNodeCacheScope() {
+  clear_py_node_cache();
+  g_armed = g_allowed;
+}
+
+PyNodeCacheScope::~PyNodeCacheScope() {
+  g_armed = false;
+  clear_py_node_cache();
+}
+
+void set_py_node_cache_allowed_for_tests(bool allowed) { g_allowed = allowed; }
+
+void set_py_node_cache_checks_for_tests(bool on) { g_checks = on; }
+
+PyNodeCacheCounts py_node_cache_counts_for_tests() { return g_counts; }
+
+}  // namespace orven
