@@ -35,7 +35,7 @@ struct InputPyCurves {
   Arr2<int, MAX_USER_PY_SETS, MAX_USER_PY_CURVES> n;                          // point count of each curve, (S, c)
   Arr3<double, MAX_USER_PY_SETS, MAX_USER_PY_CURVES, MAX_USER_PY_POINTS> p;   // soil resistance of point k, (S, c, k)
   Arr3<double, MAX_USER_PY_SETS, MAX_USER_PY_CURVES, MAX_USER_PY_POINTS> y;   // deflection of point k, (S, c, k)
-  // Copies as read, which the planar solution reads (confirm with the Part that uses it).
+  // Copies of the curves as read, kept beside the working curves (no solution reads them today).
   Arr3<double, MAX_USER_PY_SETS, MAX_USER_PY_CURVES, MAX_USER_PY_POINTS> p_read;  // p of each point as read
   Arr1<int, MAX_USER_PY_SETS> nc_read;                                        // curve counts as read
   Arr2<int, MAX_USER_PY_SETS, MAX_USER_PY_CURVES> n_read;                     // point counts as read
