@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
@@ -17,12 +18,16 @@ struct PyPassKey {
   const PyCriterion* criterion;
   int group, prop, layer, pass, first, last;
   int kpyop, curve_mode, cap_element_flag, cap_passive_option;
-  int static_switch, depth_rf_switch, rf_set, py_property, unused;
+  int static_switch, depth_rf_switch, rf_set, py_property;
+  int unused[2];  // fills the ints to a whole double: no padding bytes
   double vert, ground;  // the group's head coordinate and ground level
   double cap_width;
   double pi;
 };
-static_assert(sizeof(PyPassKey) == sizeof(void*) + 16 * sizeof(int) + 4 * sizeof(double),
+// (Doubles have no unique object representation, so the trait cannot say
+// it: the sizes and the first double's offset do.)
+static_assert(offsetof(PyPassKey, vert) == sizeof(void*) + 16 * sizeof(int) &&
+                  sizeof(PyPassKey) == offsetof(PyPassKey, vert) + 4 * sizeof(double),
               "the pass key is compared as bytes: it must have no padding");
 
 // The node's own part of its key. Compared bit for bit: no padding.
@@ -32,7 +37,8 @@ struct PyNodePart {
   double cycles;
   double small_deflection;
 };
-static_assert(sizeof(PyNodePart) == 4 * sizeof(double), "the node part is compared as bytes");
+static_assert(sizeof(PyNodePart) == 4 * sizeof(double) && std::is_trivially_copyable_v<PyNodePart>,
+              "the node part is compared as bytes: it must have no padding");
 
 // The frame's own kept values of a node.
 struct PyFrameValues {

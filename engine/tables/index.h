@@ -40,12 +40,21 @@ struct Arr1 {
 // checked once, when the view was taken (checked_view): the accesses in the
 // loop then cost no check of their own. The sanitizer build checks every
 // access against that range all the same.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEN_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef ORVEN_HAS_ADDRESS_SANITIZER
+#define ORVEN_HAS_ADDRESS_SANITIZER 0
+#endif
+
 template <class T>
 class RangeView {
  public:
   RangeView(T* base, long lo, long hi) : base_(base), lo_(lo), hi_(hi) {}
   T& operator()(int i) const {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || ORVEN_HAS_ADDRESS_SANITIZER
     check_index(i, lo_, hi_);
 #endif
     return base_[i - 1];
