@@ -21,6 +21,7 @@
 #include "spatial/lateral_kernel.h"
 #include "spatial/lateral_pile.h"
 #include "spatial/lateral_pile_seam.h"
+#include "spatial/lateral_setup_values.h"
 #include "spatial/pile_head.h"
 
 namespace orven {
@@ -127,12 +128,7 @@ void lateral_pile_2d(int pile, double yt, double theta, double fa, double& flat,
 
   // 4. Flexural rigidity at the node coordinates; the fictitious nodes take
   // that of the nearest real node.
-  for (int k = 3; k <= n + 6; ++k) {
-    int j = k - 3;
-    if (j < 1) j = 1;
-    if (j > n + 1) j = n + 1;
-    s.ei_y(k) = elastic_ei_y_at(pile, prop, node_coords(pile, j));
-  }
+  set_up_rigidities(pile, prop, n, s.ei_y, nullptr);
 
   // 5. Head rows, once per call.
   double a3, c3;

@@ -22,6 +22,9 @@ void nonlinear_ei_y(int group, double axial_force);
 // deflections llp_state.z).
 void nonlinear_ei_z(int group, double axial_force);
 
+// nonlinear_ei_y, then nonlinear_ei_z, as the spatial solver calls them.
+void nonlinear_ei_y_then_z(int group, double axial_force);
+
 // Forgets the axial-load curve each routine chose last, as in a fresh load
 // of the library.
 void reset_nonlinear_ei_state();
