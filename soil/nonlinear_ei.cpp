@@ -1,6 +1,7 @@
 #include "soil/nonlinear_ei.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/numbers.h"
 #include "engine/tables/tables.h"
@@ -75,6 +76,32 @@ CurvePair pair_of(int s, int nc, int sel, double p) {
   return pr;
 }
 
+// Both secants of a pair whose curves have the same points (the same count
+// and curvature values), as secant_on_curve gives them: one search serves
+// both, and the differences of the curvature are the same numbers.
+[[gnu::always_inline]] inline void secants_on_same_points(const CurvePair& pr, double phi, double& lo,
+                                                           double& hi) {
+  const auto& c = pr.lo.c;
+  const auto& ml = pr.lo.m;
+  const auto& mh = pr.hi.m;
+  const int np = pr.lo.np;
+  if (phi <= c(1)) {
+    lo = pr.lo.first_secant;
+    hi = pr.hi.first_secant;
+    return;
+  }
+  int k = 2;
+  while (k <= np && phi > c(k)) ++k;
+  if (k > np) {
+    lo = ml(np) / phi;
+    hi = mh(np) / phi;
+    return;
+  }
+  const double from_point = phi - c(k - 1), width = c(k) - c(k - 1);
+  lo = (ml(k - 1) + (ml(k) - ml(k - 1)) * from_point / width) / phi;
+  hi = (mh(k - 1) + (mh(k) - mh(k - 1)) * from_point / width) / phi;
+}
+
 double interpolated(const CurvePair& pr, double ei, double ei_next) {
   return ei_next - pr.above * (ei_next - ei) / pr.span;
 }
@@ -105,6 +132,7 @@ struct SetChoice {
     interpolated  // walked, and both curves of the interpolation are usable
   } kind = none;
   int nc = 0;
+  bool same_points = false;  // interpolated, and the two curves have the same points
   CurvePair pair;
 };
 
@@ -130,6 +158,13 @@ SetChoice choice_of(int s, double p) {
   ch.pair = pair_of(s, nc, sel, p);
   const CurvePair& pr = ch.pair;
   ch.kind = pr.lo.usable && pr.interpolate && pr.hi.usable ? SetChoice::interpolated : SetChoice::walked;
+  if (ch.kind == SetChoice::interpolated && pr.lo.np == pr.hi.np) {
+    ch.same_points = true;
+    for (int k = 1; ch.same_points && k <= pr.lo.np; ++k) {
+      const double a = pr.lo.c(k), b = pr.hi.c(k);
+      ch.same_points = std::memcmp(&a, &b, sizeof a) == 0;
+    }
+  }
   return ch;
 }
 
@@ -151,15 +186,15 @@ void nonlinear_ei(Direction dir, const NodeMcSets& sets, double axial_force) {
   // Nothing below can fault: the kept index is written back at the end.
   int& kept_word = y_plane ? kept_curve_y : kept_curve_z;
   int kept = kept_word;
-  int choice_set = 0;  // the set whose choice is in hand (0 names none)
-  SetChoice choice;
+  int choice_set = 0;  // the set whose choice is in hand
+  SetChoice choice;     // that of set 0 to begin with: none
   for (int slot = 4; slot <= tip; ++slot) {
     double phi = std::fabs((u(slot + 1) - 2.0 * u(slot) + u(slot - 1)) / h2);
     if (phi < sp(1.0E-15f)) phi = 0.0;
     curvature(slot) = phi;
 
     const int s = set_of[slot - 4];
-    if (s != choice_set || s == 0) {
+    if (s != choice_set) {
       choice = choice_of(s, p);
       choice_set = s;
     }
@@ -174,8 +209,14 @@ void nonlinear_ei(Direction dir, const NodeMcSets& sets, double axial_force) {
         // makes every term it enters infinite or undefined), so it is
         // stored exactly when every step of rigidity_on succeeds, and the
         // kept index ends where rigidity_on leaves it.
-        const double ei_lo = secant_on_curve(pr.lo, phi);
-        ei = interpolated(pr, ei_lo, secant_on_curve(pr.hi, phi));
+        double ei_lo, ei_hi;
+        if (choice.same_points) {
+          secants_on_same_points(pr, phi, ei_lo, ei_hi);
+        } else {
+          ei_lo = secant_on_curve(pr.lo, phi);
+          ei_hi = secant_on_curve(pr.hi, phi);
+        }
+        ei = interpolated(pr, ei_lo, ei_hi);
         kept = std::isfinite(ei_lo) ? pr.sel + 1 : pr.sel;
         if (!std::isfinite(ei)) continue;
         break;

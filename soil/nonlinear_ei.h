@@ -26,7 +26,8 @@ void nonlinear_ei_z(int group, double axial_force);
 void nonlinear_ei_y_then_z(int group, double axial_force);
 
 // Forgets the axial-load curve each routine chose last, as in a fresh load
-// of the library.
+// of the library, and the set numbers kept for the nodes of each pile group
+// (soil/node_mc_sets.h).
 void reset_nonlinear_ei_state();
 
 }  // namespace orven

@@ -4,6 +4,7 @@
 
 #include "spatial/lateral_pile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/loads.h"
@@ -198,7 +199,10 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
   }
 
   // 3. Axial force along the pile.
-  for (int k = 1; k <= n + 7; ++k) w.q(k) = fa;
+  {
+    const auto q = checked_view(w.q, 1, n + 7);
+    for (int k = 1; k <= n + 7; ++k) q(k) = fa;
+  }
   if (control_params.axial_variation == 1 && g.ls_curve < 1) {
     w.q(3) = w.qa(4);
     for (int k = 4; k <= tip; ++k) w.q(k) = w.qa(k);
@@ -224,9 +228,9 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
   for (;;) {
     lateral_solve_counts.closure_iterations += 1;
     // 6 to 8. Solve y, then z.
-    for (int j = 1; j <= n + 1; ++j) yp(j) = y(j + 3);
+    std::copy_n(&y(4), n + 1, &yp(1));
     lateral_band_solve(s.ei_y, w.q, w.es, w.wy, h2, h4, tip, yt, a3y, c3y, w.band_y, s.y);
-    for (int j = 1; j <= n + 1; ++j) zp(j) = z(j + 3);
+    std::copy_n(&z(4), n + 1, &zp(1));
     lateral_band_solve(s.ei_z, w.q, w.es, w.wz, h2, h4, tip, zt, a3z, c3z, w.band_z, s.z);
 
     // 9. Rigidities from the new curvatures, then the closure test; the
@@ -256,7 +260,7 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
       int p = prop;
       py_dispatch(p, status);
       if (status != 0) return;
-      for (int j = 1; j <= n + 1; ++j) es(j + 3) = node_es(j);
+      std::copy_n(&node_es(1), n + 1, &es(4));
       if (moving_soil) {
         for (int j = 1; j <= n + 1; ++j) {
           const int k = j + 3;

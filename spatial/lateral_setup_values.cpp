@@ -75,6 +75,15 @@ ModuliKey moduli_key(int pile, int nodes) {
   return k;
 }
 
+// Slots 3 .. n + 6 from the values of real nodes 1 .. n + 1 (node j at
+// [j - 1]), each slot that of the nearest real node.
+void copy_to_slots(const double* node, int n, NodeArray& to) {
+  const auto slot = checked_view(to, 3, n + 6);
+  slot(3) = node[0];
+  std::copy_n(node, n + 1, &slot(4));
+  slot(n + 5) = slot(n + 6) = node[n];
+}
+
 }  // namespace
 
 void set_up_rigidities(int pile, int prop, int n, NodeArray& ei_y, NodeArray* ei_z) {
@@ -99,10 +108,8 @@ void set_up_rigidities(int pile, int prop, int n, NodeArray& ei_y, NodeArray* ei
     for (int j = 1; j <= nodes; ++j) form(e.x[j - 1], e.v[0][j - 1], e.v[1][j - 1]);
     e.formed = true;
   }
-  for (int k = 3; k <= n + 6; ++k) {
-    ei_y(k) = e.v[0][nearest(k) - 1];
-    if (both) (*ei_z)(k) = e.v[1][nearest(k) - 1];
-  }
+  copy_to_slots(e.v[0], n, ei_y);
+  if (both) copy_to_slots(e.v[1], n, *ei_z);
 }
 
 void set_up_first_moduli(int pile, int n, NodeArray& es) {
@@ -126,7 +133,7 @@ void set_up_first_moduli(int pile, int n, NodeArray& es) {
     form([&e](int j) { return e.x[j - 1]; }, [&e](int j, double v) { e.v[0][j - 1] = v; });
     e.formed = true;
   }
-  for (int j = 1; j <= nodes; ++j) es(j + 3) = e.v[0][j - 1];
+  std::copy_n(e.v[0], nodes, &checked_view(es, 4, nodes + 3)(4));
 }
 
 void clear_lateral_setup_values() {

@@ -308,6 +308,12 @@ class NonlinearEiAgainstOracle : public soiltest::SoilScene {
         }
         if (chance(0.03)) m.curvature(2, q, s) = 0.0;  // an infinite or undefined first secant
       }
+      // Curves that share their points, as curves of one section often do.
+      if (chance(0.5))
+        for (int q = 2; q <= MAX_MC_CURVES; ++q) {
+          if (chance(0.9)) m.np(q, s) = m.np(1, s);
+          for (int k = 1; k <= 8; ++k) m.curvature(k, q, s) = m.curvature(k, 1, s);
+        }
     }
   }
 
