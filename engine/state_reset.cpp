@@ -46,6 +46,7 @@
 #include "soil/py_weak_rock.h"
 #include "spatial/lateral_kernel.h"
 #include "spatial/lateral_pile.h"
+#include "spatial/lateral_setup_values.h"
 #include "spatial/pile_results.h"
 #include "spatial/profile.h"
 
@@ -116,7 +117,9 @@ void reset_control_words() {
 
 // Values that routines keep for themselves from one call to the next: the
 // running layer values of the p-y criteria, the moment-curvature curve
-// chosen last, TABLE D's repeated connection texts, the final passes' block
+// chosen last, the kept depth-only values of the pile nodes (p-y values,
+// moment-curvature sets, the lateral solves' first rigidities and moduli;
+// their keys hold on their own, the reset only empties them), TABLE D's repeated connection texts, the final passes' block
 // counts, the plate hand-over's names, the plate element work state (whose
 // records carry all nine Gauss points whatever the rule) and the counts of
 // the lateral pile solves, and the journal of piles that did not close.
@@ -130,6 +133,7 @@ void reset_private_state() {
   clear_py_node_cache();
   no_closure_journal = nullptr;
   reset_nonlinear_ei_state();
+  clear_lateral_setup_values();
   reset_connection_texts();
   begin_profile_blocks();
   begin_eqv_blocks();

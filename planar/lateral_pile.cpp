@@ -5,6 +5,7 @@
 
 #include "planar/lateral_pile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/loads.h"
@@ -21,6 +22,7 @@
 #include "spatial/lateral_kernel.h"
 #include "spatial/lateral_pile.h"
 #include "spatial/lateral_pile_seam.h"
+#include "spatial/lateral_setup_values.h"
 #include "spatial/pile_head.h"
 
 namespace orven {
@@ -127,29 +129,30 @@ void lateral_pile_2d(int pile, double yt, double theta, double fa, double& flat,
 
   // 4. Flexural rigidity at the node coordinates; the fictitious nodes take
   // that of the nearest real node.
-  for (int k = 3; k <= n + 6; ++k) {
-    int j = k - 3;
-    if (j < 1) j = 1;
-    if (j > n + 1) j = n + 1;
-    s.ei_y(k) = elastic_ei_y_at(pile, prop, node_coords(pile, j));
-  }
+  set_up_rigidities(pile, prop, n, s.ei_y, nullptr);
 
   // 5. Head rows, once per call.
   double a3, c3;
   head_row_2d(head_fixity(pile, 1), yt, theta, kr, s.ei_y(4), h, h2, a3, c3);
 
+  // The closure loop's node arrays: every slot below lies in 1 .. tip, checked
+  // once here.
+  const auto y = checked_view(s.y, 1, tip), yp = checked_view(w.yp, 1, tip);
+  const auto es = checked_view(w.es, 1, tip);
+  const auto defl = checked_view(node_springs.defl, 1, tip);
+  const auto node_es = checked_view(node_springs.es, 1, tip);
   const double tol = control_params.llp_tolerance;
   for (;;) {
     lateral_solve_counts.closure_iterations += 1;
     // 6 to 8. One solve.
-    for (int k = 4; k <= tip; ++k) w.yp(k) = s.y(k);
+    std::copy_n(&y(4), n + 1, &yp(4));
     lateral_band_solve(s.ei_y, w.q, w.es, w.w, h2, h4, tip, yt, a3, c3, w.band, s.y);
 
     // 9. Rigidities from the new curvatures, then the closure test; the
     // first solve is never accepted.
     if (nonlinear_ei_switch == 1) nonlinear_ei_y(pile, fa);
     bool closed = llp_iter != 1;
-    for (int k = 4; closed && k <= tip; ++k) closed = std::fabs(w.yp(k) - s.y(k)) < tol;
+    for (int k = 4; closed && k <= tip; ++k) closed = std::fabs(yp(k) - y(k)) < tol;
     if (closed) break;
     llp_iter += 1;
     if (llp_iter > control_params.llp_max_iter) {
@@ -165,19 +168,18 @@ void lateral_pile_2d(int pile, double yt, double theta, double fa, double& flat,
     if (user_py) {
       // By node slot; the loads keep their values (soil movement does not
       // act on piles on input p-y curves).
-      for (int k = 4; k <= tip; ++k) node_springs.defl(k) = s.y(k);
+      std::copy_n(&y(4), n + 1, &defl(4));
       user_springs(pile);
-      for (int k = 4; k <= tip; ++k) w.es(k) = node_springs.es(k);
+      std::copy_n(&node_es(4), n + 1, &es(4));
     } else {
-      for (int j = 1; j <= n + 1; ++j) node_springs.defl(j) = s.y(j + 3);
+      std::copy_n(&y(4), n + 1, &defl(1));
       int p = prop;
       py_dispatch(p, status);
       if (status != 0) return;
-      for (int k = 4; k <= tip; ++k) {
-        w.es(k) = node_springs.es(k - 3);
-        // The soil movement acts as a load through the spring.
-        if (moving_soil) w.w(k) = w.es(k) * node_move_y(k - 3) + w.wd(k);
-      }
+      std::copy_n(&node_es(1), n + 1, &es(4));
+      // The soil movement acts as a load through the spring.
+      if (moving_soil)
+        for (int k = 4; k <= tip; ++k) w.w(k) = es(k) * node_move_y(k - 3) + w.wd(k);
     }
   }
 

@@ -22,8 +22,12 @@ void nonlinear_ei_y(int group, double axial_force);
 // deflections llp_state.z).
 void nonlinear_ei_z(int group, double axial_force);
 
+// nonlinear_ei_y, then nonlinear_ei_z, as the spatial solver calls them.
+void nonlinear_ei_y_then_z(int group, double axial_force);
+
 // Forgets the axial-load curve each routine chose last, as in a fresh load
-// of the library.
+// of the library, and the set numbers kept for the nodes of each pile group
+// (soil/node_mc_sets.h).
 void reset_nonlinear_ei_state();
 
 }  // namespace orven

@@ -51,13 +51,16 @@ void lateral_band_solve(const NodeArray& r_table, const NodeArray& q_table,
   b(4) = 0.0;
   c(4) = 0.0;
   for (int m = 5; m <= tip; ++m) {
-    const double bm = r(m - 1) * b(m - 2) - 2.0 * r(m - 1) - 2.0 * r(m) + q(m) * h2;
-    const double den = r(m - 1) * c(m - 2) + bm * b(m - 1) + es(m) * h4 + r(m + 1) +
-                       4.0 * r(m) + r(m - 1) - 2.0 * h2 * q(m);
+    // The row's values read before it writes (saves reading them again
+    // after each write).
+    const double r0 = r(m - 1), r1 = r(m), r2 = r(m + 1), qm = q(m);
+    const double a2 = a(m - 2), a1 = a(m - 1), b2 = b(m - 2), b1 = b(m - 1), c2 = c(m - 2), c1 = c(m - 1);
+    const double bm = r0 * b2 - 2.0 * r0 - 2.0 * r1 + qm * h2;
+    const double den = r0 * c2 + bm * b1 + es(m) * h4 + r2 + 4.0 * r1 + r0 - 2.0 * h2 * qm;
     const double f = den == 0.0 ? 0.0 : -1.0 / den;
-    c(m) = f * r(m + 1);
-    b(m) = f * (bm * c(m - 1) - 2.0 * r(m) - 2.0 * r(m + 1) + q(m) * h2);
-    a(m) = f * (r(m - 1) * a(m - 2) + bm * a(m - 1) - h4 * w(m));
+    c(m) = f * r2;
+    b(m) = f * (bm * c1 - 2.0 * r1 - 2.0 * r2 + qm * h2);
+    a(m) = f * (r0 * a2 + bm * a1 - h4 * w(m));
   }
   u(tip + 1) = 0.0;
   u(tip + 2) = 0.0;
@@ -120,10 +123,8 @@ void lateral_band_results(const NodeArray& r_table, const NodeArray& q_table,
 LateralSetup lateral_setup(int pile, double fa, NodeArray& qm, NodeArray& qa) {
   reset_pile_state();
   if (axial_profile_group == pile) {
-    for (int k = 1; k <= MAX_NODE_SLOTS; ++k) {
-      qm(k) = axial_profile.movement(k);
-      qa(k) = axial_profile.load(k);
-    }
+    qm = axial_profile.movement;
+    qa = axial_profile.load;
   } else {
     qm.fill(0.0);
     qa.fill(fa);

@@ -4,6 +4,7 @@
 
 #include "spatial/lateral_pile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/loads.h"
@@ -19,6 +20,7 @@
 #include "spatial/lateral_kernel.h"
 #include "spatial/lateral_pile_seam.h"
 #include "spatial/lateral_pile_work.h"
+#include "spatial/lateral_setup_values.h"
 #include "spatial/pile_head.h"
 
 namespace orven {
@@ -61,6 +63,17 @@ void stresses_and_ratios(int pile, int prop, int tip) {
   }
 }
 
+// The sentinel row after the last section, as every rigidity lookup writes
+// it for the planes it serves.
+void write_sentinel(int prop, bool y_plane, bool z_plane) {
+  const PileType& t = pile_types(prop);
+  const int ns = t.nsect;
+  Section& sentinel = section_table(prop, ns + 1);
+  sentinel.from = sp(1.2f) * t.length;
+  if (y_plane) sentinel.ei_z_top = section_table(prop, ns).ei_z_top;
+  if (z_plane) sentinel.ei_y_top = section_table(prop, ns).ei_y_top;
+}
+
 // The section row that gives the rigidity at depth s below the pile's top,
 // and how: below the first section's start its top value, past the last
 // section's end (or for a NaN depth) its bottom value, otherwise the
@@ -72,12 +85,8 @@ struct EiRow {
   EiFrom how;
 };
 EiRow ei_row(int prop, double s, bool y_plane, bool z_plane) {
-  const PileType& t = pile_types(prop);
-  const int ns = t.nsect;
-  Section& sentinel = section_table(prop, ns + 1);
-  sentinel.from = sp(1.2f) * t.length;
-  if (y_plane) sentinel.ei_z_top = section_table(prop, ns).ei_z_top;
-  if (z_plane) sentinel.ei_y_top = section_table(prop, ns).ei_y_top;
+  write_sentinel(prop, y_plane, z_plane);
+  const int ns = pile_types(prop).nsect;
   const Section& first = section_table(prop, 1);
   if (s < first.from) return {&first, EiFrom::top};
   const Section& last = section_table(prop, ns);
@@ -105,8 +114,13 @@ double elastic_ei_at(int pile, int prop, double x, bool y_plane) {
   return y_plane ? ei_value(row, s, c.ei_z_top, c.ei_z_bot) : ei_value(row, s, c.ei_y_top, c.ei_y_bot);
 }
 
-// Both planes at once, as elastic_ei_y_at and elastic_ei_z_at give them:
-// one search of the sections serves the two.
+}  // namespace
+
+void write_rigidity_sentinel(int prop, bool y_plane, bool z_plane) {
+  if (pile_types(prop).nsect >= 1) write_sentinel(prop, y_plane, z_plane);
+}
+
+// One search of the sections serves the two planes.
 void elastic_ei_both_at(int pile, int prop, double x, double& ei_y, double& ei_z) {
   const double s = x - pile_table(pile).vert;
   if (pile_types(prop).nsect < 1) {
@@ -118,8 +132,6 @@ void elastic_ei_both_at(int pile, int prop, double x, double& ei_y, double& ei_z
   ei_y = ei_value(row, s, c.ei_z_top, c.ei_z_bot);
   ei_z = ei_value(row, s, c.ei_y_top, c.ei_y_bot);
 }
-
-}  // namespace
 
 void write_no_closure_warning(int pile) {
   constexpr const char* layout =
@@ -183,53 +195,50 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
     for (int k = 4; k <= tip; ++k) w.es(k) = node_springs.es(k);
   } else {
     // Growing with depth below the ground from the top of the first layer.
-    int layer = 1;
-    for (int j = 1; j <= n + 1; ++j) {
-      const double x = node_coords(pile, j);
-      if (layer <= soil_layers.nlayers && x >= soil_layers.layer_top(layer)) layer += 1;
-      w.es(j + 3) = layer > 1 ? (x - g.ground) * soil_k_default_at(x) : 0.0;
-    }
+    set_up_first_moduli(pile, n, w.es);
   }
 
   // 3. Axial force along the pile.
-  for (int k = 1; k <= n + 7; ++k) w.q(k) = fa;
+  {
+    const auto q = checked_view(w.q, 1, n + 7);
+    for (int k = 1; k <= n + 7; ++k) q(k) = fa;
+  }
   if (control_params.axial_variation == 1 && g.ls_curve < 1) {
     w.q(3) = w.qa(4);
     for (int k = 4; k <= tip; ++k) w.q(k) = w.qa(k);
   }
 
   // 4. Flexural rigidity; the fictitious nodes take that of the nearest real node.
-  for (int k = 3; k <= n + 6; ++k) {
-    int j = k - 3;
-    if (j < 1) j = 1;
-    if (j > n + 1) j = n + 1;
-    const double x = node_coords(pile, j);
-    elastic_ei_both_at(pile, prop, x, s.ei_y(k), s.ei_z(k));
-  }
+  set_up_rigidities(pile, prop, n, s.ei_y, &s.ei_z);
 
   // 5. Head rows, once per call.
   double a3y, c3y, a3z, c3z;
   lateral_head_row_3d(head_fixity(pile, 1), yt, theta_y, g.spring, s.ei_y(4), h, h2, a3y, c3y);
   lateral_head_row_3d(head_fixity(pile, 2), zt, theta_z, g.sp_z, s.ei_z(4), h, h2, a3z, c3z);
 
+  // The closure loop's node arrays: every slot below lies in 1 .. n + 7
+  // (real node j at slot j + 3), checked once here.
+  const int last = n + 7;
+  const auto y = checked_view(s.y, 1, last), z = checked_view(s.z, 1, last);
+  const auto yp = checked_view(w.yp, 1, last), zp = checked_view(w.zp, 1, last);
+  const auto es = checked_view(w.es, 1, last);
+  const auto defl = checked_view(node_springs.defl, 1, last);
+  const auto node_es = checked_view(node_springs.es, 1, last);
   const double tol = control_params.llp_tolerance;
   for (;;) {
     lateral_solve_counts.closure_iterations += 1;
     // 6 to 8. Solve y, then z.
-    for (int j = 1; j <= n + 1; ++j) w.yp(j) = s.y(j + 3);
+    std::copy_n(&y(4), n + 1, &yp(1));
     lateral_band_solve(s.ei_y, w.q, w.es, w.wy, h2, h4, tip, yt, a3y, c3y, w.band_y, s.y);
-    for (int j = 1; j <= n + 1; ++j) w.zp(j) = s.z(j + 3);
+    std::copy_n(&z(4), n + 1, &zp(1));
     lateral_band_solve(s.ei_z, w.q, w.es, w.wz, h2, h4, tip, zt, a3z, c3z, w.band_z, s.z);
 
     // 9. Rigidities from the new curvatures, then the closure test; the
     // first solve is never accepted.
-    if (nonlinear_ei_switch == 1) {
-      nonlinear_ei_y(pile, fa);
-      nonlinear_ei_z(pile, fa);
-    }
+    if (nonlinear_ei_switch == 1) nonlinear_ei_y_then_z(pile, fa);
     bool closed = llp_iter != 1;
     for (int j = 1; closed && j <= n + 1; ++j)
-      closed = std::fabs(w.yp(j) - s.y(j + 3)) < tol && std::fabs(w.zp(j) - s.z(j + 3)) < tol;
+      closed = std::fabs(yp(j) - y(j + 3)) < tol && std::fabs(zp(j) - z(j + 3)) < tol;
     if (closed) break;
     llp_iter += 1;
     if (llp_iter > control_params.llp_max_iter) {
@@ -240,23 +249,23 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
     }
     // New moduli at the resultant deflections.
     if (user_py) {
-      for (int k = 4; k <= tip; ++k) node_springs.defl(k) = std::sqrt(s.y(k) * s.y(k) + s.z(k) * s.z(k));
+      for (int k = 4; k <= tip; ++k) defl(k) = std::sqrt(y(k) * y(k) + z(k) * z(k));
       user_springs(pile);
-      for (int k = 4; k <= tip; ++k) w.es(k) = node_springs.es(k);
+      for (int k = 4; k <= tip; ++k) es(k) = node_es(k);
     } else {
       for (int j = 1; j <= n + 1; ++j) {
         const int k = j + 3;
-        node_springs.defl(j) = std::sqrt(s.y(k) * s.y(k) + s.z(k) * s.z(k));
+        defl(j) = std::sqrt(y(k) * y(k) + z(k) * z(k));
       }
       int p = prop;
       py_dispatch(p, status);
       if (status != 0) return;
-      for (int j = 1; j <= n + 1; ++j) {
-        const int k = j + 3;
-        w.es(k) = node_springs.es(j);
-        if (moving_soil) {
-          w.wy(k) = w.es(k) * node_move_y(j) + w.dy(k);
-          w.wz(k) = w.es(k) * node_move_z(j) + w.dz(k);
+      std::copy_n(&node_es(1), n + 1, &es(4));
+      if (moving_soil) {
+        for (int j = 1; j <= n + 1; ++j) {
+          const int k = j + 3;
+          w.wy(k) = es(k) * node_move_y(j) + w.dy(k);
+          w.wz(k) = es(k) * node_move_z(j) + w.dz(k);
         }
       }
     }

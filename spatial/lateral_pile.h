@@ -46,6 +46,15 @@ double elastic_ei_y_at(int pile, int prop, double x);
 // The same for bending in the x-z plane.
 double elastic_ei_z_at(int pile, int prop, double x);
 
+// Both planes at once, as elastic_ei_y_at and elastic_ei_z_at give them.
+void elastic_ei_both_at(int pile, int prop, double x, double& ei_y, double& ei_z);
+
+// The sentinel row after the last section of property prop as the rigidity
+// lookups of the planes given leave it (FROM := 1.2 x the pile length, the
+// plane's top rigidity := that of the last section); nothing for a property
+// without sections.
+void write_rigidity_sentinel(int prop, bool y_plane, bool z_plane);
+
 // The passes that end a closed solve of lateral_pile_3d in a final pass of
 // the cap solver, with the solve's arrays in lateral_work_3d and llp_state
 // (stresses and demand/capacity ratios filled): kflag 1 prints the pile's
