@@ -98,6 +98,14 @@ void backspace(int unit);
 void flush(int unit);          // the C library's buffers
 void flush_to_disk(int unit);  // and the operating system's (fsync)
 
+// Writes made on the unit (each piece of a record, each record end, each
+// unformatted write) and on all units, since the library was loaded; never
+// reset. Writes to a unit that is not open make nothing and count nothing.
+// A routine that wants to know whether a step of its own wrote anything
+// compares the counts before and after.
+long long writes_made(int unit);
+long long writes_made_total();
+
 // Number of records read so far on the unit since it was opened or
 // rewound; after a failed read, the number of the record that failed.
 long records_read(int unit);
