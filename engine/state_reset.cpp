@@ -22,9 +22,10 @@
 //   reader's section words, the input's p-y print code that the echo keeps
 //   for the run and the entry routine's own stage word.
 // - The record layer: every unit is closed at the end of every call; the
-//   parsed layouts are a cache of what the layout strings say, the record
-//   buffers are cleared before each use, and the counts of writes are only
-//   read as the difference over a step.
+//   parsed layouts are a cache of what the layout strings say (found by
+//   address too, the text compared), the record buffers are cleared before
+//   each use, and the counts of writes are only read as the difference
+//   over a step.
 // - The test seams (the date clock, the solver and analysis hooks, the
 //   replaceable p-y generators and user-spring routine), which are settings
 //   of a test, not state of a run.

@@ -95,11 +95,13 @@ Unit* find(int unit) {
   return u.f ? &u : nullptr;
 }
 
-void put(Unit& u, std::string_view text) {
+std::string& record_text(Unit& u) {
   count_write(u);
   u.record_open = true;
-  u.pending.append(text);
+  return u.pending;
 }
+
+void put(Unit& u, std::string_view text) { record_text(u).append(text); }
 
 void end_record(Unit& u) {
   count_write(u);
@@ -119,7 +121,8 @@ bool next_record(Unit& u, std::string& line) {
   int c;
   bool any = false;
   u.overlong = false;
-  while ((c = std::fgetc(u.f)) != EOF) {
+  // The engine is single-threaded: the stream needs no lock per byte.
+  while ((c = getc_unlocked(u.f)) != EOF) {
     any = true;
     if (c == '\n') break;
     if (line.size() >= MAX_RECORD_BYTES) {
