@@ -1,5 +1,6 @@
 #include "engine/report_fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -58,17 +59,17 @@ float float_power_of_ten(int n) {
   return n < 0 ? 1.0f / y : y;
 }
 
+// (1P,Ew.nd,$). The record layer writes the field without a layout text;
+// a zero width is no E field at all, and its layout says so.
 void put_exponent_form(int unit, int w, int nd, double x) {
+  if (w > 0) return rec::write_exponent(unit, w, nd, x);
   Layout l;
   l.text("(1P,E").number(w).text(".").number(nd).text(",$)");
   rec::out(unit, l.view(), x);
 }
 
-void put_fixed_form(int unit, int w, int d, double x) {
-  Layout l;
-  l.text("(F").number(w).text(".").number(d).text(",$)");
-  rec::out(unit, l.view(), x);
-}
+// (Fw.d,$).
+void put_fixed_form(int unit, int w, int d, double x) { rec::write_fixed(unit, w, d, x); }
 
 }  // namespace
 
@@ -103,33 +104,47 @@ void put_real(int unit, int w, int nd, double x) {
     put_exponent_form(unit, w, nd, x);
 }
 
+// The fields below are what (Iw,$), (' ',$), (An,$) and (' ') write; the
+// record layer writes them without layout texts.
+
 void put_int(int unit, int w, int value) {
   check_field_number("field width", w);
-  Layout l;
-  l.text("(I").number(w).text(",$)");
-  rec::out(unit, l.view(), value);
+  rec::write_integer(unit, w, value);
 }
 
 void put_blanks(int unit, int n) {
-  for (int i = 1; i <= n; ++i) rec::out(unit, "(' ',$)");
+  static constexpr std::string_view BLANKS = "                                ";
+  for (; n > 0; n -= static_cast<int>(BLANKS.size()))
+    rec::write_text(unit, BLANKS.substr(0, std::min<std::size_t>(static_cast<std::size_t>(n), BLANKS.size())));
 }
+
+namespace {
+
+// An N-character text field: the text cut to N characters or padded with
+// blanks, as AN writes a text of that fixed length.
+template <int N>
+void put_padded(int unit, std::string_view text) {
+  rec::write_text(unit, Text<N>(text).view());
+}
+
+}  // namespace
 
 void put_text10(int unit, std::string_view text) {
   put_blanks(unit, 1);
-  rec::out(unit, "(A10,$)", Text<10>(text));
+  put_padded<10>(unit, text);
   put_blanks(unit, 1);
 }
 
 void put_text6(int unit, std::string_view text) {
   put_blanks(unit, 1);
-  rec::out(unit, "(A6,$)", Text<6>(text));
+  put_padded<6>(unit, text);
   put_blanks(unit, 1);
 }
 
-void put_text1(int unit, std::string_view text) { rec::out(unit, "(A1,$)", Text<1>(text)); }
-void put_text2(int unit, std::string_view text) { rec::out(unit, "(A2,$)", Text<2>(text)); }
-void put_text3(int unit, std::string_view text) { rec::out(unit, "(A3,$)", Text<3>(text)); }
+void put_text1(int unit, std::string_view text) { put_padded<1>(unit, text); }
+void put_text2(int unit, std::string_view text) { put_padded<2>(unit, text); }
+void put_text3(int unit, std::string_view text) { put_padded<3>(unit, text); }
 
-void end_line(int unit) { rec::out(unit, "(' ')"); }
+void end_line(int unit) { rec::write_text(unit, " ", true); }
 
 }  // namespace orven

@@ -22,8 +22,10 @@
 //   reader's section words, the input's p-y print code that the echo keeps
 //   for the run and the entry routine's own stage word.
 // - The record layer: every unit is closed at the end of every call; the
-//   parsed layouts are a cache of what the layout strings say, and the
-//   record buffers are cleared before each use.
+//   parsed layouts are a cache of what the layout strings say (found by
+//   address too, the text compared), the record buffers are cleared before
+//   each use, and the counts of writes are only read as the difference
+//   over a step.
 // - The test seams (the date clock, the solver and analysis hooks, the
 //   replaceable p-y generators and user-spring routine), which are settings
 //   of a test, not state of a run.
@@ -44,6 +46,7 @@
 #include "soil/py_sand.h"
 #include "soil/py_silt.h"
 #include "soil/py_weak_rock.h"
+#include "spatial/coupling.h"
 #include "spatial/lateral_kernel.h"
 #include "spatial/lateral_pile.h"
 #include "spatial/lateral_setup_values.h"
@@ -122,7 +125,8 @@ void reset_control_words() {
 // their keys hold on their own, the reset only empties them), TABLE D's repeated connection texts, the final passes' block
 // counts, the plate hand-over's names, the plate element work state (whose
 // records carry all nine Gauss points whatever the rule) and the counts of
-// the lateral pile solves, and the journal of piles that did not close.
+// the lateral pile solves, the journal of piles that did not close and the
+// reaction pass kept for the pile-head tangent.
 void reset_private_state() {
   reset_py_clay_state();
   reset_py_sand_state();
@@ -132,6 +136,7 @@ void reset_private_state() {
   reset_py_liquefied_sand_state();
   clear_py_node_cache();
   no_closure_journal = nullptr;
+  reset_tangent_basis();
   reset_nonlinear_ei_state();
   clear_lateral_setup_values();
   reset_connection_texts();

@@ -4,11 +4,17 @@
 #include "spatial/coupling.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/numbers.h"
+#include "engine/records/records.h"
+#include "engine/records/unit_numbers.h"
 #include "engine/tables/tables.h"
+#include "soil/lookups.h"
+#include "soil/py_dispatch.h"
 #include "spatial/cap_solver_work.h"
 #include "spatial/lateral_pile.h"
+#include "spatial/lateral_pile_seam.h"
 #include "spatial/pile_head.h"
 
 namespace orven {
@@ -20,6 +26,207 @@ constexpr int MAX_INVERT_ORDER = 50;
 void copy6(double* to, const double* from) {
   for (int i = 0; i < 6; ++i) to[i] = from[i];
 }
+
+bool same6(const double* a, const double* b) { return std::memcmp(a, b, 6 * sizeof(double)) == 0; }
+
+// ---------------------------------------------------------------------------
+// The tangent's first evaluation, at u, whose forces are not used.
+//
+// It can be left out only when it changes nothing that comes after it. A
+// head evaluation of group g at u does the same as the reaction pass's
+// evaluation of g at u in the same iteration (which closed, with status 0,
+// and wrote nothing) when it reads the same inputs; and it then changes
+// nothing later evaluations read when everything it leaves is either
+// written afresh by the next evaluation of g before it is read, or left as
+// it found it. What an evaluation leaves, and what a later one reads of it:
+// - Written afresh by every evaluation of the group before it is read: the
+//   transforms, PILE_HEAD_LOCAL, CAP_DISP (restored), the axial profile and
+//   the t-z, q-w and rigidity tables it is built from (read only behind
+//   axial_profile_group set in the same evaluation), the node layout and
+//   layer node ranges, every node array and the lateral work, LLP_ITER,
+//   CURRENT_PILE and PY_GROUP (set by the set-up before anything reads
+//   them), GROUND_LEVEL (set by every p-y pass before it is read),
+//   PY_PROPERTY and SAND_XB_TABLE (set on entry by every criterion that
+//   reads them, the equivalent depth of its own layer included), the py_work
+//   node words, the soil movements at the nodes, the status word (cleared
+//   by the node layout), the cap base resistance (read only after a pass of
+//   its own), and the kept axial-load curve of the nonlinear rigidity (see
+//   below).
+// - Shared words read as an earlier evaluation of any group left them:
+//   SMALL_DEFLECTION, PI, CYCLES and the cap deflection, and the mode words
+//   KFLAG, CURVE_MODE, KPYOP and the cap-element flag. They are compared
+//   bit for bit: before and after the reaction pass's evaluation, and now.
+// - Values the criteria keep from one call to the next (soil/py_*.cpp):
+//   the silt (7), liquefied sand (11) and stiff clay with free water (2)
+//   resistances of the last node, which enter only the layer sums, which
+//   only an equivalent depth formed at a lower layer's first node reads;
+//   the running strength integrals of stiff clay without free water (3,
+//   10) and of weak rock (9), which start afresh at a layer's first node
+//   when it is below the ground (stiff clay with free water evaluates every
+//   node, above the ground too). See layer_repeatable.
+// - The node cache of the criteria: kept values are the values formed
+//   afresh, so which evaluation kept them changes nothing.
+// - Warnings: the reaction pass's evaluation wrote nothing (only its
+//   failure warnings of the head curves, which the tangent does not write);
+//   the solve counters of the benchmark count one solve less.
+
+// Test-only switch (set_tangent_skip_for_tests).
+TangentSkip g_skip_mode = TangentSkip::when_exact;
+long long g_skipped = 0;
+long long g_evaluations = 0;  // pile-head evaluations made
+
+struct CarriedWords {
+  double small_deflection, pi, cycles, cap_deflection;
+  int kflag, curve_mode, kpyop, cap_element_flag;
+};
+static_assert(sizeof(CarriedWords) == 4 * sizeof(double) + 4 * sizeof(int),
+              "the words are compared as bytes: no padding");
+
+CarriedWords carried_words() {
+  return {shared_consts.small_deflection, shared_consts.pi, run_options_state.cycles, cap_deflection,
+          kflag, curve_mode, kpyop, cap_element_flag};
+}
+
+bool same_words(const CarriedWords& a, const CarriedWords& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What the reaction pass's evaluation of one group was, for the tangent.
+struct ReactionRecord {
+  bool repeatable = false;  // it may stand for the tangent's first evaluation
+  double u[6] = {};         // the head displacement it was made at
+  CarriedWords words{};     // the carried words it found and left
+};
+
+// The reaction pass just made: complete when every group was evaluated with
+// status 0; valid for a tangent at the same cap displacement with no head
+// evaluation in between.
+struct ReactionBasis {
+  bool complete = false;
+  long long evaluations = 0;
+  double cap_u[6] = {};
+  ReactionRecord groups[MAX_WORK_GROUPS + 1];
+};
+ReactionBasis g_basis;
+const ReactionRecord NOT_REPEATABLE{};
+
+// The engine's user-curve layer routine (code 5), as the table holds it
+// before any test replaces it.
+const PyGenerator USER_CURVES_LAYER = py_generator_for(5);
+
+// The engine's own criterion for soil code `code`.
+PyGenerator own_generator(int code) {
+  switch (code) {
+    case 2: return py_stiff_clay_free_water;
+    case 3: return py_stiff_clay_no_water;
+    case 4: return py_sand;
+    case 5: return USER_CURVES_LAYER;
+    case 6: return py_vuggy_limestone;
+    case 7: return py_silt;
+    case 8: return py_api_sand;
+    case 9: return py_weak_rock;
+    case 10: return py_stiff_clay_no_water_k;
+    case 11: return py_liquefied_sand;
+    default: return py_soft_clay;
+  }
+}
+
+// Node j of group g lies above the ground surface as the p-y frame tells it
+// (it gives such a node no spring and evaluates nothing of its soil).
+bool above_ground(int g, int j) {
+  const PileGroup& pg = pile_table(g);
+  return node_coords(g, j) - pg.ground - pg.vert < 1.0E-6;
+}
+
+// Layer L of group g, as the group's node layout leaves it, carries nothing
+// from an earlier call that the next evaluation reads:
+// - The criteria that form the equivalent depth of a lower layer (all but
+//   user curves 5, vuggy limestone 6, weak rock 9 and liquefied sand 11)
+//   read the layer sums there, which hold what silt, liquefied sand and
+//   stiff clay with free water carry: the depth must be formed already
+//   (it is formed once, at the layer's first node below the ground).
+// - Stiff clay without free water (3, 10) and weak rock (9) continue a
+//   running strength integral from the last node they evaluated unless
+//   they evaluate the layer's first node: that node must be below the
+//   ground, or the whole layer above it.
+bool layer_repeatable(int g, int L) {
+  const int first = soil_layers.layer_first_node(L), last = soil_layers.layer_last_node(L);
+  if (first < 1 || first > last) return true;  // no node of the group in it
+  // The layer the tip only touches, which the p-y dispatch skips.
+  if (kpyop == 0 && first == nnodes && last == nnodes && !(node_coords(g, nnodes) > soil_layers.layer_top(L)))
+    return true;
+  const int code = layer_soil_code(L);
+  if (py_generator_for(code) != own_generator(code)) return false;
+  const bool forms_depth = code != 5 && code != 6 && code != 9 && code != 11;
+  if (L > 1 && forms_depth && !above_ground(g, first) && !(eq_depth_table(g, L) >= 1.0E-6))
+    return false;
+  const bool running_integral = code == 3 || code == 9 || code == 10;
+  if (running_integral && above_ground(g, first) && !above_ground(g, last)) return false;
+  return true;
+}
+
+// The nonlinear rigidity keeps the axial-load curve it chose last and uses
+// it at a node whose moment-curvature set has no curves: no node of the
+// group may have such a set.
+bool rigidity_repeatable(int g) {
+  if (nonlinear_ei_switch != 1) return true;
+  const int prop = pile_table(g).pile_prop;
+  const int n = pile_types(prop).increments;
+  for (int j = 1; j <= n + 1; ++j) {
+    const double x = node_coords(g, j);
+    for (const int s : {section_eiset_y_at(prop, x), section_eiset_z_at(prop, x)})
+      if (s >= 1 && s <= MAX_MC_SETS && moment_curvature.nc(s) < 1) return false;
+  }
+  return true;
+}
+
+// Whether the evaluation of group g just made (its node layout in place)
+// can stand for a later one at the same displacement.
+bool evaluation_repeatable(int g) {
+  const PileGroup& pg = pile_table(g);
+  if (user_py_flag == 1 && pg.py_curve > 0) {
+    if (user_springs_seam != nullptr) return false;
+  } else {
+    for (int L = 1; L <= soil_layers.nlayers; ++L)
+      if (!layer_repeatable(g, L)) return false;
+  }
+  return rigidity_repeatable(g);
+}
+
+// All writes but the head-curve failure warnings, which only the reaction
+// pass writes.
+long long writes_but_failure_warnings() {
+  return rec::writes_made_total() - rec::writes_made(WARNINGS_SCRATCH);
+}
+
+// The reaction pass's evaluation of group g at head displacement u: whether
+// it can stand for the tangent's first evaluation.
+void note_reaction(int g, const double u[6], const CarriedWords& before, long long writes_before,
+                   int solution_before, int status) {
+  ReactionRecord& r = g_basis.groups[g];
+  r.repeatable = false;
+  if (status != 0 || solution_before != 0 || solution_status != 0) return;
+  if (writes_but_failure_warnings() != writes_before) return;
+  if (!same_words(carried_words(), before)) return;
+  if (!evaluation_repeatable(g)) return;
+  copy6(r.u, u);
+  r.words = before;
+  r.repeatable = true;
+}
+
+// The tangent's first evaluation of group g at u is left out.
+bool first_evaluation_left_out(const ReactionRecord* r, const double u[6]) {
+  if (r == nullptr) return false;
+  switch (g_skip_mode) {
+    case TangentSkip::never: return false;
+    case TangentSkip::always: return true;
+    case TangentSkip::when_exact: break;
+  }
+  return r->repeatable && same6(r->u, u) && same_words(r->words, carried_words());
+}
+
+void head_stiffness(int pile, double k[36], const double u_in[6], int& status,
+                    const ReactionRecord* reaction);
 
 }  // namespace
 
@@ -55,6 +262,7 @@ void pile_transform_3d(int pile) {
 }
 
 void pile_head_response(int pile, double f[6], const double u_in[6], int& status) {
+  g_evaluations += 1;
   double u[6];
   copy6(u, u_in);  // u may be cap_disp itself
   pile_transform_3d(pile);
@@ -92,6 +300,15 @@ void pile_head_response(int pile, double f[6], const double u_in[6], int& status
 }
 
 void pile_head_stiffness(int pile, double k[36], const double u_in[6], int& status) {
+  head_stiffness(pile, k, u_in, status, nullptr);
+}
+
+namespace {
+
+// reaction: the reaction pass's record of the group when the tangent follows
+// that pass, else nullptr.
+void head_stiffness(int pile, double k[36], const double u_in[6], int& status,
+                    const ReactionRecord* reaction) {
   double saved[6];
   copy6(saved, cap_disp.data());
   copy6(cap_disp.data(), u_in);
@@ -100,7 +317,10 @@ void pile_head_stiffness(int pile, double k[36], const double u_in[6], int& stat
   const double step[6] = {ht, ht, ht, hr, hr, hr};
 
   double unused[6], plus[6][6], minus[6][6];
-  pile_head_response(pile, unused, cap_disp.data(), status);
+  if (first_evaluation_left_out(reaction, cap_disp.data()))
+    g_skipped += 1;
+  else
+    pile_head_response(pile, unused, cap_disp.data(), status);
   for (int j = 0; j < 6; ++j) {
     cap_disp.a[j] = cap_disp.a[j] + step[j];
     pile_head_response(pile, plus[j], cap_disp.data(), status);
@@ -116,20 +336,31 @@ void pile_head_stiffness(int pile, double k[36], const double u_in[6], int& stat
     for (int i = 0; i < 6; ++i) k[j * 6 + i] = 0.5 * (plus[j][i] - minus[j][i]) / step[j];
 }
 
+}  // namespace
+
 void sum_pile_reactions_3d(double reaction[6], int& status) {
   for (int i = 0; i < 6; ++i) reaction[i] = 0.0;
   double u[6];
   copy6(u, cap_disp.data());
-  double f[6], at_origin[6];
+  g_basis.complete = false;
+  double f[6], at_origin[6], head[6];
   for (int pile = 1; pile <= npiles; ++pile) {
     pile_transform_3d(pile);
     mat6_mul(cap_disp.data(), mat_data(pile_transform_mats_3d.a), u, 1);
+    copy6(head, cap_disp.data());
+    const CarriedWords words = carried_words();
+    const long long writes = writes_but_failure_warnings();
+    const int solution_before = solution_status;
     pile_head_response(pile, f, cap_disp.data(), status);
+    note_reaction(pile, head, words, writes, solution_before, status);
     if (status != 0) return;
     mat6_mul(at_origin, mat_data(pile_transform_mats_3d.a_t), f, 1);
     for (int i = 0; i < 6; ++i) reaction[i] = reaction[i] + at_origin[i];
   }
   copy6(cap_disp.data(), u);
+  copy6(g_basis.cap_u, u);
+  g_basis.evaluations = g_evaluations;
+  g_basis.complete = true;
 }
 
 void sum_pile_stiffness(int& status) {
@@ -137,11 +368,16 @@ void sum_pile_stiffness(int& status) {
   total.fill(0.0);
   double u[6];
   copy6(u, cap_disp.data());
+  // The reaction pass just made at this displacement, if nothing came between.
+  const bool after_reactions =
+      g_basis.complete && g_basis.evaluations == g_evaluations && same6(g_basis.cap_u, u);
+  g_basis.complete = false;
   double ki[36], left[36];
   for (int pile = 1; pile <= npiles; ++pile) {
     pile_transform_3d(pile);
     mat6_mul(cap_disp.data(), mat_data(pile_transform_mats_3d.a), u, 1);
-    pile_head_stiffness(pile, ki, cap_disp.data(), status);
+    head_stiffness(pile, ki, cap_disp.data(), status,
+                   after_reactions ? &g_basis.groups[pile] : &NOT_REPEATABLE);
     // A^T Ki A, formed from the left.
     mat6_mul(left, mat_data(pile_transform_mats_3d.a_t), ki, 6);
     mat6_mul(ki, left, mat_data(pile_transform_mats_3d.a), 6);
@@ -149,6 +385,15 @@ void sum_pile_stiffness(int& status) {
     for (int i = 0; i < 36; ++i) t[i] = t[i] + ki[i];
   }
   copy6(cap_disp.data(), u);
+}
+
+void set_tangent_skip_for_tests(TangentSkip mode) { g_skip_mode = mode; }
+
+long long tangent_first_evaluations_left_out() { return g_skipped; }
+
+void reset_tangent_basis() {
+  g_basis.complete = false;
+  g_skipped = 0;
 }
 
 void mat6_mul(double* r, const double* p, const double* q, int n) {

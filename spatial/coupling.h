@@ -39,8 +39,26 @@ void pile_head_stiffness(int pile, double k[36], const double u[6], int& status)
 void sum_pile_reactions_3d(double reaction[6], int& status);
 
 // Summed tangent stiffness at the origin into the cap solver's stiffness
-// (cap_solver_work_3d.stiffness); status is not tested.
+// (cap_solver_work_3d.stiffness); status is not tested. Right after the
+// reaction pass at the same cap displacement, a group's first evaluation
+// at u is left out when it would change nothing: the reaction pass's
+// evaluation of the group at u closed, wrote nothing and found the same
+// carried words as the tangent does now, and nothing the group's soil
+// models and rigidity keep from call to call can reach a later result
+// (coupling.cpp says what crosses from one evaluation to the next).
 void sum_pile_stiffness(int& status);
+
+// Test-only: when sum_pile_stiffness leaves the first evaluation out (by
+// default when_exact; never: the evaluation as the tangent defines it;
+// always: left out whatever it would change, to show what the condition
+// guards), and how many it has left out since the last run reset.
+enum class TangentSkip { when_exact, never, always };
+void set_tangent_skip_for_tests(TangentSkip mode);
+long long tangent_first_evaluations_left_out();
+
+// Forgets the reaction pass kept for the tangent and the count above (the
+// run reset).
+void reset_tangent_basis();
 
 // r(6 x n) := p(6 x 6) q(6 x n), all column-major with leading dimension 6;
 // r must not share storage with p or q.

@@ -25,7 +25,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <locale.h>
 #include <string>
@@ -69,7 +68,7 @@ std::string_view print(const char* fmt, int precision, double a) {
 // without its parsing of the format, its locale switch and its big-number
 // arithmetic; it is locale-free. Texts too long for the buffer (only huge
 // precisions) go to snprintf. Like snprintf's, the text is followed by a
-// NUL: the exponent is read with atoi.
+// NUL.
 char real_buf[2048];
 
 // Room is left for the point of fixed_text and the NUL.
@@ -81,6 +80,186 @@ std::string_view to_chars_text(double x, std::chars_format form, int precision) 
   return std::string_view(real_buf, static_cast<std::size_t>(r.ptr - real_buf));
 }
 
+// The common fields, without to_chars: |x| 10^k (k >= 0) or |x| / 10^-k
+// rounded to an integer, ties to even, in exact integer arithmetic on the
+// binary value m 2^e, when the factor and the result fit 64 bits and the
+// intermediates 128 (false otherwise: the general conversions take it).
+using Wide = unsigned __int128;
+
+constexpr std::uint64_t POW10[20] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
+
+// num / den rounded to the nearest integer, ties to even; false when the
+// quotient does not fit 64 bits.
+bool rounded_quotient(Wide num, Wide den, std::uint64_t& n) {
+  Wide q = num / den;
+  const Wide r = num - q * den;
+  const Wide twice = r << 1;  // r < den < 2^127
+  if (twice > den || (twice == den && (q & 1) != 0)) q += 1;
+  if ((q >> 64) != 0) return false;
+  n = static_cast<std::uint64_t>(q);
+  return true;
+}
+
+bool scaled_integer(double x, int k, std::uint64_t& n) {
+  if (k < -19 || k > 19) return false;
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  const int be = static_cast<int>((b >> 52) & 0x7FF);
+  if (be == 0x7FF) return false;  // Inf and NaN
+  std::uint64_t m = b & ((std::uint64_t{1} << 52) - 1);
+  int e = -1074;
+  if (be != 0) {
+    m |= std::uint64_t{1} << 52;
+    e = be - 1075;
+  }
+  if (m == 0) {
+    n = 0;
+    return true;
+  }
+  // |x| 10^k = num / den, with the power of two on one side.
+  Wide num = m, den = 1;
+  if (k >= 0) num = num * POW10[k]; else den = POW10[-k];
+  if (e >= 0) {
+    if (e > 63 || (num >> (127 - e)) != 0) return false;
+    num <<= e;
+  } else if (-e >= 64) {
+    if (k < 0) return false;
+    // num < 2^117 against half of 2^-e: rounds to zero unless the shift is
+    // short enough to hold.
+    if (-e >= 118) {
+      n = 0;
+      return true;
+    }
+    const int s = -e;
+    Wide q = num >> s;
+    const Wide r = num - (q << s);
+    const Wide half = Wide{1} << (s - 1);
+    if (r > half || (r == half && (q & 1) != 0)) q += 1;
+    if ((q >> 64) != 0) return false;
+    n = static_cast<std::uint64_t>(q);
+    return true;
+  } else {
+    den <<= -e;
+  }
+  return rounded_quotient(num, den, n);
+}
+
+// The decimal digits of v into p, at least `digits` of them (leading
+// zeros); returns the end. Two digits at a time.
+char* decimal(char* p, std::uint64_t v, int digits) {
+  static constexpr char PAIRS[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  int n = 1;
+  while (n < 20 && v >= POW10[n]) ++n;
+  if (n < digits) n = digits;
+  char* end = p + n;
+  char* q = end;
+  while (v >= 100) {
+    const std::size_t i = static_cast<std::size_t>(v % 100) * 2;
+    v /= 100;
+    *--q = PAIRS[i + 1];
+    *--q = PAIRS[i];
+  }
+  if (v >= 10) {
+    const std::size_t i = static_cast<std::size_t>(v) * 2;
+    *--q = PAIRS[i + 1];
+    *--q = PAIRS[i];
+  } else {
+    *--q = static_cast<char>('0' + v);
+  }
+  while (q > p) *--q = '0';
+  return end;
+}
+
+std::string_view ended(char* end) {
+  *end = '\0';
+  return std::string_view(real_buf, static_cast<std::size_t>(end - real_buf));
+}
+
+// "%#.*f" of x with decimals in 0..19, when |x| 10^decimals rounds below
+// 2^64.
+bool quick_fixed_text(double x, int decimals, std::string_view& t) {
+  std::uint64_t n;
+  if (decimals < 0 || !scaled_integer(x, decimals, n)) return false;
+  char* p = real_buf;
+  if (std::signbit(x)) *p++ = '-';
+  p = decimal(p, n / POW10[decimals], 1);
+  *p++ = '.';
+  if (decimals > 0) p = decimal(p, n % POW10[decimals], decimals);
+  t = ended(p);
+  return true;
+}
+
+// "%.*e" of a finite non-zero x with up to 18 digits after the point, when
+// its decimal exponent lies within 19 of that count.
+bool quick_exponent_text(double x, int after, std::string_view& t) {
+  if (after < 0 || after > 18 || x == 0 || !std::isfinite(x)) return false;
+  const std::uint64_t lowest = POW10[after], beyond = POW10[after + 1];
+  // The exponent: the smallest E at which |x| 10^(after - E), rounded, is
+  // below 10^(after + 1) (the digits then start at 10^after, or are exactly
+  // 10^after after a carry from E - 1). The guess from the binary exponent
+  // (log10 2 = 78913 / 2^18 to within 3E-7) is off by one at most.
+  int e2;
+  std::frexp(x, &e2);
+  int exp10 = ((e2 - 1) * 78913) >> 18;
+  std::uint64_t n = 0;
+  for (int tries = 0;; ++tries) {
+    if (tries == 4 || !scaled_integer(x, after - exp10, n)) return false;
+    if (n >= beyond) {
+      exp10 += 1;
+    } else if (n < lowest) {
+      exp10 -= 1;
+    } else {
+      // Digits of exactly 10^after may come of a carry at this exponent or
+      // be what the exponent below gives too: the one below wins if it can.
+      std::uint64_t below;
+      if (n == lowest) {
+        if (!scaled_integer(x, after - exp10 + 1, below)) return false;
+        if (below < beyond) {
+          exp10 -= 1;
+          n = below;
+        }
+      }
+      break;
+    }
+  }
+  char* p = real_buf;
+  if (std::signbit(x)) *p++ = '-';
+  char digits[20];
+  char* end = decimal(digits, n, after + 1);
+  *p++ = digits[0];
+  if (after > 0) {
+    *p++ = '.';
+    for (char* d = digits + 1; d < end; ++d) *p++ = *d;
+  }
+  *p++ = 'e';
+  *p++ = exp10 < 0 ? '-' : '+';
+  p = decimal(p, static_cast<std::uint64_t>(exp10 < 0 ? -exp10 : exp10), 2);
+  t = ended(p);
+  return true;
+}
+
 }  // namespace
 
 std::string_view printed_fixed_text(double x, int decimals) { return print("%#.*f", decimals, x); }
@@ -90,6 +269,8 @@ std::string_view printed_exponent_text(double x, int digits_after_point) {
 }
 
 std::string_view fixed_text(double x, int decimals) {
+  std::string_view quick;
+  if (quick_fixed_text(x, decimals, quick)) return quick;
   const std::string_view t = to_chars_text(x, std::chars_format::fixed, decimals);
   if (t.empty()) return printed_fixed_text(x, decimals);
   // The # of the format: a point even without decimals (not after inf or nan).
@@ -100,11 +281,24 @@ std::string_view fixed_text(double x, int decimals) {
 }
 
 std::string_view exponent_text(double x, int digits_after_point) {
+  std::string_view quick;
+  if (quick_exponent_text(x, digits_after_point, quick)) return quick;
   const std::string_view t = to_chars_text(x, std::chars_format::scientific, digits_after_point);
   return t.empty() ? printed_exponent_text(x, digits_after_point) : t;
 }
 
 namespace {
+
+// The exponent of an exponent_text, whose 'e' is at epos: a sign and digits
+// to the end of the text.
+int exponent_after(std::string_view p, std::size_t epos) {
+  std::size_t i = epos + 1;
+  const bool minus = i < p.size() && p[i] == '-';
+  if (i < p.size() && (p[i] == '-' || p[i] == '+')) ++i;
+  int v = 0;
+  for (; i < p.size(); ++i) v = v * 10 + (p[i] - '0');
+  return minus ? -v : v;
+}
 
 // ---------------------------------------------------------------------------
 // Integers.
@@ -168,7 +362,7 @@ std::string scaled_fixed(double a, int d, int k) {
   digits.push_back(exact[0]);
   std::size_t epos = exact.find('e');
   digits.append(exact.substr(2, epos - 2));
-  int x = std::atoi(exact.data() + epos + 1);
+  int x = exponent_after(exact, epos);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   if (a == 0) digits = "0";
   // a * 10^k = 0.digits * 10^point
@@ -246,29 +440,31 @@ void e_field(std::string& o, double x, int w, int d, int e, int k, char letter) 
   bool neg = std::signbit(x);
   double a = std::fabs(x);
   int nsig = k > 0 ? d + 1 : d + k;
-  std::string digits;
+  // The significant digits: nsig zeros for zero, else the first digit of
+  // the exponent text and those after its point.
+  std::string_view p, rest;
+  int ndig = nsig;
   int exp = 0;
-  if (a == 0) {
-    digits.assign(static_cast<std::size_t>(nsig), '0');
-  } else {
-    std::string_view p = exponent_text(a, nsig - 1);
-    digits.push_back(p[0]);
+  if (a != 0) {
+    p = exponent_text(a, nsig - 1);
     std::size_t epos = p.find('e');
-    if (nsig > 1) digits.append(p.substr(2, epos - 2));
-    exp = std::atoi(p.data() + epos + 1) + 1 - k;
+    if (nsig > 1) rest = p.substr(2, epos - 2);
+    ndig = 1 + static_cast<int>(rest.size());
+    exp = exponent_after(p, epos) + 1 - k;
   }
-  std::string m;
-  bool zero_optional = false;
-  if (k <= 0) {
-    m = "0.";
-    m.append(static_cast<std::size_t>(-k), '0');
-    m.append(digits);
-    zero_optional = true;
-  } else {
-    m.assign(digits, 0, static_cast<std::size_t>(k));
-    m.push_back('.');
-    m.append(digits, static_cast<std::size_t>(k));
-  }
+  // Digits from..to - 1 of the significant digits, at q.
+  const auto digits = [&](char* q, int from, int to) {
+    if (from >= to) return q;
+    if (a == 0) return static_cast<char*>(std::memset(q, '0', static_cast<std::size_t>(to - from))) + (to - from);
+    if (from == 0) *q++ = p[0];
+    const int r0 = from == 0 ? 0 : from - 1, count = to - 1 - r0;
+    if (count > 0) std::memcpy(q, rest.data() + r0, static_cast<std::size_t>(count));
+    return q + count;
+  };
+  // The mantissa: 0.(-k zeros)(digits) for k <= 0, whose zero may give way;
+  // otherwise k digits, the point and the rest.
+  const int before = k <= 0 ? 0 : std::min(k, ndig);
+  const int mlen = k <= 0 ? 2 - k + ndig : before + 1 + (ndig - before);
   // The exponent: Ee gives e digits after the letter and sign; otherwise
   // two digits, or three with the letter giving way (0.1000+121).
   char ex[24];
@@ -288,17 +484,30 @@ void e_field(std::string& o, double x, int w, int d, int e, int k, char letter) 
   ex[nex++] = exp < 0 ? '-' : '+';
   for (int j = ne - 1; j >= 0; --j, ae /= 10) ex[nex + static_cast<std::size_t>(j)] = static_cast<char>('0' + ae % 10);
   nex += static_cast<std::size_t>(ne);
-  int len = (neg ? 1 : 0) + static_cast<int>(m.size() + nex);
-  std::string_view mv = m;
+  int len = (neg ? 1 : 0) + mlen + static_cast<int>(nex);
+  bool zero_dropped = false;
   if (len > w) {
-    if (!zero_optional || len - 1 > w) return stars(o, w);
-    mv.remove_prefix(1);
+    if (k > 0 || len - 1 > w) return stars(o, w);
+    zero_dropped = true;
     --len;
   }
-  blanks(o, w - len);
-  if (neg) o.push_back('-');
-  o.append(mv);
-  o.append(ex, nex);
+  // The field is w characters: blanks, then the len characters, written in
+  // place.
+  const std::size_t at = o.size();
+  o.resize(at + static_cast<std::size_t>(w), ' ');
+  char* q = o.data() + at + (w - len);
+  if (neg) *q++ = '-';
+  if (k <= 0) {
+    if (!zero_dropped) *q++ = '0';
+    *q++ = '.';
+    q = static_cast<char*>(std::memset(q, '0', static_cast<std::size_t>(-k))) + (-k);
+    q = digits(q, 0, ndig);
+  } else {
+    q = digits(q, 0, before);
+    *q++ = '.';
+    q = digits(q, before, ndig);
+  }
+  std::memcpy(q, ex, nex);
 }
 
 // The fixed form of a G field: the text in w - n characters, n blanks.
@@ -329,7 +538,7 @@ void g_field(std::string& o, double x, int w, int d, int e, int k) {
   } else {
     std::string_view p = exponent_text(a, d - 1);
     std::size_t epos = p.find('e');
-    int x10 = std::atoi(p.data() + epos + 1);
+    int x10 = exponent_after(p, epos);
     if (x10 < -1 || x10 > d - 1) return e_field(o, x, w, d, e, k, 'E');
     decimals = d - 1 - x10;
     if (long_digits) return fit_g(o, neg, fixed_text(a, decimals), w, n, decimals);
@@ -391,11 +600,10 @@ void field(std::string& o, const Op& op, const Item& it, int k) {
   }
 }
 
-// Runs a layout over the values. Sink: put(text) appends to the record
-// under construction, end() ends it, keep_open() leaves it open.
+// Runs a layout over the values. Sink: text() is the record under
+// construction to append to, end() ends it, keep_open() leaves it open.
 template <class Sink>
 void run(const Layout& L, const ItemList& items, Sink& sink) {
-  static std::string scratch;
   const std::size_t n = items.v.size();
   std::size_t next = 0, pos = 0;
   int k = 0;          // scale factor, in force until the next kP of this write
@@ -404,8 +612,7 @@ void run(const Layout& L, const ItemList& items, Sink& sink) {
   const std::size_t end = L.ops.size();
   auto flush_pending = [&] {
     if (pending > 0) {
-      scratch.assign(static_cast<std::size_t>(pending), ' ');
-      sink.put(scratch);
+      sink.text().append(static_cast<std::size_t>(pending), ' ');
       pending = 0;
     }
   };
@@ -423,7 +630,7 @@ void run(const Layout& L, const ItemList& items, Sink& sink) {
     switch (op.code) {
       case Code::text:
         flush_pending();
-        sink.put(L.text(op));
+        sink.text().append(L.text(op));
         break;
       case Code::skip:
         pending += op.w;
@@ -445,9 +652,7 @@ void run(const Layout& L, const ItemList& items, Sink& sink) {
       default:
         if (next == n) goto done;
         flush_pending();
-        scratch.clear();
-        field(scratch, op, items.v[next++], k);
-        sink.put(scratch);
+        field(sink.text(), op, items.v[next++], k);
         break;
     }
   }
@@ -461,7 +666,7 @@ done:
 
 struct UnitSink {
   core::Unit& u;
-  void put(std::string_view s) { core::put(u, s); }
+  std::string& text() { return core::record_text(u); }
   void end() { core::end_record(u); }
   void keep_open() { core::put(u, {}); }
 };
@@ -469,7 +674,7 @@ struct UnitSink {
 struct StringSink {
   std::string& s;
   bool left_open = false;
-  void put(std::string_view t) { s.append(t); }
+  std::string& text() { return s; }
   void end() { s.push_back('\n'); }
   void keep_open() { left_open = true; }
 };
@@ -493,3 +698,26 @@ std::string format_string(std::string_view layout, const ItemList& l) {
 }
 
 }  // namespace orven::rec::detail
+
+namespace orven::rec {
+
+void write_fixed(int unit, int w, int d, double x) {
+  if (core::Unit* u = core::find(unit)) detail::f_field(core::record_text(*u), x, w, d, 0);
+}
+
+void write_exponent(int unit, int w, int d, double x) {
+  if (core::Unit* u = core::find(unit)) detail::e_field(core::record_text(*u), x, w, d, -1, 1, 'E');
+}
+
+void write_integer(int unit, int w, std::int64_t v) {
+  if (core::Unit* u = core::find(unit)) detail::int_field(core::record_text(*u), v, w, -1);
+}
+
+void write_text(int unit, std::string_view s, bool end_record) {
+  core::Unit* u = core::find(unit);
+  if (!u) return;
+  core::record_text(*u).append(s);
+  if (end_record) core::end_record(*u);
+}
+
+}  // namespace orven::rec

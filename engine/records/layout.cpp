@@ -2,6 +2,8 @@
 
 #include "engine/records/layout.h"
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -242,10 +244,26 @@ Layout parse(std::string_view source) { return Parser(source).run(); }
 
 const Layout& cached(std::string_view source) {
   static std::unordered_map<std::string, std::unique_ptr<Layout>, Hash, std::equal_to<>> cache;
+  // Nearly every layout is a string literal, written from the same address
+  // again and again: a small table by address finds it without hashing its
+  // text. The text is compared all the same (a buffer that held one layout
+  // may hold another by the next write); a miss goes to the cache by text.
+  struct Recent {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    const std::string* text = nullptr;  // the cache's key, which stays where it is
+    const Layout* layout = nullptr;
+  };
+  static Recent recent[256];
+  const auto address = reinterpret_cast<std::uintptr_t>(source.data());
+  Recent& r = recent[((address >> 4) ^ (address >> 12) ^ source.size()) & 255];
+  if (r.layout != nullptr && r.data == source.data() && r.size == source.size() &&
+      std::memcmp(r.text->data(), source.data(), source.size()) == 0)
+    return *r.layout;
   auto it = cache.find(source);
-  if (it != cache.end()) return *it->second;
-  auto parsed = std::make_unique<Layout>(parse(source));
-  return *cache.emplace(std::string(source), std::move(parsed)).first->second;
+  if (it == cache.end()) it = cache.emplace(std::string(source), std::make_unique<Layout>(parse(source))).first;
+  r = {source.data(), source.size(), &it->first, it->second.get()};
+  return *it->second;
 }
 
 }  // namespace orven::rec::layout

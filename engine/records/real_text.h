@@ -4,8 +4,8 @@
 // decimals, the point always written) and exponent_text(x, p) is "%.*e" (p
 // digits after the point). Both are rounded from the exact binary value,
 // ties to even. The text lives in a buffer reused by the next call and is
-// followed by a NUL, as snprintf leaves it (the exponent is read with atoi). Only the
-// record layer (and its tests) include this.
+// followed by a NUL, as snprintf leaves it. Only the record layer (and its
+// tests) include this.
 
 #include <string_view>
 

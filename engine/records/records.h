@@ -98,6 +98,14 @@ void backspace(int unit);
 void flush(int unit);          // the C library's buffers
 void flush_to_disk(int unit);  // and the operating system's (fsync)
 
+// Writes made on the unit (each piece of a record, each record end, each
+// unformatted write) and on all units, since the library was loaded; never
+// reset. Writes to a unit that is not open make nothing and count nothing.
+// A routine that wants to know whether a step of its own wrote anything
+// compares the counts before and after.
+long long writes_made(int unit);
+long long writes_made_total();
+
 // Number of records read so far on the unit since it was opened or
 // rewound; after a failed read, the number of the record that failed.
 long records_read(int unit);
@@ -201,6 +209,16 @@ void out(int unit, std::string_view layout, const A&... values) {
   (detail::push(l, values), ...);
   detail::write_formatted(unit, layout, l);
 }
+
+// One field of a layout that is known only at run time, written without the
+// layout's text (no text to build, none to look up): each writes exactly
+// what the layout in its comment writes and leaves the record open.
+void write_fixed(int unit, int w, int d, double x);       // (Fw.d,$)
+void write_exponent(int unit, int w, int d, double x);    // (1P,Ew.d,$), w >= 1
+void write_integer(int unit, int w, std::int64_t v);      // (Iw,$)
+// The text as a layout's literal text: ('text',$), or with end_record
+// ('text'), which ends the record after it.
+void write_text(int unit, std::string_view text, bool end_record = false);
 
 // The same layout written to a string (an internal file): records are
 // separated by '\n'; a record left open by $ ends the string without '\n'.

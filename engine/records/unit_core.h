@@ -54,6 +54,9 @@ void note_failure(Unit& u);
 // Appends text to the output record under construction (starts one when
 // none is open).
 void put(Unit& u, std::string_view text);
+// The output record under construction, for a writer to append to in place
+// (starts one when none is open, as put does).
+std::string& record_text(Unit& u);
 // Ends the output record under construction: writes it and an LF. With no
 // record open, writes an empty record.
 void end_record(Unit& u);

@@ -22,6 +22,15 @@ Unit g_units[MAX_UNIT + 1];
 constexpr std::size_t MAX_WRITE_FAULTS = 64;
 std::vector<WriteFault> g_write_faults;
 
+// Writes made on each unit since the library was loaded, and on all of them.
+long long g_writes[MAX_UNIT + 1];
+long long g_writes_total = 0;
+
+void count_write(const Unit& u) {
+  g_writes[&u - g_units] += 1;
+  g_writes_total += 1;
+}
+
 Unit& stderr_unit() {
   Unit& u = g_units[STDERR_UNIT];
   if (!u.f) {
@@ -86,12 +95,16 @@ Unit* find(int unit) {
   return u.f ? &u : nullptr;
 }
 
-void put(Unit& u, std::string_view text) {
+std::string& record_text(Unit& u) {
+  count_write(u);
   u.record_open = true;
-  u.pending.append(text);
+  return u.pending;
 }
 
+void put(Unit& u, std::string_view text) { record_text(u).append(text); }
+
 void end_record(Unit& u) {
+  count_write(u);
   u.pending.push_back('\n');
   raw_write(u, u.pending.data(), u.pending.size());
   u.pending.clear();
@@ -108,7 +121,8 @@ bool next_record(Unit& u, std::string& line) {
   int c;
   bool any = false;
   u.overlong = false;
-  while ((c = std::fgetc(u.f)) != EOF) {
+  // The engine is single-threaded: the stream needs no lock per byte.
+  while ((c = getc_unlocked(u.f)) != EOF) {
     any = true;
     if (c == '\n') break;
     if (line.size() >= MAX_RECORD_BYTES) {
@@ -128,7 +142,10 @@ bool next_record(Unit& u, std::string& line) {
   return true;
 }
 
-void write_bytes(Unit& u, const void* data, std::size_t n) { raw_write(u, data, n); }
+void write_bytes(Unit& u, const void* data, std::size_t n) {
+  count_write(u);
+  raw_write(u, data, n);
+}
 
 bool read_bytes(Unit& u, void* data, std::size_t n) {
   if (n == 0) return true;
@@ -350,6 +367,12 @@ void flush_to_disk(int unit) {
   if (::fsync(::fileno(u->f)) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
     core::note_failure(*u);
 }
+
+long long writes_made(int unit) {
+  return unit < 0 || unit > MAX_UNIT ? 0 : core::g_writes[unit];
+}
+
+long long writes_made_total() { return core::g_writes_total; }
 
 long records_read(int unit) {
   Unit* u = core::find(unit);

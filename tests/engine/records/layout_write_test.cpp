@@ -346,6 +346,65 @@ TEST_F(LayoutWrite, RealFieldsMatchGfortran) {
   }
 }
 
+// The fields written without layout texts: byte for byte what their
+// layouts write (whose bytes the tests above hold against gfortran), for
+// every value of the table and the widths and decimals of the report
+// fields, narrow ones included, with several fields sharing one record.
+TEST_F(LayoutWrite, FieldsWithoutLayoutTextsWriteWhatTheirLayoutsWrite) {
+  const auto values = value_table();
+  ASSERT_TRUE(open(16, path("direct.txt"), Access::write));
+  ASSERT_TRUE(open(17, path("layouts.txt"), Access::write));
+  const auto layout = [](const char* head, int w, int d, const char* tail) {
+    return std::string(head) + std::to_string(w) + (d >= 0 ? "." + std::to_string(d) : "") + tail;
+  };
+  for (int w : {0, 1, 2, 3, 5, 8, 10, 12, 13, 14, 17, 20, 25, 40, 99}) {
+    for (int d : {0, 1, 2, 3, 4, 5, 8, 12, 17, 40, 99}) {
+      const std::string f = layout("(F", w, d, ",$)"), e = layout("(1P,E", w, d, ",$)");
+      for (double x : values) {
+        write_fixed(16, w, d, x);
+        out(17, f, x);
+        if (w > 0) {
+          write_exponent(16, w, d, x);
+          out(17, e, x);
+        }
+      }
+      write_text(16, " ", true);
+      out(17, "(' ')");
+    }
+    const std::string i = layout("(I", w, -1, ",$)");
+    for (std::int64_t v : {std::int64_t{0}, std::int64_t{7}, std::int64_t{-7}, std::int64_t{12345},
+                           std::int64_t{-99999}, std::numeric_limits<std::int64_t>::max(),
+                           std::numeric_limits<std::int64_t>::min()}) {
+      write_integer(16, w, v);
+      out(17, i, v);
+    }
+    write_text(16, "ab'c");
+    out(17, "('ab''c',$)");
+    write_text(16, "");
+    out(17, "('',$)");
+    write_text(16, "end", true);
+    out(17, "('end')");
+  }
+  // A record left open by these writers goes on with a layout's fields.
+  write_fixed(16, 8, 2, 1.5);
+  out(16, "(I3)", 4);
+  out(17, "(F8.2,$)", 1.5);
+  out(17, "(I3)", 4);
+  ASSERT_TRUE(close(16));
+  ASSERT_TRUE(close(17));
+  const std::string direct = read_file(path("direct.txt")), layouts = read_file(path("layouts.txt"));
+  ASSERT_EQ(direct.size(), layouts.size());
+  const auto a = lines(direct), b = lines(layouts);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t n = 0; n < a.size(); ++n) ASSERT_EQ(a[n], b[n]) << "record " << n;
+  // Units that are not open take nothing.
+  write_fixed(16, 8, 2, 1.5);
+  write_exponent(18, 8, 2, 1.5);
+  write_integer(0 - 1, 3, 1);
+  write_text(MAX_UNIT + 1, "x", true);
+  EXPECT_EQ(read_file(path("direct.txt")), direct);
+}
+
 TEST_F(LayoutWrite, IntegerAndTextFieldsMatchGfortran) {
   ORVEN_REQUIRE_GFORTRAN();
   const char* const int_layouts[] = {"(I5)", "(I1)", "(I3)", "(I2.2)", "(I5.3)", "(I6.5)", "(I3.3)",
@@ -451,6 +510,29 @@ TEST_F(LayoutWrite, LayoutsAreParsedOnceAndBadOnesAreFaults) {
     EXPECT_THROW(format(bad, 1), layout::LayoutFault) << bad;
   EXPECT_NO_THROW(format("( 1 P , e 1 2 . 4 , 2 x , i 5 )", 1.0, 2));
   EXPECT_EQ(format("( 1 P , e 1 2 . 4 , 2 x , i 5 )", 1.0, 2), "  1.0000E+00      2");
+}
+
+TEST_F(LayoutWrite, ALayoutIsReadFromItsTextWhereverItLies) {
+  // One buffer holding one layout after another, of one length and of
+  // another: each write takes the layout the buffer holds at that moment.
+  char buf[16];
+  const auto hold = [&](const char* layout) { std::snprintf(buf, sizeof buf, "%s", layout); };
+  hold("(I3)");
+  EXPECT_EQ(format(buf, 5), "  5");
+  hold("(I4)");
+  EXPECT_EQ(format(buf, 5), "   5");
+  hold("(F5.1)");
+  EXPECT_EQ(format(buf, 2.25), "  2.2");
+  hold("(I3)");
+  EXPECT_EQ(format(buf, 5), "  5");
+  std::string s = "(I2)";
+  EXPECT_EQ(format(s, 5), " 5");
+  s[2] = '6';
+  EXPECT_EQ(format(s, 5), "     5");
+  // One text at two addresses is one layout.
+  EXPECT_EQ(&layout::cached(buf), &layout::cached(std::string(buf)));
+  // A fault stays a fault at every write, from a literal too.
+  for (int i = 0; i < 3; ++i) EXPECT_THROW(format("(Q5)", 1), layout::LayoutFault);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The real fields' decimal texts come from std::to_chars, not snprintf: the
-// two must agree digit for digit (both exact, ties to even) over every kind
-// of double, at the precisions the fields ask for.
+// The real fields' decimal texts come from integer arithmetic on the binary
+// value or from std::to_chars, not snprintf: they must agree with it digit
+// for digit (all exact, ties to even) over every kind of double, at the
+// precisions the fields ask for.
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,40 @@ TEST(RealText, AgreesWithTheCLibraryOnRandomValues) {
   }
 }
 
-// The writer reads the exponent with atoi: a short text after a long one
-// must not run on into the long one's digits.
+// Most texts are formed in 64- and 128-bit integers: the texts at the edges
+// of that path (a quotient just below or above 2^64, shifts of 63 to 64
+// and 117 to 128 bits, exponents at and next to powers of ten, carries into
+// the next power, ties at every precision) against the C library's.
+TEST(RealText, AgreesWithTheCLibraryWhereTheIntegerFormsEnd) {
+  std::vector<double> values;
+  for (int k = -30; k <= 30; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 2 * p), 0.5 * p, 9.5 * p,
+                     9.999999999999999 * p, 9.9999999999999995 * p, 1.0000000000000002 * p})
+      values.push_back(v);
+  }
+  for (int d = 0; d <= 19; ++d) {
+    // |x| 10^d around 2^64, and around 2^63 and 2^53.
+    for (double two : {18446744073709551616.0, 9223372036854775808.0, 9007199254740992.0}) {
+      const double x = two / std::pow(10.0, d);
+      for (double v : {x, std::nextafter(x, 0.0), std::nextafter(x, 2 * x)}) values.push_back(v);
+    }
+  }
+  // Binary exponents across the shifts, and the smallest numbers.
+  for (int e = -1074; e <= 80; e += (e < -1000 || e > -200 ? 1 : 37)) {
+    values.push_back(std::ldexp(1.0, e));
+    values.push_back(std::ldexp(1.5, e));
+    values.push_back(std::ldexp(1.9999999999999998, e));
+  }
+  // Ties at d decimals: odd multiples of 5 10^-(d + 1) that are exact in binary.
+  for (int d = 0; d <= 18; ++d)
+    for (int j = 1; j <= 41; j += 2) values.push_back(std::ldexp(static_cast<double>(j), -(d + 1)));
+  for (double x : values)
+    for (double v : {x, -x})
+      for (int p = 0; p <= 20; ++p) ASSERT_EQ(compare(v, p), "") << std::hexfloat << v << " at " << p;
+}
+
+// A short text after a long one must not run on into the long one's digits.
 TEST(RealText, TextEndsWithANul) {
   (void)exponent_text(1.0, 30);
   const std::string_view e = exponent_text(1000.0, 3);

@@ -246,6 +246,30 @@ TEST_F(Units, ReplaceLeavesExactlyTheNewContentInTheSameFile) {
   }
 }
 
+TEST_F(Units, EveryWriteIsCountedOnItsUnitAndNoneOnAClosedOne) {
+  ASSERT_TRUE(open(16, path("f.txt"), Access::write));
+  ASSERT_TRUE(open(17, path("u.bin"), Access::write, Form::unformatted));
+  const long long f0 = writes_made(16), u0 = writes_made(17), all0 = writes_made_total();
+  out(16, "(I3)", 7);                        // a record
+  out_list(16, 1.5, "x");                    // a free-format record
+  out(16, "(A,$)", "open");                  // a record left open...
+  const long long f1 = writes_made(16);
+  EXPECT_GT(f1, f0 + 2);
+  close(16);                                 // ...ended by the close
+  EXPECT_GT(writes_made(16), f1);
+  out_unformatted(17, 1, 2.0);
+  EXPECT_GT(writes_made(17), u0);
+  const long long all1 = writes_made_total();
+  EXPECT_EQ(all1 - all0, (writes_made(16) - f0) + (writes_made(17) - u0));
+  // Unit 16 is closed now, 18 was never opened: nothing is written, nothing counted.
+  out(16, "(I3)", 1);
+  out(18, "(I3)", 1);
+  EXPECT_EQ(writes_made_total(), all1);
+  EXPECT_EQ(writes_made(-1), 0);
+  EXPECT_EQ(writes_made(MAX_UNIT + 1), 0);
+  close(17);
+}
+
 TEST_F(Units, FailedWriteIsReportedAtClose) {
   if (!fs::exists("/dev/full")) GTEST_SKIP();
   ASSERT_TRUE(open(16, "/dev/full", Access::write));
