@@ -166,8 +166,10 @@ bool layer_repeatable(int g, int L) {
 }
 
 // The nonlinear rigidity keeps the axial-load curve it chose last and uses
-// it at a node whose moment-curvature set has no curves: no node of the
-// group may have such a set.
+// it at a node whose moment-curvature set has no curves. Such a set holds
+// no points today (the run renews the sets and fills only the curves read),
+// so that secant fails and no rigidity changes; the rule is kept in case
+// that ever changes: no node of the group may have such a set.
 bool rigidity_repeatable(int g) {
   if (nonlinear_ei_switch != 1) return true;
   const int prop = pile_table(g).pile_prop;

@@ -207,12 +207,17 @@ TEST(TangentFirstEvaluation, KeptWhereACarriedValueCouldReachTheResults) {
     const char* what;
     std::string text;
     bool differs_when_forced;  // leaving the evaluation out changes the outputs
+    bool some_groups_exact = false;  // the other groups' evaluations may still be left out
   };
   const std::vector<Refused> inputs = {
       // Weak rock of another diameter leaves SMALL_DEFLECTION for the clay
       // of the next group.
       {"SMALL_DEFLECTION left by another group", tree_input("tests/e2e/sequence/small_deflection_carry.dat"), true},
       {"stiff clay without free water starting above the ground", family_input(clay_above_ground), false},
+      // Groups of different grounds carry different strength integrals into
+      // the clay that starts above some of them.
+      {"stiff clay without free water above grounds that differ",
+       tree_input("tests/spatial/fixtures/tangent_clay_above_ground.dat"), true, true},
       {"weak rock starting above the ground", family_input(rock_above_ground), false},
       {"an equivalent depth that cannot be formed", family_input(depth_not_formed), false},
       {"a moment-curvature set without curves", empty_set, false},
@@ -221,10 +226,14 @@ TEST(TangentFirstEvaluation, KeptWhereACarriedValueCouldReachTheResults) {
     const Outputs made = run_in(TangentSkip::never, in.text);
     const Outputs engine = run_in(TangentSkip::when_exact, in.text);
     EXPECT_EQ(made.status, 0) << in.what;
-    EXPECT_EQ(engine.left_out, 0) << in.what;
     EXPECT_EQ(differences(made, engine), "") << in.what;
     const Outputs forced = run_in(TangentSkip::always, in.text);
     EXPECT_GT(forced.left_out, 0) << in.what;
+    if (in.some_groups_exact) {
+      EXPECT_LT(engine.left_out, forced.left_out) << in.what;
+    } else {
+      EXPECT_EQ(engine.left_out, 0) << in.what;
+    }
     if (in.differs_when_forced) {
       EXPECT_NE(differences(made, forced), "") << in.what;
     }
