@@ -102,11 +102,11 @@ class LiquefiedSand final : public CachedPyCriterion<LiquefiedSandValues> {
   }
 
   void layer_sum(PyNode& n) override {
-    const double dx = node_coords(n.g, 2) - node_coords(n.g, 1);
+    const double dx = n.head_dx;
     const double pu_ = v_.pu;
     if (n.j != n.first) layer_sum_add(n, sp(0.5f) * (pu_ + pu_prev_) * dx);
     if (n.j == n.last)
-      layer_sum_add(n, (soil_layers.layer_bottom(n.layer) - node_coords(n.g, n.last)) * pu_);
+      layer_sum_add(n, (soil_layers.layer_bottom(n.layer) - n.coords(n.last)) * pu_);
     pu_prev_ = pu_;
   }
 

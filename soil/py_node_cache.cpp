@@ -111,7 +111,7 @@ PyPassKey pass_key_of(const PyCriterion& c, const PyNode& n) {
 }
 
 PyNodePart node_part_of(const PyNodeCachePass& pass, const PyNode& n) {
-  return {n.X, pass.eq_depth ? eq_depth_table(n.g, n.layer) : 0.0, run_options_state.cycles,
+  return {n.X, pass.eq_depth != nullptr ? *pass.eq_depth : 0.0, run_options_state.cycles,
           shared_consts.small_deflection};
 }
 
@@ -120,10 +120,10 @@ bool same_bits(const PyNodePart& a, const PyNodePart& b) { return std::memcmp(&a
 // The equivalent depth of the node's layer is computed at this node (frame
 // step 13): its values then depend on the layer sums above.
 bool eq_depth_formed_here(const PyNodeCachePass& pass, const PyNode& n) {
-  return pass.eq_depth && n.j == n.first && eq_depth_table(n.g, n.layer) < 1.0E-6;
+  return pass.eq_depth != nullptr && n.j == n.first && *pass.eq_depth < 1.0E-6;
 }
 
-void check_pass_key(const PyNodeCachePass& pass, const PyCriterion& c, const PyNode& n) {
+[[gnu::noinline]] void check_pass_key(const PyNodeCachePass& pass, const PyCriterion& c, const PyNode& n) {
   const PyPassKey key = pass_key_of(c, n);
   if (std::memcmp(&g_passes[pass.slot][pass.record][n.pass - 1].key, &key, sizeof key) != 0)
     throw std::logic_error("p-y node cache: the pass part of a node's key changed within its pass");
@@ -142,33 +142,45 @@ PyNodeCachePass py_node_cache_pass(const PyCriterion& c, const PyNode& n) {
     r.id = ++g_last_id;
     r.epoch = g_epoch;
   }
-  return {slot, n.layer - 1, r.id, n.layer > 1 && c.opt.lower == PyLowerLayers::standard};
+  const bool eq_depth = n.layer > 1 && c.opt.lower == PyLowerLayers::standard;
+  return {g_entries[slot], slot, n.layer - 1, r.id, eq_depth ? &eq_depth_table(n.g, n.layer) : nullptr};
 }
 
-PyNodeCacheTicket py_node_cache_open(const PyNodeCachePass& pass, PyCriterion& c, PyNode& n, int status) {
+namespace {
+
+// A node whose values are not kept under its key: its entry is invalid until
+// the node has ended and its values are in.
+[[gnu::noinline]] PyNodeCacheTicket open_unkept(const PyNodeCachePass& pass, int index, const PyNodePart& node) {
+  PyNodeEntry& e = pass.entries[index];
+  e.pass_id = 0;
+  e.node = node;
+  return {pass.slot, index, pass.id, soil_lookup_warnings(), nullptr};
+}
+
+}  // namespace
+
+PyNodeCacheTicket py_node_cache_open(const PyNodeCachePass& pass, const PyCriterion& c, PyNode& n, int status) {
   n.hit = false;
-  if (pass.slot < 0 || status != 0) return {};
+  if (pass.entries == nullptr || status != 0) return {};
   if (n.j < 1 || n.j > MAX_REAL_NODES || eq_depth_formed_here(pass, n)) return {};
-  if (g_checks) check_pass_key(pass, c, n);
+  if (g_checks) [[unlikely]] check_pass_key(pass, c, n);
   const int index = n.pass == 1 ? CAP_PASS_ENTRY : n.j - 1;
-  PyNodeEntry& e = g_entries[pass.slot][index];
+  PyNodeEntry& e = pass.entries[index];
   const PyNodePart node = node_part_of(pass, n);
-  if (e.pass_id == pass.id && same_bits(e.node, node)) {
+  if (e.pass_id == pass.id && same_bits(e.node, node)) [[likely]] {
     n.D = e.frame.D;
     n.c = e.frame.c;
     n.gamma = e.frame.gamma;
     n.pf = e.frame.pf;
     n.yf = e.frame.yf;
     n.rf_set = e.frame.rf_set;
-    c.take_node_values(e.values);
     n.hit = true;
     g_counts.hits += 1;
-    return {};
+    PyNodeCacheTicket kept;
+    kept.kept = e.values;
+    return kept;
   }
-  // Invalid until the node has ended and its values are in.
-  e.pass_id = 0;
-  e.node = node;
-  return {pass.slot, index, pass.id, soil_lookup_warnings()};
+  return open_unkept(pass, index, node);
 }
 
 void py_node_cache_close(const PyNodeCacheTicket& t, PyCriterion& c, const PyNode& n, int status) {

@@ -63,25 +63,31 @@
 // order as without the cache.
 
 
+#include <cstddef>
+
 namespace orven {
 
 class PyCriterion;
 struct PyNode;
+struct PyNodeEntry;
 
-// What py_node_cache_pass found for one pass of a generator call (slot -1:
-// no node of the pass may be kept).
+// What py_node_cache_pass found for one pass of a generator call (no
+// entries: no node of the pass may be kept).
 struct PyNodeCachePass {
+  PyNodeEntry* entries = nullptr;  // the slot's entries
   int slot = -1, record = 0;
-  unsigned long long id = 0;  // number of the pass part
-  bool eq_depth = false;      // the node part holds the layer's equivalent depth
+  unsigned long long id = 0;         // number of the pass part
+  const double* eq_depth = nullptr;  // EQ_DEPTH_TABLE(group, layer) when the node part holds it
 };
 
 // What py_node_cache_open found: the entry to fill after a node that may be
-// kept (slot -1 when the node was kept already or may not be kept).
+// kept (slot -1 when the node was kept already or may not be kept), and on a
+// kept node the criterion's kept values.
 struct PyNodeCacheTicket {
   int slot = -1, index = 0;
   unsigned long long id = 0;
-  long warnings = 0;  // soil lookup warnings written before the node
+  long warnings = 0;                 // soil lookup warnings written before the node
+  const std::byte* kept = nullptr;  // the criterion's kept values, for take_node_values
 };
 
 // At the start of each pass, after on_entry and on_pass: the pass part of
@@ -89,9 +95,11 @@ struct PyNodeCacheTicket {
 PyNodeCachePass py_node_cache_pass(const PyCriterion& c, const PyNode& n);
 
 // Frame step 3 has just set n.X: when the node's kept values are valid for
-// its key, restores them into n and the criterion and sets n.hit; otherwise
-// clears n.hit. status is the word at the start of the node.
-PyNodeCacheTicket py_node_cache_open(const PyNodeCachePass& pass, PyCriterion& c, PyNode& n, int status);
+// its key, restores the frame's own into n, sets n.hit and returns the
+// criterion's in the ticket (the frame puts them back with
+// take_node_values before any hook runs); otherwise clears n.hit. status is
+// the word at the start of the node.
+PyNodeCacheTicket py_node_cache_open(const PyNodeCachePass& pass, const PyCriterion& c, PyNode& n, int status);
 
 // After a node that ended normally: keeps its values when the ticket says it
 // may and the node wrote no lookup warning and left status at 0.

@@ -88,7 +88,17 @@ class PyNodeCache : public PyScene {
     for (int L = 1; L <= soil_layers.nlayers; ++L) {
       out.push_back(py_work.layer_pu_sum(L));
       out.push_back(eq_depth_table(g, L));
+      out.push_back(py_work.layer_eq_depth(L));
     }
+    // The shared words the generators leave, as the next routine finds them.
+    const PyWork& w = py_work;
+    for (double v : {w.diameter, w.strength, w.avg_strength, w.unit_weight, w.phi, w.alpha, w.beta, w.k0,
+                     w.ka, w.kp, w.py_node_depth, soil_layers.ground_level, run_options_state.cycles,
+                     shared_consts.small_deflection, shared_consts.pi})
+      out.push_back(v);
+    out.push_back(w.soil_code);
+    out.push_back(input_control_state.py_group);
+    out.push_back(py_property);
     return out;
   }
 
