@@ -87,7 +87,8 @@ struct SoftClayValues {
 
 class SoftClay final : public CachedPyCriterion<SoftClayValues> {
  public:
-  SoftClay() : CachedPyCriterion(SOFT_CLAY_OPTIONS) {}
+  static constexpr PyFrameOptions OPTIONS = SOFT_CLAY_OPTIONS;
+  SoftClay() : CachedPyCriterion(OPTIONS) {}
 
   bool soil_values(PyNode& n, int& status) override {
     if (!standard_soil_values(n, status)) return false;
@@ -189,7 +190,8 @@ struct FreeWaterValues {
 
 class StiffClayFreeWater final : public CachedPyCriterion<FreeWaterValues> {
  public:
-  StiffClayFreeWater() : CachedPyCriterion(STIFF_CLAY_FREE_WATER_OPTIONS) {}
+  static constexpr PyFrameOptions OPTIONS = STIFF_CLAY_FREE_WATER_OPTIONS;
+  StiffClayFreeWater() : CachedPyCriterion(OPTIONS) {}
   void on_entry(int prop, int) override { py_property = prop; }
 
   // Every node of the layer, above the ground too: the soil values and the
@@ -341,11 +343,12 @@ struct NoWaterValues {
   double power;  // (y50 / SMALL_DEFLECTION)^(3/4) of the initial modulus (code 3)
 };
 
+// InitialK: code 10, the curve limited by the initial straight line k x y.
+template <bool InitialK>
 class StiffClayNoWater final : public CachedPyCriterion<NoWaterValues> {
  public:
-  // initial_k: code 10, the curve limited by the initial straight line k x y.
-  explicit StiffClayNoWater(bool initial_k)
-      : CachedPyCriterion(stiff_clay_no_water_options(initial_k ? 10 : 3)), initial_k_(initial_k) {}
+  static constexpr PyFrameOptions OPTIONS = stiff_clay_no_water_options(InitialK ? 10 : 3);
+  StiffClayNoWater() : CachedPyCriterion(OPTIONS) {}
 
   bool soil_values(PyNode& n, int& status) override {
     if (!standard_soil_values(n, status)) return false;
@@ -441,7 +444,7 @@ class StiffClayNoWater final : public CachedPyCriterion<NoWaterValues> {
   }
 
  private:
-  const bool initial_k_;
+  static constexpr bool initial_k_ = InitialK;
   LayerAverage average_;
   double ca_ = 0.0, pu_ = 0.0, es0_ = 0.0;  // formed at every evaluation from the running average
   bool zero_ = false;
@@ -449,8 +452,8 @@ class StiffClayNoWater final : public CachedPyCriterion<NoWaterValues> {
 
 SoftClay soft_clay;
 StiffClayFreeWater stiff_clay_free_water;
-StiffClayNoWater stiff_clay_no_water(false);
-StiffClayNoWater stiff_clay_no_water_k(true);
+StiffClayNoWater<false> stiff_clay_no_water;
+StiffClayNoWater<true> stiff_clay_no_water_k;
 
 }  // namespace
 
@@ -471,8 +474,8 @@ void py_stiff_clay_no_water_k(int& prop, int& layer, int& status) {
 void reset_py_clay_state() {
   renew(soft_clay);
   renew(stiff_clay_free_water);
-  renew(stiff_clay_no_water, false);
-  renew(stiff_clay_no_water_k, true);
+  renew(stiff_clay_no_water);
+  renew(stiff_clay_no_water_k);
 }
 
 }  // namespace orven

@@ -138,9 +138,6 @@
 
 namespace orven {
 
-// The most bytes of kept values a criterion may have.
-constexpr std::size_t PY_NODE_VALUES_CAPACITY = 24 * sizeof(double);
-
 enum class PyDiameter {
   standard,               // cap width in the cap pass with CAP_PASSIVE_OPTION 1, or with CAP_PILE_MODE 1
   cap_width_in_cap_pass,  // cap width in the cap pass whatever the option, or with CAP_PILE_MODE 1
@@ -315,6 +312,17 @@ void equiv_depth_layered(int& layer);
 // The frame's own steps; run_py_frame below is all a criterion uses.
 namespace py_frame_detail {
 
+// The options the node loop reads. A criterion class that names its options
+// as a constant, static constexpr PyFrameOptions OPTIONS (the ones it gives
+// its base, so the same as opt), has their tests folded into the loop.
+template <class C>
+constexpr const PyFrameOptions& options_of(const C& c) {
+  if constexpr (requires { C::OPTIONS; })
+    return C::OPTIONS;
+  else
+    return c.opt;
+}
+
 constexpr double SMALL_DEPTH = 1.0E-6;  // (exact) a node less deep is above the ground
 
 // Result of one node: go on with the next node, end the pass, or end the
@@ -399,9 +407,10 @@ inline bool point_outputs_made(const PyFrameOptions& opt) { return kpyop == 0 ||
 // node's first point).
 template <class C>
 inline void point_at(C& c, const PyNode& n, double small, double y, double& p, double& es) {
-  if (c.opt.small != PySmallRule::none && y < small) {
+  const PyFrameOptions& o = options_of(c);
+  if (o.small != PySmallRule::none && y < small) {
     es = c.small_modulus(n);
-    p = c.opt.small == PySmallRule::linear ? y * n.es0 : c.resistance(n, y);
+    p = o.small == PySmallRule::linear ? y * n.es0 : c.resistance(n, y);
   } else {
     p = c.resistance(n, y);
     es = c.secant_modulus(n, y, p);
@@ -411,16 +420,17 @@ inline void point_at(C& c, const PyNode& n, double small, double y, double& p, d
 // Step 18 in analysis: the one point at the node's deflection (A0: KPYOP
 // is 0).
 template <bool A0, class C>
-inline void analysis_point(C& c, PyNode& n, const FramePass& fp) {
+[[gnu::always_inline]] inline void analysis_point(C& c, PyNode& n, const FramePass& fp) {
   const int j = n.j;
   const double small = shared_consts.small_deflection;
-  const bool outputs = A0 || point_outputs_made(c.opt);
+  const PyFrameOptions& o = options_of(c);
+  const bool outputs = A0 || point_outputs_made(o);
   double y = std::fabs(fp.defl(j));
   if (n.movement) y = std::fabs(fp.defl(j) - n.s);
   y = c.analysis_deflection(n, y);
   double p, es;
   point_at(c, n, small, y, p, es);
-  if (outputs) point_outputs(c.opt, n, fp, p, es);
+  if (outputs) point_outputs(o, n, fp, p, es);
 }
 
 // Steps 4 to 18 of one node, steps 2 and 3 made. A0: the pass is one of an
@@ -430,6 +440,7 @@ template <bool A0, class C>
 NodeEnd node_steps(C& c, PyNode& n, FramePass& fp, int& status) {
   const int j = n.j;
   const PileGroup& pg = *fp.pg;
+  const PyFrameOptions& o = options_of(c);
   const bool k0 = A0 || kpyop == 0;
   const bool analysis = A0 || n.analysis;
   const bool stored = !A0 && n.stored;
@@ -445,10 +456,10 @@ NodeEnd node_steps(C& c, PyNode& n, FramePass& fp, int& status) {
   }
 
   const auto early = [&]() {
-    if (c.opt.diameter_early) form_diameter(c, n);
+    if (o.diameter_early) form_diameter(c, n);
     return c.early_values(n, status);
   };
-  if (!c.opt.early_after_ground_step && !early()) return NodeEnd::end_generator;
+  if (!o.early_after_ground_step && !early()) return NodeEnd::end_generator;
   // 6. Ground.
   if (k0) {
     input_control_state.py_group = n.g;
@@ -456,7 +467,7 @@ NodeEnd node_steps(C& c, PyNode& n, FramePass& fp, int& status) {
   } else if (kpyop == 1) {
     soil_layers.ground_level = pg.ground;
   }
-  if (c.opt.early_after_ground_step && !early()) return NodeEnd::end_generator;
+  if (o.early_after_ground_step && !early()) return NodeEnd::end_generator;
   // The multipliers of PY_GROUP (no hook changes them or the word).
   const int group = input_control_state.py_group;
   if (!fp.rf_formed || group != fp.rf_group) {
@@ -470,28 +481,28 @@ NodeEnd node_steps(C& c, PyNode& n, FramePass& fp, int& status) {
   n.xt = n.X - pg.ground - pg.vert;
   n.x = n.xt;
   n.xe = 0.0;
-  if (k0 || c.opt.node_outputs_in_curves || c.opt.zero_modulus_in_curves) fp.es(j) = 0.0;
+  if (k0 || o.node_outputs_in_curves || o.zero_modulus_in_curves) fp.es(j) = 0.0;
   // 8. Export words.
   if (stored) {
     export_depth = n.xt;
-    export_soil_code = c.opt.soil_code;
+    export_soil_code = o.soil_code;
     export_below_ground = n.xt >= SMALL_DEPTH ? 1 : 0;
   }
   // 9. Above the ground.
   if (n.xt < SMALL_DEPTH) return NodeEnd::next;
   // 10. Cap range, in curves.
-  if (!analysis && c.opt.cap_pass) {
+  if (!analysis && o.cap_pass) {
     const bool in_cap = pg.vert - cap_thickness <= n.X && n.X <= pg.vert;
     if (n.pass == 1 && !in_cap) return NodeEnd::end_pass;
     if (n.pass == 2 && cap_passive_option == 1 && in_cap) return NodeEnd::next;
   }
   // 11. Diameter.
-  if (!c.opt.diameter_early) form_diameter(c, n);
+  if (!o.diameter_early) form_diameter(c, n);
   // 12. Soil values.
   if (!c.soil_values(n, status)) return NodeEnd::end_generator;
   // 13. Lower layers.
-  if (c.opt.node_depth_word) py_work.py_node_depth = n.xt;
-  lower_layers(c.opt, n, fp, k0);
+  if (o.node_depth_word) py_work.py_node_depth = n.xt;
+  lower_layers(o, n, fp, k0);
   // 15, 16. The criterion's values and its layer sum.
   c.criterion_values(n);
   if (!c.check_values(n, status)) return NodeEnd::end_generator;
@@ -508,18 +519,37 @@ NodeEnd node_steps(C& c, PyNode& n, FramePass& fp, int& status) {
   return NodeEnd::next;
 }
 
+// Puts a node's kept values back: the frame's own into n, the criterion's.
+template <class C>
+inline void take_kept(C& c, const PyKeptValues& k, PyNode& n) {
+  n.D = k.D;
+  n.c = k.c;
+  n.gamma = k.gamma;
+  n.pf = k.pf;
+  n.yf = k.yf;
+  n.rf_set = k.rf_set;
+  c.take_node_values(k.values);
+}
+
 // The nodes lo .. hi of a pass; false when the generator ends.
 template <bool A0, class C>
 bool run_pass(C& c, PyNode& n, FramePass& fp, int lo, int hi, int& status) {
+  const PyFrameOptions& o = options_of(c);
   for (int j = lo; j <= hi; ++j) {
     n.j = j;
     // 2. Layer sum.
-    if (j == n.first && (A0 || !c.opt.sum_reset_in_analysis_only || kpyop == 0)) *n.sum = 0.0;
+    if (j == n.first && (A0 || !o.sum_reset_in_analysis_only || kpyop == 0)) *n.sum = 0.0;
     // 3. Node coordinate.
     n.X = fp.x(j);
     // The node's depth-only values, when kept under the key of this evaluation.
-    const PyNodeCacheTicket ticket = py_node_cache_open(fp.cache, c, n, status);
-    if (ticket.kept != nullptr) c.take_node_values(ticket.kept);
+    PyNodeCacheTicket ticket;
+    const PyKeptValues* kept = py_node_cache_kept(fp.cache, c, n, j, status);
+    if (kept == nullptr) {
+      ticket = py_node_cache_open(fp.cache, c, n, status);
+      kept = ticket.kept;
+    }
+    n.hit = kept != nullptr;
+    if (n.hit) take_kept(c, *kept, n);
     const NodeEnd end = node_steps<A0>(c, n, fp, status);
     if (end == NodeEnd::next && ticket.slot >= 0) py_node_cache_close(ticket, c, n, status);
     if (end == NodeEnd::end_generator) return false;
@@ -546,16 +576,16 @@ void run_py_frame(C& c, int& prop, int& layer, int& status) {
   n.printed = !n.analysis && !n.stored;
   n.movement = kpyop == 0 && soil_move_count > 0;
   c.on_entry(prop, layer);
-  const bool cap_pass = c.opt.cap_pass && cap_passive_option >= 1;
+  const bool cap_pass = options_of(c).cap_pass && cap_passive_option >= 1;
   FramePass fp;
   for (int pass = cap_pass ? 1 : 2; pass <= 2; ++pass) {
     n.pass = pass;
     n.cap_level = pass == 1 && cap_passive_option == 1;
     c.on_pass(pass);
-    fp.cache = py_node_cache_pass(c, n);
     // The cap pass evaluates node 1 only, when it is a node of the layer.
     const int lo = pass == 1 ? 1 : n.first;
     const int hi = pass == 1 ? (n.first <= 1 && 1 <= n.last ? 1 : 0) : n.last;
+    fp.cache = py_node_cache_pass(c, n, lo, hi);
     if (lo > hi) continue;
     open_pass(c, n, fp);
     const bool a0 = n.analysis && kpyop == 0;

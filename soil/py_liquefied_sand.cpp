@@ -45,7 +45,8 @@ struct LiquefiedSandValues {
 
 class LiquefiedSand final : public CachedPyCriterion<LiquefiedSandValues> {
  public:
-  LiquefiedSand() : CachedPyCriterion(LIQUEFIED_SAND_OPTIONS) {}
+  static constexpr PyFrameOptions OPTIONS = LIQUEFIED_SAND_OPTIONS;
+  LiquefiedSand() : CachedPyCriterion(OPTIONS) {}
 
   void on_pass(int) override {
     if (run_options_state.cycles <= 0.0) run_options_state.cycles = 1.0;

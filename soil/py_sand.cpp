@@ -123,11 +123,11 @@ struct SandValues {
 
 class Sand final : public CachedPyCriterion<SandValues> {
  public:
-  Sand()
-      : CachedPyCriterion({.soil_code = 4,
-                     .diameter_early = true,
-                     .early_after_ground_step = false,
-                     .node_depth_word = true}) {}
+  static constexpr PyFrameOptions OPTIONS{.soil_code = 4,
+                                          .diameter_early = true,
+                                          .early_after_ground_step = false,
+                                          .node_depth_word = true};
+  Sand() : CachedPyCriterion(OPTIONS) {}
 
   void on_entry(int prop, int) override {
     fill_sand_xb_table();
@@ -239,15 +239,15 @@ struct ApiSandValues {
 
 class ApiSand final : public CachedPyCriterion<ApiSandValues> {
  public:
-  ApiSand()
-      : CachedPyCriterion({.soil_code = 8,
-                     .diameter_early = true,
-                     .early_after_ground_step = true,
-                     .node_depth_word = true,
-                     .depth_record_in_stored = true,
-                     .node_outputs_in_curves = false,
-                     .zero_modulus_in_curves = true,
-                     .plot_layout = "(1P,2(2X,G15.8))"}) {}
+  static constexpr PyFrameOptions OPTIONS{.soil_code = 8,
+                                          .diameter_early = true,
+                                          .early_after_ground_step = true,
+                                          .node_depth_word = true,
+                                          .depth_record_in_stored = true,
+                                          .node_outputs_in_curves = false,
+                                          .zero_modulus_in_curves = true,
+                                          .plot_layout = "(1P,2(2X,G15.8))"};
+  ApiSand() : CachedPyCriterion(OPTIONS) {}
 
   void on_entry(int prop, int) override {
     shared_consts.small_deflection = 1.0E-14;

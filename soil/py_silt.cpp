@@ -37,15 +37,15 @@ bool slope_above_phi(double phi) {
 
 class Silt final : public CachedPyCriterion<SiltValues> {
  public:
-  Silt()
-      : CachedPyCriterion({.soil_code = 7,
-                     .diameter_early = true,
-                     .early_after_ground_step = false,
-                     .node_depth_word = true,
-                     .depth_record_in_stored = true,
-                     .node_outputs_in_curves = false,
-                     .zero_modulus_in_curves = true,
-                     .plot_layout = "(1P,2(2X,G15.8))"}) {}
+  static constexpr PyFrameOptions OPTIONS{.soil_code = 7,
+                                          .diameter_early = true,
+                                          .early_after_ground_step = false,
+                                          .node_depth_word = true,
+                                          .depth_record_in_stored = true,
+                                          .node_outputs_in_curves = false,
+                                          .zero_modulus_in_curves = true,
+                                          .plot_layout = "(1P,2(2X,G15.8))"};
+  Silt() : CachedPyCriterion(OPTIONS) {}
 
   double pu_prev = 0.0;  // pu of the node evaluated last, for whatever pile and layer
 

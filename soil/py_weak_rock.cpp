@@ -40,7 +40,8 @@ struct WeakRockValues {
 
 class WeakRock final : public CachedPyCriterion<WeakRockValues> {
  public:
-  WeakRock() : CachedPyCriterion(WEAK_ROCK_OPTIONS) {}
+  static constexpr PyFrameOptions OPTIONS = WEAK_ROCK_OPTIONS;
+  WeakRock() : CachedPyCriterion(OPTIONS) {}
 
   void on_entry(int, int) override {
     if (run_options_state.cycles == 0.0) run_options_state.cycles = 1.0;

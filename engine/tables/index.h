@@ -69,13 +69,13 @@ class RangeView {
 
 // A view of t(lo..hi), the range checked here once.
 template <class T, int N>
-RangeView<T> checked_view(Arr1<T, N>& t, int lo, int hi) {
+inline RangeView<T> checked_view(Arr1<T, N>& t, int lo, int hi) {
   check_index(lo, 1, N);
   check_index(hi, 1, N);
   return RangeView<T>(t.a, lo, hi);
 }
 template <class T, int N>
-RangeView<const T> checked_view(const Arr1<T, N>& t, int lo, int hi) {
+inline RangeView<const T> checked_view(const Arr1<T, N>& t, int lo, int hi) {
   check_index(lo, 1, N);
   check_index(hi, 1, N);
   return RangeView<const T>(t.a, lo, hi);
@@ -132,7 +132,7 @@ struct Arr2 {
 
 // A view of column j of t, t(lo..hi, j), j and the range checked here once.
 template <class T, int N1, int N2>
-RangeView<const T> checked_column_view(const Arr2<T, N1, N2>& t, int j, int lo, int hi) {
+inline RangeView<const T> checked_column_view(const Arr2<T, N1, N2>& t, int j, int lo, int hi) {
   check_index(j, 1, N2);
   check_index(lo, 1, N1);
   check_index(hi, 1, N1);
@@ -141,14 +141,14 @@ RangeView<const T> checked_column_view(const Arr2<T, N1, N2>& t, int j, int lo, 
 
 // A view of t(i, lo..hi), i and the range checked here once.
 template <class T, int N1, int N2>
-StrideView<T> checked_view(Arr2<T, N1, N2>& t, int i, int lo, int hi) {
+inline StrideView<T> checked_view(Arr2<T, N1, N2>& t, int i, int lo, int hi) {
   check_index(i, 1, N1);
   check_index(lo, 1, N2);
   check_index(hi, 1, N2);
   return StrideView<T>(&t.a[0][0] + (i - 1), N1, lo, hi);
 }
 template <class T, int N1, int N2>
-StrideView<const T> checked_view(const Arr2<T, N1, N2>& t, int i, int lo, int hi) {
+inline StrideView<const T> checked_view(const Arr2<T, N1, N2>& t, int i, int lo, int hi) {
   check_index(i, 1, N1);
   check_index(lo, 1, N2);
   check_index(hi, 1, N2);
