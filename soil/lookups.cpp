@@ -15,12 +15,12 @@ namespace {
 // ---- Sections ---------------------------------------------------------------
 
 // Distance of x below the head of the current pile, after writing the
-// sentinel FROM of the section after the last.
-double depth_below_head(int prop, double x) {
-  PileType& t = pile_types(prop);
+// sentinel FROM of the section after the last of property prop (row t).
+inline double depth_below_head(int prop, const PileType& t, double x) {
   section_table(prop, t.nsect + 1).from = sp(1.2f) * t.length;
   return x - pile_table(run_options_state.current_pile).vert;
 }
+double depth_below_head(int prop, double x) { return depth_below_head(prop, pile_types(prop), x); }
 
 // Section found by TO with the ends held: 0 above the first section (top
 // values of section 1), -1 below the last (bottom values of the last),
@@ -55,9 +55,10 @@ double tapered(int prop, double x, Top top, Bot bot) {
 
 // Section by the next section's FROM: the first s with xd < FROM(s + 1).
 // At or beyond the sentinel (1.2 x pile length) the last section.
-int search_by_next_from(int prop, double x) {
-  const double xd = depth_below_head(prop, x);
-  const int nsect = pile_types(prop).nsect;
+inline int search_by_next_from(int prop, double x) {
+  const PileType& t = pile_types(prop);
+  const double xd = depth_below_head(prop, t, x);
+  const int nsect = t.nsect;
   for (int s = 1; s <= nsect; ++s)
     if (xd < section_table(prop, s + 1).from) return s;
   return nsect;
