@@ -123,8 +123,12 @@
 // layer's nodes whose index range is checked there, once (the same checks
 // every access made before, and under the sanitizers every access is checked
 // against that range all the same), the layer's sum, its soil code,
-// equivalent-depth entries and top. Every value is still read at the step
-// that read it, and every shared word still written at its step.
+// equivalent-depth entries and top, and the multipliers of PY_GROUP (read
+// again when the word names another group). In analysis with KPYOP 0 the
+// frame's mode tests are known for the pass, and a criterion that names its
+// options as a constant (static constexpr PyFrameOptions OPTIONS) has the
+// option tests folded too. Every value is still read at the step that read
+// it, and every shared word still written at its step.
 
 #include <cmath>
 #include <cstddef>

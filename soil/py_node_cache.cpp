@@ -174,11 +174,12 @@ PyNodeCachePass py_node_cache_pass(const PyCriterion& c, const PyNode& n, int lo
   if (lo <= hi) {
     const auto x = checked_view(std::as_const(node_coords), n.g, lo, hi);
     PyNodePart node = node_part_of(p, 0.0);  // the words as they stand, X node by node
-    for (int j = lo; j <= hi; ++j) {
-      const PyNodeEntry& e = p.entries[entry_index(n.pass, j)];
+    // The entries of a pass's nodes follow each other (the cap pass has one).
+    const PyNodeEntry* e = &p.entries[entry_index(n.pass, lo)];
+    for (int j = lo; j <= hi; ++j, ++e) {
       node.X = x(j);
-      const bool holds = !eq_depth_formed_here(p, n, j) && entry_holds(p, e, node);
-      g_verdicts[j - 1] = holds ? &e.kept : nullptr;
+      const bool holds = !eq_depth_formed_here(p, n, j) && entry_holds(p, *e, node);
+      g_verdicts[j - 1] = holds ? &e->kept : nullptr;
     }
     p.kept = RangeView<const PyKeptValues* const>(g_verdicts, lo, hi);
   }
