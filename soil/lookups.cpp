@@ -15,12 +15,12 @@ namespace {
 // ---- Sections ---------------------------------------------------------------
 
 // Distance of x below the head of the current pile, after writing the
-// sentinel FROM of the section after the last.
-double depth_below_head(int prop, double x) {
-  PileType& t = pile_types(prop);
+// sentinel FROM of the section after the last of property prop (row t).
+inline double depth_below_head(int prop, const PileType& t, double x) {
   section_table(prop, t.nsect + 1).from = sp(1.2f) * t.length;
   return x - pile_table(run_options_state.current_pile).vert;
 }
+double depth_below_head(int prop, double x) { return depth_below_head(prop, pile_types(prop), x); }
 
 // Section found by TO with the ends held: 0 above the first section (top
 // values of section 1), -1 below the last (bottom values of the last),
@@ -55,9 +55,10 @@ double tapered(int prop, double x, Top top, Bot bot) {
 
 // Section by the next section's FROM: the first s with xd < FROM(s + 1).
 // At or beyond the sentinel (1.2 x pile length) the last section.
-int search_by_next_from(int prop, double x) {
-  const double xd = depth_below_head(prop, x);
-  const int nsect = pile_types(prop).nsect;
+inline int search_by_next_from(int prop, double x) {
+  const PileType& t = pile_types(prop);
+  const double xd = depth_below_head(prop, t, x);
+  const int nsect = t.nsect;
   for (int s = 1; s <= nsect; ++s)
     if (xd < section_table(prop, s + 1).from) return s;
   return nsect;
@@ -84,22 +85,25 @@ enum class Interface { mean, lower, plain_mean };
 // Point lookup on column col over the shared depth column. found := false
 // when x lies below the last point (the value is then 0.0).
 double point_lookup(double x, int col, Interface rule, bool& found) {
-  const auto& t = soil_curve_table.points;
   const int n = soil_curve_table.soil_curve_count;
   found = false;
   if (n < 1) return 0.0;
+  // Points 1 .. n of the depth column and of column col (every index below
+  // lies in that range).
+  const auto depth = checked_column_view(soil_curve_table.points, SOIL_CURVE_DEPTH, 1, n);
+  const auto t = checked_column_view(soil_curve_table.points, col, 1, n);
   int i = 0;
   for (int k = 2; k <= n; ++k)
-    if (x <= depth_at(k)) { i = k; break; }
+    if (x <= depth(k)) { i = k; break; }
   if (i == 0) {
-    if (n == 1 && x == depth_at(1)) { found = true; return t(1, col); }
+    if (n == 1 && x == depth(1)) { found = true; return t(1); }
     return 0.0;
   }
   found = true;
-  if (x == depth_at(n)) return t(i, col);
-  if (x == depth_at(i)) {
-    if (depth_at(i) != depth_at(i + 1)) return t(i, col);
-    const double a = t(i, col), b = t(i + 1, col);
+  if (x == depth(n)) return t(i);
+  if (x == depth(i)) {
+    if (depth(i) != depth(i + 1)) return t(i);
+    const double a = t(i), b = t(i + 1);
     switch (rule) {
       case Interface::lower: return b >= VALUE_FLOOR ? b : a;
       case Interface::plain_mean: return (a + b) * 0.5;
@@ -109,11 +113,11 @@ double point_lookup(double x, int col, Interface rule, bool& found) {
         return a;
     }
   }
-  const double d0 = depth_at(i - 1), d1 = depth_at(i);
+  const double d0 = depth(i - 1), d1 = depth(i);
   // Two points at one depth above x (only the first two can be): hold the
   // first value rather than divide by zero.
-  if (d1 == d0) return t(i - 1, col);
-  return t(i - 1, col) + (t(i, col) - t(i - 1, col)) / (d1 - d0) * (x - d0);
+  if (d1 == d0) return t(i - 1);
+  return t(i - 1) + (t(i) - t(i - 1)) / (d1 - d0) * (x - d0);
 }
 
 double point_value(double x, int col) {

@@ -25,15 +25,20 @@ bool is_static_one() { return run_options_state.static_switch == 1; }
 // power laws, the initial moduli and the cyclic branches divide zero by
 // zero; a curve with a non-zero ultimate resistance is then undefined and
 // the layer is refused, a curve with a zero ultimate resistance is zero.
-bool y50_usable(const PyNode& n, std::string_view model, double e50, double y50, double pu,
-                int& status) {
-  if (y50 > 0.0 || pu == 0.0) return true;
+[[gnu::noinline, gnu::cold]] void report_y50_unusable(const PyNode& n, std::string_view model, double e50,
+                                                      int& status) {
   if (status == 0)
     report_data_fault(
         status, STATUS_INPUT_BAD_VALUE,
         rec::format("('SOIL LAYER ',I3,', ',A,', DEPTH',F10.2,' BELOW THE GROUND: E50 =',1P,E11.3,"
                     "', DIAMETER =',E11.3,'; THE P-Y CURVE NEEDS BOTH ABOVE 0')",
                     n.layer, model, n.xt, e50, n.D));
+}
+
+bool y50_usable(const PyNode& n, std::string_view model, double e50, double y50, double pu,
+                int& status) {
+  if (y50 > 0.0 || pu == 0.0) return true;
+  report_y50_unusable(n, model, e50, status);
   return false;
 }
 
@@ -51,15 +56,18 @@ struct LayerAverage {
       integral = 0.0;
       average = c;
     } else {
-      integral = integral + (n.X - node_coords(n.g, n.j - 1)) * (c_prev + c) / 2.0;
-      average = integral / (n.X - node_coords(n.g, n.first));
+      integral = integral + (n.X - n.coords(n.j - 1)) * (c_prev + c) / 2.0;
+      average = integral / (n.X - n.coords(n.first));
     }
     c_prev = c;
-    if (!n.analysis) {
-      const double top = soil_strength_at(soil_layers.layer_top(n.layer), status);
-      if (status != 0) return false;
-      average = (top + c) / 2.0;
-    }
+    if (!n.analysis) return curve_average(n, c, average, status);
+    return true;
+  }
+
+  [[gnu::noinline]] static bool curve_average(const PyNode& n, double c, double& average, int& status) {
+    const double top = soil_strength_at(soil_layers.layer_top(n.layer), status);
+    if (status != 0) return false;
+    average = (top + c) / 2.0;
     return true;
   }
 };
@@ -79,7 +87,8 @@ struct SoftClayValues {
 
 class SoftClay final : public CachedPyCriterion<SoftClayValues> {
  public:
-  SoftClay() : CachedPyCriterion(SOFT_CLAY_OPTIONS) {}
+  static constexpr PyFrameOptions OPTIONS = SOFT_CLAY_OPTIONS;
+  SoftClay() : CachedPyCriterion(OPTIONS) {}
 
   bool soil_values(PyNode& n, int& status) override {
     if (!standard_soil_values(n, status)) return false;
@@ -88,24 +97,27 @@ class SoftClay final : public CachedPyCriterion<SoftClayValues> {
   }
 
   void criterion_values(PyNode& n) override {
-    if (!n.hit) {
-      SoftClayValues& v = v_;
-      const double c = n.c, g = n.gamma, x = n.x, D = n.D;
-      const double np = c > 0.0 ? 3.0 + g * x / c + sp(0.5f) * x / D : 0.0;
-      v.pu = np <= 9.0 ? c * D * np : 9.0 * c * D;
-      v.y50 = sp(2.5f) * v.e50 * D;
-      v.step = sp(0.25f) * v.y50;
-      v.xr = 6.0 * c * D / (sp(0.5f) * c + g * D);
-      // Also when c and gamma D are both zero (0/0).
-      if (!(v.xr >= shared_consts.small_depth_tol)) v.xr = D;
-      v.pc = sp(0.72f) * v.pu;
-      v.pcx = sp(0.72f) * v.pu * x / v.xr;
-      v.zero = v.pu == 0.0 && !(v.y50 > 0.0);
-      const double y0 = shared_consts.small_deflection;
-      v.es0 = v.zero ? 0.0 : sp(0.5f) * v.pu * std::pow(v.y50 / y0, sp(0.6666667f)) / v.y50;
-    }
+    if (!n.hit) formed_values(n);
     n.pu = v_.pu;
     n.es0 = v_.es0;
+  }
+
+  // The node's depth-only values, into v_.
+  [[gnu::noinline]] void formed_values(const PyNode& n) {
+    SoftClayValues& v = v_;
+    const double c = n.c, g = n.gamma, x = n.x, D = n.D;
+    const double np = c > 0.0 ? 3.0 + g * x / c + sp(0.5f) * x / D : 0.0;
+    v.pu = np <= 9.0 ? c * D * np : 9.0 * c * D;
+    v.y50 = sp(2.5f) * v.e50 * D;
+    v.step = sp(0.25f) * v.y50;
+    v.xr = 6.0 * c * D / (sp(0.5f) * c + g * D);
+    // Also when c and gamma D are both zero (0/0).
+    if (!(v.xr >= shared_consts.small_depth_tol)) v.xr = D;
+    v.pc = sp(0.72f) * v.pu;
+    v.pcx = sp(0.72f) * v.pu * x / v.xr;
+    v.zero = v.pu == 0.0 && !(v.y50 > 0.0);
+    const double y0 = shared_consts.small_deflection;
+    v.es0 = v.zero ? 0.0 : sp(0.5f) * v.pu * std::pow(v.y50 / y0, sp(0.6666667f)) / v.y50;
   }
 
   bool check_values(PyNode& n, int& status) override {
@@ -178,7 +190,8 @@ struct FreeWaterValues {
 
 class StiffClayFreeWater final : public CachedPyCriterion<FreeWaterValues> {
  public:
-  StiffClayFreeWater() : CachedPyCriterion(STIFF_CLAY_FREE_WATER_OPTIONS) {}
+  static constexpr PyFrameOptions OPTIONS = STIFF_CLAY_FREE_WATER_OPTIONS;
+  StiffClayFreeWater() : CachedPyCriterion(OPTIONS) {}
   void on_entry(int prop, int) override { py_property = prop; }
 
   // Every node of the layer, above the ground too: the soil values and the
@@ -330,19 +343,16 @@ struct NoWaterValues {
   double power;  // (y50 / SMALL_DEFLECTION)^(3/4) of the initial modulus (code 3)
 };
 
+// InitialK: code 10, the curve limited by the initial straight line k x y.
+template <bool InitialK>
 class StiffClayNoWater final : public CachedPyCriterion<NoWaterValues> {
  public:
-  // initial_k: code 10, the curve limited by the initial straight line k x y.
-  explicit StiffClayNoWater(bool initial_k)
-      : CachedPyCriterion(stiff_clay_no_water_options(initial_k ? 10 : 3)), initial_k_(initial_k) {}
+  static constexpr PyFrameOptions OPTIONS = stiff_clay_no_water_options(InitialK ? 10 : 3);
+  StiffClayNoWater() : CachedPyCriterion(OPTIONS) {}
 
   bool soil_values(PyNode& n, int& status) override {
     if (!standard_soil_values(n, status)) return false;
-    if (!n.hit) {
-      v_.cs = avg_strength(n.X);
-      v_.e50 = soil_e50_at(n.X);
-      if (initial_k_) v_.k = soil_k_at(n.X);
-    }
+    if (!n.hit) looked_up_values(n);
     double average = 0.0;
     if (!average_.update(n, n.c, average, status)) return false;
     py_work.avg_strength = average;
@@ -350,21 +360,33 @@ class StiffClayNoWater final : public CachedPyCriterion<NoWaterValues> {
     return true;
   }
 
+  // The soil lookups of the node's depth-only values, into v_.
+  [[gnu::noinline]] void looked_up_values(const PyNode& n) {
+    v_.cs = avg_strength(n.X);
+    v_.e50 = soil_e50_at(n.X);
+    if (initial_k_) v_.k = soil_k_at(n.X);
+  }
+
+  // The rest of the node's depth-only values, into v_.
+  [[gnu::noinline]] void formed_values(const PyNode& n) {
+    const double x = n.x, D = n.D;
+    NoWaterValues& v = v_;
+    // A cyclic case of no cycles counts as one (log10 of 0 is undefined).
+    const double cycles = run_options_state.cycles > 0.0 ? run_options_state.cycles : 1.0;
+    const double log_n = std::log10(cycles);
+    v.pcd = 9.0 * n.c * D;
+    v.y50 = sp(2.5f) * v.e50 * D;
+    v.a = sp(9.6f) * log_n + 16.0;
+    v.cyclic_scale = (1.0 + sp(0.6f) * log_n) * v.y50;
+    v.kx = v.k * x;
+    v.power = initial_k_ ? 0.0 : std::pow(v.y50 / shared_consts.small_deflection, sp(0.75f));
+  }
+
   void criterion_values(PyNode& n) override {
     if (run_options_state.static_switch == 1) run_options_state.cycles = 1.0;
     const double x = n.x, D = n.D;
-    NoWaterValues& v = v_;
-    if (!n.hit) {
-      // A cyclic case of no cycles counts as one (log10 of 0 is undefined).
-      const double cycles = run_options_state.cycles > 0.0 ? run_options_state.cycles : 1.0;
-      const double log_n = std::log10(cycles);
-      v.pcd = 9.0 * n.c * D;
-      v.y50 = sp(2.5f) * v.e50 * D;
-      v.a = sp(9.6f) * log_n + 16.0;
-      v.cyclic_scale = (1.0 + sp(0.6f) * log_n) * v.y50;
-      v.kx = v.k * x;
-      v.power = initial_k_ ? 0.0 : std::pow(v.y50 / shared_consts.small_deflection, sp(0.75f));
-    }
+    const NoWaterValues& v = v_;
+    if (!n.hit) formed_values(n);
     // The running average ca of a lower layer carries from node to node.
     const double pct = 3.0 * ca_ * D + n.gamma * D * x + sp(0.5f) * ca_ * x;
     pu_ = std::min(pct, v.pcd);
@@ -385,8 +407,7 @@ class StiffClayNoWater final : public CachedPyCriterion<NoWaterValues> {
   void layer_sum(PyNode& n) override {
     if (layer_sum_skipped(n)) return;
     layer_sum_surface_triangle(n, pu_);
-    const double dx = node_coords(n.g, 2) - node_coords(n.g, 1);
-    layer_sum_add(n, dx * pu_);
+    layer_sum_add(n, n.head_dx * pu_);
   }
 
   void heading(const PyNode& n) override {
@@ -423,7 +444,7 @@ class StiffClayNoWater final : public CachedPyCriterion<NoWaterValues> {
   }
 
  private:
-  const bool initial_k_;
+  static constexpr bool initial_k_ = InitialK;
   LayerAverage average_;
   double ca_ = 0.0, pu_ = 0.0, es0_ = 0.0;  // formed at every evaluation from the running average
   bool zero_ = false;
@@ -431,8 +452,8 @@ class StiffClayNoWater final : public CachedPyCriterion<NoWaterValues> {
 
 SoftClay soft_clay;
 StiffClayFreeWater stiff_clay_free_water;
-StiffClayNoWater stiff_clay_no_water(false);
-StiffClayNoWater stiff_clay_no_water_k(true);
+StiffClayNoWater<false> stiff_clay_no_water;
+StiffClayNoWater<true> stiff_clay_no_water_k;
 
 }  // namespace
 
@@ -453,8 +474,8 @@ void py_stiff_clay_no_water_k(int& prop, int& layer, int& status) {
 void reset_py_clay_state() {
   renew(soft_clay);
   renew(stiff_clay_free_water);
-  renew(stiff_clay_no_water, false);
-  renew(stiff_clay_no_water_k, true);
+  renew(stiff_clay_no_water);
+  renew(stiff_clay_no_water_k);
 }
 
 }  // namespace orven

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/status_codes.h"
 #include "engine/tables/tables.h"
@@ -92,13 +93,16 @@ void py_dispatch(int& prop, int& status) {
     py_generator_for(code)(p, layer, status);
   }
 
-  if (status != 0) return;
+  if (status != 0 || nnodes < 1) return;
   // Springs above the ground: a node at or above the ground surface (depth
-  // below it X - VERT - GROUND, as the generators measure it) has none.
-  for (int j = 1; j <= nnodes; ++j) {
-    if (kpyop == 0 || kpyop == 1) soil_layers.ground_level = pg.ground;
-    if (node_coords(g, j) - pg.vert - soil_layers.ground_level <= 0.0) node_springs.es(j) = 0.0;
-  }
+  // below it X - VERT - GROUND, as the generators measure it) has none. (The
+  // ground level is the group's, written once: nothing else reads it here.)
+  if (kpyop == 0 || kpyop == 1) soil_layers.ground_level = pg.ground;
+  const double vert = pg.vert, ground = soil_layers.ground_level;
+  const auto x = checked_view(std::as_const(node_coords), g, 1, nnodes);
+  const auto es = checked_view(node_springs.es, 1, nnodes);
+  for (int j = 1; j <= nnodes; ++j)
+    if (x(j) - vert - ground <= 0.0) es(j) = 0.0;
 }
 
 }  // namespace orven

@@ -20,8 +20,10 @@
 //     }
 //
 // run_py_frame walks the passes and the nodes and does every step the
-// criteria share; it calls the criterion at fixed points of each node, in
-// this order (the numbers are the frame's steps):
+// criteria share; it is a template over the criterion's own type, so that
+// for a final criterion class the hooks are plain calls the compiler can
+// inline into the node loop. It calls the criterion at fixed points of each
+// node, in this order (the numbers are the frame's steps):
 //
 //   on_entry(prop, layer)          once per call, before anything else
 //   on_pass(pass)                  at the start of each pass (1 cap, 2 pile)
@@ -79,7 +81,8 @@
 //     on_entry, on_pass; a threshold set per node: criterion_values;
 //   - its own layer sum (other terms, trapezoids, the remainder of the
 //     layer below its last node, no surface triangle): layer_sum with the
-//     pieces below; dx = n.dx, or X(g, 2) - X(g, 1) read by the criterion;
+//     pieces below; dx = n.dx, or X(g, 2) - X(g, 1) = n.head_dx; the node
+//     coordinates of the layer's nodes in n.coords;
 //   - the small-deflection rule: opt.small and small_modulus; a modulus of
 //     its own (a straight initial branch, p PM / (y YM)): secant_modulus;
 //   - the analysis deflection (divided by YM, a zero replaced): analysis_deflection;
@@ -111,14 +114,33 @@
 // running integral or a previous node's value), and forms it only under
 // !n.hit.
 
+// What the frame forms once per pass
+// --------------------------------
+// Everything a pass's nodes share and no hook changes is looked up once, at
+// the start of each pass that evaluates a node, after on_pass: the group's
+// row of pile_table, the node arrays (node_coords, NODE_SPRINGS, the soil
+// reaction, Es times the movement, the node movements) as views over the
+// layer's nodes whose index range is checked there, once (the same checks
+// every access made before, and under the sanitizers every access is checked
+// against that range all the same), the layer's sum, its soil code,
+// equivalent-depth entries and top, and the multipliers of PY_GROUP (read
+// again when the word names another group). In analysis with KPYOP 0 the
+// frame's mode tests are known for the pass, and a criterion that names its
+// options as a constant (static constexpr PyFrameOptions OPTIONS) has the
+// option tests folded too. Every value is still read at the step that read
+// it, and every shared word still written at its step.
+
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
-namespace orven {
+#include "engine/numbers.h"
+#include "engine/tables/tables.h"
+#include "soil/lookups.h"
+#include "soil/py_node_cache.h"
 
-// The most bytes of kept values a criterion may have.
-constexpr std::size_t PY_NODE_VALUES_CAPACITY = 24 * sizeof(double);
+namespace orven {
 
 enum class PyDiameter {
   standard,               // cap width in the cap pass with CAP_PASSIVE_OPTION 1, or with CAP_PILE_MODE 1
@@ -175,6 +197,9 @@ struct PyNode {
   bool movement;       // KPYOP = 0 and soil-movement points present
   double X;            // node coordinate (column prop of node_coords in curve mode)
   double dx;           // X(g, first + 1) - X(g, first)
+  double head_dx;      // X(g, 2) - X(g, 1)
+  StrideView<const double> coords;  // X(g, i) for the layer's nodes, i = first .. last
+  double* sum;         // LAYER_PU_SUM(L)
   double xt;           // true depth below the ground surface, the printed depth
   double x;            // criterion depth: xt in layer 1 and without lower-layer step, else xe + (X - LAYER_TOP(L)) [- GROUND_LEVEL]
   double xe;           // equivalent depth EQ_DEPTH_TABLE(g, L) of a lower layer, 0.0 otherwise
@@ -191,6 +216,42 @@ struct PyNode {
   bool hit;            // the node's kept depth-only values are in place: skip forming them
 };
 
+// Step 12 as the frame does it: c := SOIL_STRENGTH_AT(X), gamma :=
+// AVG_UNIT_WEIGHT(X), each with its status return (on a kept node the kept
+// values); both into py_work.
+// (standard_soil_lookups: the two lookups alone, false when one stores a
+// status.)
+bool standard_soil_lookups(PyNode& n, int& status);
+inline bool standard_soil_values(PyNode& n, int& status) {
+  if (!n.hit && !standard_soil_lookups(n, status)) return false;
+  py_work.strength = n.c;
+  py_work.unit_weight = n.gamma;
+  return true;
+}
+
+// The pieces of step 16 for criteria that sum their own way.
+// The first node of a layer L > 1.
+inline bool layer_sum_skipped(const PyNode& n) { return n.layer > 1 && n.j == n.first; }
+// Layer 1, GROUND_LEVEL <= 0, sum still <= 0: -0.5 pu GROUND_LEVEL.
+inline void layer_sum_surface_triangle(const PyNode& n, double pu) {
+  if (n.layer != 1) return;
+  double& sum = *n.sum;  // layer 1's
+  if (soil_layers.ground_level <= 0.0 && sum <= 0.0) sum = sp(-0.5f) * pu * soil_layers.ground_level;
+}
+// LAYER_PU_SUM(L) += amount.
+inline void layer_sum_add(const PyNode& n, double amount) {
+  double& sum = *n.sum;
+  sum = sum + amount;
+}
+
+// Step 16 as the frame does it: nothing at the first node of a layer L > 1;
+// in layer 1 the surface triangle; then LAYER_PU_SUM(L) += dx x pu.
+inline void standard_layer_sum(const PyNode& n, double pu) {
+  if (layer_sum_skipped(n)) return;
+  layer_sum_surface_triangle(n, pu);
+  layer_sum_add(n, n.dx * pu);
+}
+
 class PyCriterion {
  public:
   constexpr explicit PyCriterion(const PyFrameOptions& o) : opt(o) {}
@@ -200,12 +261,12 @@ class PyCriterion {
   virtual void on_entry(int /*prop*/, int /*layer*/) {}
   virtual void on_pass(int /*pass*/) {}
   virtual bool early_values(PyNode&, int& /*status*/) { return true; }
-  virtual bool soil_values(PyNode& n, int& status);
+  virtual bool soil_values(PyNode& n, int& status) { return standard_soil_values(n, status); }
   virtual void criterion_values(PyNode& n) = 0;
   // After criterion_values: false ends the generator at once, as a failed
   // lookup does (the criterion has stored its status code and warning).
   virtual bool check_values(PyNode&, int& /*status*/) { return true; }
-  virtual void layer_sum(PyNode& n);
+  virtual void layer_sum(PyNode& n) { standard_layer_sum(n, n.pu); }
   virtual void heading(const PyNode&) {}
   // The 17 default deflections of a printed or stored curve, y[0] first.
   virtual void default_points(const PyNode& n, double (&y)[17]) = 0;
@@ -216,7 +277,11 @@ class PyCriterion {
   // Es below SMALL_DEFLECTION; default es0.
   virtual double small_modulus(const PyNode& n) { return n.es0; }
   // Es at y >= SMALL_DEFLECTION; default p PM / y / YM, then PF Es / YF.
-  virtual double secant_modulus(const PyNode& n, double y, double p);
+  virtual double secant_modulus(const PyNode& n, double y, double p) {
+    double es = p * n.pm / y / n.ym;
+    if (n.depth_factors) es = n.pf * es / n.yf;
+    return es;
+  }
   // One report row of a printed point; default PUT_BLANKS 21, PUT_REAL
   // (20, 5) y and p, END_LINE on REPORT_FILE.
   virtual void point_row(const PyNode& n, double y, double p);
@@ -243,25 +308,293 @@ class CachedPyCriterion : public PyCriterion {
   V v_{};
 };
 
-// Runs criterion c over layer `layer` of the pile in hand.
-void run_py_frame(PyCriterion& c, int& prop, int& layer, int& status);
-
-// Step 12 as the frame does it: c := SOIL_STRENGTH_AT(X), gamma :=
-// AVG_UNIT_WEIGHT(X), each with its status return (on a kept node the kept
-// values); both into py_work.
-bool standard_soil_values(PyNode& n, int& status);
-
-// Step 16 as the frame does it: nothing at the first node of a layer L > 1;
-// in layer 1 the surface triangle; then LAYER_PU_SUM(L) += dx x pu.
-void standard_layer_sum(const PyNode& n, double pu);
-// The pieces of step 16 for criteria that sum their own way.
-bool layer_sum_skipped(const PyNode& n);               // first node of a layer L > 1
-void layer_sum_surface_triangle(const PyNode& n, double pu);  // layer 1, GROUND_LEVEL <= 0, sum still <= 0: -0.5 pu GROUND_LEVEL
-void layer_sum_add(const PyNode& n, double amount);    // LAYER_PU_SUM(L) += amount
-
 // The generators' layered-profile routine (equivalent depth of layer L for
 // CURRENT_PILE into EQ_DEPTH_TABLE and LAYER_EQ_DEPTH), which the frame
 // calls at step 13; built with the criteria.
 void equiv_depth_layered(int& layer);
+
+// The frame's own steps; run_py_frame below is all a criterion uses.
+namespace py_frame_detail {
+
+// The options the node loop reads. A criterion class that names its options
+// as a constant, static constexpr PyFrameOptions OPTIONS (the ones it gives
+// its base, so the same as opt), has their tests folded into the loop.
+template <class C>
+constexpr const PyFrameOptions& options_of(const C& c) {
+  if constexpr (requires { C::OPTIONS; })
+    return C::OPTIONS;
+  else
+    return c.opt;
+}
+
+constexpr double SMALL_DEPTH = 1.0E-6;  // (exact) a node less deep is above the ground
+
+// Result of one node: go on with the next node, end the pass, or end the
+// generator (a lookup has stored a status code).
+enum class NodeEnd { next, end_pass, end_generator };
+
+// What the frame forms once per pass (or per call) rather than per node.
+struct FramePass {
+  PyNodeCachePass cache;   // the pass part of the nodes' cache key
+  bool dx_formed = false;  // n.dx holds step 5's spacing (it depends on the layer's first node only)
+  bool rf_formed = false;  // n.pm and n.ym hold the multipliers of group rf_group
+  int rf_group = 0;
+  const PileGroup* pg = nullptr;  // pile_table(CURRENT_PILE)
+  // The node arrays over the layer's nodes: X (node_coords column CURRENT_PILE
+  // in analysis, prop in curves), Es, the soil reaction, Es x s, the
+  // deflection, the node movements.
+  StrideView<const double> x;
+  RangeView<double> es, reaction, es_move;
+  RangeView<const double> defl, move_y, move_z;
+  // Step 13 of a lower layer: its soil code and, with the standard rule, its
+  // equivalent-depth entries and top.
+  int soil_code = 0;
+  const double* eq_depth = nullptr;  // EQ_DEPTH_TABLE(g, L)
+  double* layer_eq_depth = nullptr;  // py_work.layer_eq_depth(L)
+  double layer_top = 0.0;
+};
+
+// At the start of a pass that evaluates a node, after on_pass and the cache's
+// pass part: the pass's shared lookups into fp and n (the node range and
+// layer checked here).
+void open_pass(const PyCriterion& c, PyNode& n, FramePass& fp);
+
+// Step 4 where the depth factors are not kept: pf, yf, rf_set.
+void depth_factors_of(PyNode& n);
+
+// The frame's diameter of the node.
+double frame_diameter(const PyCriterion& c, const PyNode& n);
+
+// Step 14.
+void heading_and_depth_record(PyCriterion& c, const PyNode& n);
+
+// Step 18 in curves, the points of one node.
+void curve_points(PyCriterion& c, PyNode& n, const FramePass& fp);
+
+inline void form_diameter(const PyCriterion& c, PyNode& n) {
+  if (!n.hit) n.D = frame_diameter(c, n);
+  py_work.diameter = n.D;
+}
+
+// Step 13, lower layers of a layered profile (k0: KPYOP = 0).
+inline void lower_layers(const PyFrameOptions& opt, PyNode& n, const FramePass& fp, bool k0) {
+  const int L = n.layer;
+  if (L <= 1 || opt.lower == PyLowerLayers::none) return;
+  py_work.soil_code = fp.soil_code;
+  if (opt.lower != PyLowerLayers::standard) return;
+  if (k0 && n.j == n.first && *fp.eq_depth < 1.0E-6) {
+    int layer = L;
+    equiv_depth_layered(layer);
+  }
+  n.xe = *fp.eq_depth;
+  *fp.layer_eq_depth = n.xe;
+  n.x = n.xe + (n.X - fp.layer_top);
+  if (soil_layers.layer_bottom(1) < sp(1.0E-10f)) n.x = n.x - soil_layers.ground_level;
+}
+
+// The node outputs of one point at deflection y with resistance p and
+// modulus es.
+inline void point_outputs(const PyFrameOptions& opt, const PyNode& n, const FramePass& fp, double p, double es) {
+  const int j = n.j;
+  fp.es(j) = es;
+  if (n.cap_level && opt.cap_base_resistance) cap_base_resistance = p;
+  if (n.movement) fp.es_move(j) = n.s * es;
+  double reaction = fp.defl(j) > n.s ? -p * n.pm : p * n.pm;
+  if (n.depth_factors) reaction = reaction * n.pf;
+  fp.reaction(j) = reaction;
+}
+
+// Whether a point writes the node outputs.
+inline bool point_outputs_made(const PyFrameOptions& opt) { return kpyop == 0 || opt.node_outputs_in_curves; }
+
+// p and Es of one point at deflection y (small: SMALL_DEFLECTION at the
+// node's first point).
+template <class C>
+inline void point_at(C& c, const PyNode& n, double small, double y, double& p, double& es) {
+  const PyFrameOptions& o = options_of(c);
+  if (o.small != PySmallRule::none && y < small) {
+    es = c.small_modulus(n);
+    p = o.small == PySmallRule::linear ? y * n.es0 : c.resistance(n, y);
+  } else {
+    p = c.resistance(n, y);
+    es = c.secant_modulus(n, y, p);
+  }
+}
+
+// Step 18 in analysis: the one point at the node's deflection (A0: KPYOP
+// is 0).
+template <bool A0, class C>
+[[gnu::always_inline]] inline void analysis_point(C& c, PyNode& n, const FramePass& fp) {
+  const int j = n.j;
+  const double small = shared_consts.small_deflection;
+  const PyFrameOptions& o = options_of(c);
+  const bool outputs = A0 || point_outputs_made(o);
+  double y = std::fabs(fp.defl(j));
+  if (n.movement) y = std::fabs(fp.defl(j) - n.s);
+  y = c.analysis_deflection(n, y);
+  double p, es;
+  point_at(c, n, small, y, p, es);
+  if (outputs) point_outputs(o, n, fp, p, es);
+}
+
+// Steps 4 to 18 of one node, steps 2 and 3 made. A0: the pass is one of an
+// analysis (CURVE_MODE 0) with KPYOP 0, which no hook changes: the mode
+// tests are then known for the whole pass.
+template <bool A0, class C>
+NodeEnd node_steps(C& c, PyNode& n, FramePass& fp, int& status) {
+  const int j = n.j;
+  const PileGroup& pg = *fp.pg;
+  const PyFrameOptions& o = options_of(c);
+  const bool k0 = A0 || kpyop == 0;
+  const bool analysis = A0 || n.analysis;
+  const bool stored = !A0 && n.stored;
+  const bool printed = !A0 && n.printed;
+
+  // 4. Depth factors.
+  if (!n.hit) depth_factors_of(n);
+  n.depth_factors = depth_rf_switch == 1 && n.rf_set > 0;
+  // 5. Node spacing, from the layer's first node of the group.
+  if (!fp.dx_formed) {
+    n.dx = n.first + 1 <= MAX_REAL_NODES ? node_coords(n.g, n.first + 1) - node_coords(n.g, n.first) : 0.0;
+    fp.dx_formed = true;
+  }
+
+  const auto early = [&]() {
+    if (o.diameter_early) form_diameter(c, n);
+    return c.early_values(n, status);
+  };
+  if (!o.early_after_ground_step && !early()) return NodeEnd::end_generator;
+  // 6. Ground.
+  if (k0) {
+    input_control_state.py_group = n.g;
+    soil_layers.ground_level = pg.ground;
+  } else if (kpyop == 1) {
+    soil_layers.ground_level = pg.ground;
+  }
+  if (o.early_after_ground_step && !early()) return NodeEnd::end_generator;
+  // The multipliers of PY_GROUP (no hook changes them or the word).
+  const int group = input_control_state.py_group;
+  if (!fp.rf_formed || group != fp.rf_group) {
+    n.pm = group_rf.pm(group);
+    n.ym = group_rf.ym(group);
+    fp.rf_formed = true;
+    fp.rf_group = group;
+  }
+
+  // 7. Depth below the ground surface.
+  n.xt = n.X - pg.ground - pg.vert;
+  n.x = n.xt;
+  n.xe = 0.0;
+  if (k0 || o.node_outputs_in_curves || o.zero_modulus_in_curves) fp.es(j) = 0.0;
+  // 8. Export words.
+  if (stored) {
+    export_depth = n.xt;
+    export_soil_code = o.soil_code;
+    export_below_ground = n.xt >= SMALL_DEPTH ? 1 : 0;
+  }
+  // 9. Above the ground.
+  if (n.xt < SMALL_DEPTH) return NodeEnd::next;
+  // 10. Cap range, in curves.
+  if (!analysis && o.cap_pass) {
+    const bool in_cap = pg.vert - cap_thickness <= n.X && n.X <= pg.vert;
+    if (n.pass == 1 && !in_cap) return NodeEnd::end_pass;
+    if (n.pass == 2 && cap_passive_option == 1 && in_cap) return NodeEnd::next;
+  }
+  // 11. Diameter.
+  if (!o.diameter_early) form_diameter(c, n);
+  // 12. Soil values.
+  if (!c.soil_values(n, status)) return NodeEnd::end_generator;
+  // 13. Lower layers.
+  if (o.node_depth_word) py_work.py_node_depth = n.xt;
+  lower_layers(o, n, fp, k0);
+  // 15, 16. The criterion's values and its layer sum.
+  c.criterion_values(n);
+  if (!c.check_values(n, status)) return NodeEnd::end_generator;
+  c.layer_sum(n);
+  // 14. Heading.
+  if (printed || stored) heading_and_depth_record(c, n);
+  // 17. Soil movement.
+  n.s = soil_move_count > 0 ? std::sqrt(fp.move_y(j) * fp.move_y(j) + fp.move_z(j) * fp.move_z(j)) : 0.0;
+  // 18. Points.
+  if (analysis)
+    analysis_point<A0>(c, n, fp);
+  else
+    curve_points(c, n, fp);
+  return NodeEnd::next;
+}
+
+// Puts a node's kept values back: the frame's own into n, the criterion's.
+template <class C>
+inline void take_kept(C& c, const PyKeptValues& k, PyNode& n) {
+  n.D = k.D;
+  n.c = k.c;
+  n.gamma = k.gamma;
+  n.pf = k.pf;
+  n.yf = k.yf;
+  n.rf_set = k.rf_set;
+  c.take_node_values(k.values);
+}
+
+// The nodes lo .. hi of a pass; false when the generator ends.
+template <bool A0, class C>
+bool run_pass(C& c, PyNode& n, FramePass& fp, int lo, int hi, int& status) {
+  const PyFrameOptions& o = options_of(c);
+  for (int j = lo; j <= hi; ++j) {
+    n.j = j;
+    // 2. Layer sum.
+    if (j == n.first && (A0 || !o.sum_reset_in_analysis_only || kpyop == 0)) *n.sum = 0.0;
+    // 3. Node coordinate.
+    n.X = fp.x(j);
+    // The node's depth-only values, when kept under the key of this evaluation.
+    PyNodeCacheTicket ticket;
+    const PyKeptValues* kept = py_node_cache_kept(fp.cache, c, n, j, status);
+    if (kept == nullptr) {
+      ticket = py_node_cache_open(fp.cache, c, n, status);
+      kept = ticket.kept;
+    }
+    n.hit = kept != nullptr;
+    if (n.hit) take_kept(c, *kept, n);
+    const NodeEnd end = node_steps<A0>(c, n, fp, status);
+    if (end == NodeEnd::next && ticket.slot >= 0) py_node_cache_close(ticket, c, n, status);
+    if (end == NodeEnd::end_generator) return false;
+    if (end == NodeEnd::end_pass) break;
+  }
+  return true;
+}
+
+}  // namespace py_frame_detail
+
+// Runs criterion c over layer `layer` of the pile in hand.
+template <class C>
+void run_py_frame(C& c, int& prop, int& layer, int& status) {
+  static_assert(std::is_base_of_v<PyCriterion, C>);
+  using namespace py_frame_detail;
+  PyNode n{};
+  n.prop = prop;
+  n.layer = layer;
+  n.g = run_options_state.current_pile;
+  n.first = layer_node_range.first;
+  n.last = layer_node_range.last;
+  n.analysis = curve_mode == 0;
+  n.stored = !n.analysis && curve_store_mode == 1;
+  n.printed = !n.analysis && !n.stored;
+  n.movement = kpyop == 0 && soil_move_count > 0;
+  c.on_entry(prop, layer);
+  const bool cap_pass = options_of(c).cap_pass && cap_passive_option >= 1;
+  FramePass fp;
+  for (int pass = cap_pass ? 1 : 2; pass <= 2; ++pass) {
+    n.pass = pass;
+    n.cap_level = pass == 1 && cap_passive_option == 1;
+    c.on_pass(pass);
+    // The cap pass evaluates node 1 only, when it is a node of the layer.
+    const int lo = pass == 1 ? 1 : n.first;
+    const int hi = pass == 1 ? (n.first <= 1 && 1 <= n.last ? 1 : 0) : n.last;
+    fp.cache = py_node_cache_pass(c, n, lo, hi);
+    if (lo > hi) continue;
+    open_pass(c, n, fp);
+    const bool a0 = n.analysis && kpyop == 0;
+    if (!(a0 ? run_pass<true>(c, n, fp, lo, hi, status) : run_pass<false>(c, n, fp, lo, hi, status))) return;
+  }
+}
 
 }  // namespace orven

@@ -23,16 +23,16 @@ struct LimestoneValues {
 
 class VuggyLimestone final : public CachedPyCriterion<LimestoneValues> {
  public:
-  VuggyLimestone()
-      : CachedPyCriterion({.soil_code = 6,
-                     .cap_pass = false,
-                     .diameter = PyDiameter::section_always,
-                     .lower = PyLowerLayers::none,
-                     .heading_in_stored = true,
-                     .depth_record_in_stored = true,
-                     .node_outputs_in_curves = false,
-                     .zero_modulus_in_curves = true,
-                     .plot_layout = "(1P,1X,2(G15.8,2X))"}) {}
+  static constexpr PyFrameOptions OPTIONS{.soil_code = 6,
+                                          .cap_pass = false,
+                                          .diameter = PyDiameter::section_always,
+                                          .lower = PyLowerLayers::none,
+                                          .heading_in_stored = true,
+                                          .depth_record_in_stored = true,
+                                          .node_outputs_in_curves = false,
+                                          .zero_modulus_in_curves = true,
+                                          .plot_layout = "(1P,1X,2(G15.8,2X))"};
+  VuggyLimestone() : CachedPyCriterion(OPTIONS) {}
 
   void on_entry(int prop, int) override {
     shared_consts.small_deflection = sp(1.0E-14f);

@@ -45,7 +45,8 @@ struct LiquefiedSandValues {
 
 class LiquefiedSand final : public CachedPyCriterion<LiquefiedSandValues> {
  public:
-  LiquefiedSand() : CachedPyCriterion(LIQUEFIED_SAND_OPTIONS) {}
+  static constexpr PyFrameOptions OPTIONS = LIQUEFIED_SAND_OPTIONS;
+  LiquefiedSand() : CachedPyCriterion(OPTIONS) {}
 
   void on_pass(int) override {
     if (run_options_state.cycles <= 0.0) run_options_state.cycles = 1.0;
@@ -102,11 +103,11 @@ class LiquefiedSand final : public CachedPyCriterion<LiquefiedSandValues> {
   }
 
   void layer_sum(PyNode& n) override {
-    const double dx = node_coords(n.g, 2) - node_coords(n.g, 1);
+    const double dx = n.head_dx;
     const double pu_ = v_.pu;
     if (n.j != n.first) layer_sum_add(n, sp(0.5f) * (pu_ + pu_prev_) * dx);
     if (n.j == n.last)
-      layer_sum_add(n, (soil_layers.layer_bottom(n.layer) - node_coords(n.g, n.last)) * pu_);
+      layer_sum_add(n, (soil_layers.layer_bottom(n.layer) - n.coords(n.last)) * pu_);
     pu_prev_ = pu_;
   }
 

@@ -1,9 +1,13 @@
 #include "soil/py_node_cache.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "engine/tables/tables.h"
 #include "soil/lookups.h"
@@ -40,19 +44,12 @@ struct PyNodePart {
 static_assert(sizeof(PyNodePart) == 4 * sizeof(double) && std::is_trivially_copyable_v<PyNodePart>,
               "the node part is compared as bytes: it must have no padding");
 
-// The frame's own kept values of a node.
-struct PyFrameValues {
-  double D, c, gamma, pf, yf;
-  int rf_set;
-};
-
 // An entry is valid while its pass number is that of the pass in hand (0:
 // never valid, numbers start at 1) and its node part is the node's.
 struct PyNodeEntry {
   unsigned long long pass_id;
   PyNodePart node;
-  PyFrameValues frame;
-  alignas(std::max_align_t) std::byte values[PY_NODE_VALUES_CAPACITY];
+  PyKeptValues kept;
 };
 
 namespace {
@@ -76,6 +73,8 @@ struct PassRecord {
 constexpr int PASSES = 2;
 
 PyNodeEntry g_entries[SLOTS][ENTRIES];
+// The verdicts of the pass in hand, node j at j - 1.
+const PyKeptValues* g_verdicts[MAX_REAL_NODES];
 PassRecord g_passes[SLOTS][MAX_WORK_LAYERS][PASSES];
 unsigned long long g_last_id = 0;
 unsigned long g_epoch = 1;
@@ -110,20 +109,35 @@ PyPassKey pass_key_of(const PyCriterion& c, const PyNode& n) {
   return k;
 }
 
-PyNodePart node_part_of(const PyNodeCachePass& pass, const PyNode& n) {
-  return {n.X, pass.eq_depth ? eq_depth_table(n.g, n.layer) : 0.0, run_options_state.cycles,
+// The node part of a node at coordinate X as the words stand now.
+PyNodePart node_part_of(const PyNodeCachePass& pass, double X) {
+  return {X, pass.eq_depth != nullptr ? *pass.eq_depth : 0.0, run_options_state.cycles,
           shared_consts.small_deflection};
 }
 
-bool same_bits(const PyNodePart& a, const PyNodePart& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-// The equivalent depth of the node's layer is computed at this node (frame
-// step 13): its values then depend on the layer sums above.
-bool eq_depth_formed_here(const PyNodeCachePass& pass, const PyNode& n) {
-  return pass.eq_depth && n.j == n.first && eq_depth_table(n.g, n.layer) < 1.0E-6;
+// Bit for bit, field by field (the part has no padding).
+bool same_bits(const PyNodePart& a, const PyNodePart& b) {
+  return bits(a.X) == bits(b.X) && bits(a.eq_depth) == bits(b.eq_depth) && bits(a.cycles) == bits(b.cycles) &&
+         bits(a.small_deflection) == bits(b.small_deflection);
 }
 
-void check_pass_key(const PyNodeCachePass& pass, const PyCriterion& c, const PyNode& n) {
+// The rule: the entry's values hold for the node part in hand.
+bool entry_holds(const PyNodeCachePass& pass, const PyNodeEntry& e, const PyNodePart& node) {
+  return e.pass_id == pass.id && same_bits(e.node, node);
+}
+
+// The entry of node j in pass `pass`.
+int entry_index(int pass, int j) { return pass == 1 ? CAP_PASS_ENTRY : j - 1; }
+
+// The equivalent depth of the node's layer is computed at node j (frame
+// step 13): its values then depend on the layer sums above.
+bool eq_depth_formed_here(const PyNodeCachePass& pass, const PyNode& n, int j) {
+  return pass.eq_depth != nullptr && j == n.first && *pass.eq_depth < 1.0E-6;
+}
+
+[[gnu::noinline]] void check_pass_key(const PyNodeCachePass& pass, const PyCriterion& c, const PyNode& n) {
   const PyPassKey key = pass_key_of(c, n);
   if (std::memcmp(&g_passes[pass.slot][pass.record][n.pass - 1].key, &key, sizeof key) != 0)
     throw std::logic_error("p-y node cache: the pass part of a node's key changed within its pass");
@@ -131,7 +145,7 @@ void check_pass_key(const PyNodeCachePass& pass, const PyCriterion& c, const PyN
 
 }  // namespace
 
-PyNodeCachePass py_node_cache_pass(const PyCriterion& c, const PyNode& n) {
+PyNodeCachePass py_node_cache_pass(const PyCriterion& c, const PyNode& n, int lo, int hi) {
   if (!g_armed || !c.keeps_node_values() || !n.analysis || kpyop != 0) return {};
   if (n.g < 1 || n.layer < 1 || n.layer > MAX_WORK_LAYERS || (n.pass != 1 && n.pass != 2)) return {};
   const int slot = n.g % SLOTS;
@@ -142,40 +156,79 @@ PyNodeCachePass py_node_cache_pass(const PyCriterion& c, const PyNode& n) {
     r.id = ++g_last_id;
     r.epoch = g_epoch;
   }
-  return {slot, n.layer - 1, r.id, n.layer > 1 && c.opt.lower == PyLowerLayers::standard};
+  const bool eq_depth = n.layer > 1 && c.opt.lower == PyLowerLayers::standard;
+  PyNodeCachePass p;
+  p.entries = g_entries[slot];
+  p.slot = slot;
+  p.record = n.layer - 1;
+  p.id = r.id;
+  p.eq_depth = eq_depth ? &eq_depth_table(n.g, n.layer) : nullptr;
+  p.cycles_bits = bits(run_options_state.cycles);
+  p.small_bits = bits(shared_consts.small_deflection);
+  p.eq_depth_bits = p.eq_depth != nullptr ? bits(*p.eq_depth) : 0;
+  p.checks = g_checks;
+  p.hits = &g_counts.hits;
+  // The rule for every node of the pass, under the words as they stand.
+  lo = std::max(lo, 1);
+  hi = std::min(hi, MAX_REAL_NODES);
+  if (lo <= hi) {
+    const auto x = checked_view(std::as_const(node_coords), n.g, lo, hi);
+    PyNodePart node = node_part_of(p, 0.0);  // the words as they stand, X node by node
+    // The entries of a pass's nodes follow each other (the cap pass has one).
+    const PyNodeEntry* e = &p.entries[entry_index(n.pass, lo)];
+    for (int j = lo; j <= hi; ++j, ++e) {
+      node.X = x(j);
+      const bool holds = !eq_depth_formed_here(p, n, j) && entry_holds(p, *e, node);
+      g_verdicts[j - 1] = holds ? &e->kept : nullptr;
+    }
+    p.kept = RangeView<const PyKeptValues* const>(g_verdicts, lo, hi);
+  }
+  return p;
 }
 
-PyNodeCacheTicket py_node_cache_open(const PyNodeCachePass& pass, PyCriterion& c, PyNode& n, int status) {
-  n.hit = false;
-  if (pass.slot < 0 || status != 0) return {};
-  if (n.j < 1 || n.j > MAX_REAL_NODES || eq_depth_formed_here(pass, n)) return {};
-  if (g_checks) check_pass_key(pass, c, n);
-  const int index = n.pass == 1 ? CAP_PASS_ENTRY : n.j - 1;
-  PyNodeEntry& e = g_entries[pass.slot][index];
-  const PyNodePart node = node_part_of(pass, n);
-  if (e.pass_id == pass.id && same_bits(e.node, node)) {
-    n.D = e.frame.D;
-    n.c = e.frame.c;
-    n.gamma = e.frame.gamma;
-    n.pf = e.frame.pf;
-    n.yf = e.frame.yf;
-    n.rf_set = e.frame.rf_set;
-    c.take_node_values(e.values);
-    n.hit = true;
-    g_counts.hits += 1;
-    return {};
-  }
-  // Invalid until the node has ended and its values are in.
+namespace {
+
+// A node whose values are not kept under its key: its entry is invalid until
+// the node has ended and its values are in.
+[[gnu::noinline]] PyNodeCacheTicket open_unkept(const PyNodeCachePass& pass, int index, const PyNodePart& node) {
+  PyNodeEntry& e = pass.entries[index];
   e.pass_id = 0;
   e.node = node;
-  return {pass.slot, index, pass.id, soil_lookup_warnings()};
+  return {pass.slot, index, pass.id, soil_lookup_warnings(), nullptr};
+}
+
+}  // namespace
+
+PyNodeCacheTicket py_node_cache_open(const PyNodeCachePass& pass, const PyCriterion& c, const PyNode& n, int status) {
+  if (pass.entries == nullptr || status != 0) return {};
+  if (n.j < 1 || n.j > MAX_REAL_NODES || eq_depth_formed_here(pass, n, n.j)) return {};
+  if (g_checks) [[unlikely]] check_pass_key(pass, c, n);
+  const int index = entry_index(n.pass, n.j);
+  const PyNodeEntry& e = pass.entries[index];
+  const PyNodePart node = node_part_of(pass, n.X);
+  if (entry_holds(pass, e, node)) [[likely]] {
+    g_counts.hits += 1;
+    PyNodeCacheTicket kept;
+    kept.kept = &e.kept;
+    return kept;
+  }
+  return open_unkept(pass, index, node);
+}
+
+void py_node_cache_check_kept(const PyNodeCachePass& pass, const PyCriterion& c, const PyNode& n) {
+  check_pass_key(pass, c, n);
 }
 
 void py_node_cache_close(const PyNodeCacheTicket& t, PyCriterion& c, const PyNode& n, int status) {
   if (t.slot < 0 || status != 0 || soil_lookup_warnings() != t.warnings) return;
   PyNodeEntry& e = g_entries[t.slot][t.index];
-  e.frame = {n.D, n.c, n.gamma, n.pf, n.yf, n.rf_set};
-  c.put_node_values(e.values);
+  e.kept.D = n.D;
+  e.kept.c = n.c;
+  e.kept.gamma = n.gamma;
+  e.kept.pf = n.pf;
+  e.kept.yf = n.yf;
+  e.kept.rf_set = n.rf_set;
+  c.put_node_values(e.kept.values);
   e.pass_id = t.id;
   g_counts.stores += 1;
 }

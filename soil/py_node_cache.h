@@ -26,10 +26,18 @@
 //   compared with the one last built for the same slot, layer and pass: equal,
 //   it keeps that one's number; else it gets a new number, never given before.
 //   An entry holds the number of the pass part it was formed under.
-// - the node part (PyNodePart), built at every node: the node coordinate, the
-//   equivalent depth of the layer, and the shared words that criteria write
-//   from node to node (CYCLES, SMALL_DEFLECTION). The node number is the
-//   entry's place.
+// - the node part (PyNodePart), built for every node: the node coordinate,
+//   the equivalent depth of the layer, and the shared words that criteria
+//   write from node to node (CYCLES, SMALL_DEFLECTION). The node number is
+//   the entry's place.
+// The rule is applied to every node of a pass at its start, under the words
+// as they stand then; per node the frame then only compares, bit for bit,
+// the words of the node part that a hook of the pass can change (the
+// equivalent depth, CYCLES, SMALL_DEFLECTION) with the ones the verdict was
+// reached under (py_node_cache_kept): while they hold, so does the verdict
+// (nothing else in the key or in the entries changes within a pass); once
+// one differs, the node is opened afresh under the full rule
+// (py_node_cache_open).
 // Test-only checks (set_py_node_cache_checks_for_tests) build the pass part
 // again at every node and fault when it differs from the one of its pass.
 //
@@ -63,35 +71,86 @@
 // order as without the cache.
 
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/tables/index.h"
+#include "engine/tables/tables.h"
+
 namespace orven {
 
 class PyCriterion;
 struct PyNode;
+struct PyNodeEntry;
 
-// What py_node_cache_pass found for one pass of a generator call (slot -1:
-// no node of the pass may be kept).
+// The most bytes of kept values a criterion may have.
+constexpr std::size_t PY_NODE_VALUES_CAPACITY = 24 * sizeof(double);
+
+// What is kept of a node: the frame's own depth-only values and the
+// criterion's bytes.
+struct PyKeptValues {
+  double D, c, gamma, pf, yf;
+  int rf_set;
+  alignas(std::max_align_t) std::byte values[PY_NODE_VALUES_CAPACITY];
+};
+
+// What py_node_cache_pass found for one pass of a generator call (no
+// entries: no node of the pass may be kept).
 struct PyNodeCachePass {
+  PyNodeEntry* entries = nullptr;  // the slot's entries
   int slot = -1, record = 0;
-  unsigned long long id = 0;  // number of the pass part
-  bool eq_depth = false;      // the node part holds the layer's equivalent depth
+  unsigned long long id = 0;         // number of the pass part
+  const double* eq_depth = nullptr;  // EQ_DEPTH_TABLE(group, layer) when the node part holds it
+  // The verdict at the start of the pass for its nodes lo .. hi (the kept
+  // values, or null), and the words of the node part it was reached under.
+  RangeView<const PyKeptValues* const> kept;
+  std::uint64_t eq_depth_bits = 0, cycles_bits = 0, small_bits = 0;
+  bool checks = false;   // the test-only checks are on
+  long* hits = nullptr;  // the test-only count of kept nodes
 };
 
 // What py_node_cache_open found: the entry to fill after a node that may be
-// kept (slot -1 when the node was kept already or may not be kept).
+// kept (slot -1 when the node was kept already or may not be kept), and on a
+// kept node the values kept.
 struct PyNodeCacheTicket {
   int slot = -1, index = 0;
   unsigned long long id = 0;
-  long warnings = 0;  // soil lookup warnings written before the node
+  long warnings = 0;                 // soil lookup warnings written before the node
+  const PyKeptValues* kept = nullptr;
 };
 
 // At the start of each pass, after on_entry and on_pass: the pass part of
-// the key of the pass's nodes.
-PyNodeCachePass py_node_cache_pass(const PyCriterion& c, const PyNode& n);
+// the key of the pass's nodes lo .. hi, and their verdicts.
+PyNodeCachePass py_node_cache_pass(const PyCriterion& c, const PyNode& n, int lo, int hi);
 
 // Frame step 3 has just set n.X: when the node's kept values are valid for
-// its key, restores them into n and the criterion and sets n.hit; otherwise
-// clears n.hit. status is the word at the start of the node.
-PyNodeCacheTicket py_node_cache_open(const PyNodeCachePass& pass, PyCriterion& c, PyNode& n, int status);
+// its key, returns them in the ticket (the frame puts them back, sets n.hit,
+// before any hook runs). status is the word at the start of the node.
+PyNodeCacheTicket py_node_cache_open(const PyNodeCachePass& pass, const PyCriterion& c, const PyNode& n, int status);
+
+// The test-only checks of a node taken from its verdict.
+void py_node_cache_check_kept(const PyNodeCachePass& pass, const PyCriterion& c, const PyNode& n);
+
+// Before py_node_cache_open: the kept values of node j of the pass when its
+// verdict from the start of the pass still holds (status 0 and none of the
+// words the verdict was reached under changed since), else null (the node is
+// then opened).
+inline const PyKeptValues* py_node_cache_kept(const PyNodeCachePass& pass, const PyCriterion& c,
+                                              const PyNode& n, int j, int status) {
+  if (pass.entries == nullptr || status != 0) return nullptr;
+  if (std::bit_cast<std::uint64_t>(run_options_state.cycles) != pass.cycles_bits ||
+      std::bit_cast<std::uint64_t>(shared_consts.small_deflection) != pass.small_bits)
+    return nullptr;
+  if (pass.eq_depth != nullptr && std::bit_cast<std::uint64_t>(*pass.eq_depth) != pass.eq_depth_bits)
+    return nullptr;
+  const PyKeptValues* kept = pass.kept(j);
+  if (kept != nullptr) {
+    if (pass.checks) [[unlikely]] py_node_cache_check_kept(pass, c, n);
+    *pass.hits += 1;
+  }
+  return kept;
+}
 
 // After a node that ended normally: keeps its values when the ticket says it
 // may and the node wrote no lookup warning and left status at 0.

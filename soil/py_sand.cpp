@@ -78,6 +78,16 @@ double sand_flow_resistance(double gamma, double d, double diameter) {
   return py_work.ka * D * gamma * d * (t8 - 1.0) + py_work.k0 * D * gamma * d * std::tan(py_work.phi) * t4;
 }
 
+SandParabola sand_parabola(double z, double pu, double pm, double yu, double ym, double kz, double diameter) {
+  if (!(z > 0.0)) return {0.0, 0.0, 0.0, sp(2.0f) * diameter};
+  SandParabola s;
+  s.m = (pu - pm) / (yu - ym);
+  s.n = pm / (s.m * ym);
+  s.c = pm / std::pow(ym, 1.0 / s.n);
+  s.yk = std::pow(s.c / kz, s.n / (s.n - 1.0));
+  return s;
+}
+
 void sand_default_points(double ym, double yu, double diameter, double (&y)[17]) {
   const double step = ym / sp(12.0f);
   y[0] = 0.0;
@@ -96,7 +106,7 @@ constexpr double SMALL_DEPTH = 1.0E-6;  // (exact) true depth of a node at the g
 // that node: (LAYER_BOTTOM(L) - X(g, last)) pu.
 void add_layer_remainder(const PyNode& n, double pu) {
   if (n.j != n.last) return;
-  layer_sum_add(n, (soil_layers.layer_bottom(n.layer) - node_coords(n.g, n.last)) * pu);
+  layer_sum_add(n, (soil_layers.layer_bottom(n.layer) - n.coords(n.last)) * pu);
 }
 
 // A resistance that cannot be formed (a zero ultimate resistance makes the
@@ -113,11 +123,11 @@ struct SandValues {
 
 class Sand final : public CachedPyCriterion<SandValues> {
  public:
-  Sand()
-      : CachedPyCriterion({.soil_code = 4,
-                     .diameter_early = true,
-                     .early_after_ground_step = false,
-                     .node_depth_word = true}) {}
+  static constexpr PyFrameOptions OPTIONS{.soil_code = 4,
+                                          .diameter_early = true,
+                                          .early_after_ground_step = false,
+                                          .node_depth_word = true};
+  Sand() : CachedPyCriterion(OPTIONS) {}
 
   void on_entry(int prop, int) override {
     fill_sand_xb_table();
@@ -146,41 +156,40 @@ class Sand final : public CachedPyCriterion<SandValues> {
   bool soil_values(PyNode&, int&) override { return true; }  // no strength, no e50
 
   void criterion_values(PyNode& n) override {
-    SandValues& v = v_;
     D_ = n.D;
-    if (!n.hit) {
-      // The criterion depth: the true depth in layer 1; in a lower layer the
-      // equivalent depth plus the distance below the layer top, not reduced
-      // by the ground level.
-      v.z = n.xt;
-      if (n.layer > 1) {
-        v.z = n.xe + (n.X - soil_layers.layer_top(n.layer));
-        if (n.xt < SMALL_DEPTH) v.z = 0.0;
-      }
-      v.kz = soil_k_at(n.X) * v.z;
-      v.pct = sand_wedge_resistance(gamma_, v.z, D_);
-      v.pcd = sand_flow_resistance(gamma_, n.xt, D_);
-      const double ps = v.pct <= v.pcd ? v.pct : v.pcd;
-      const bool stat = run_options_state.static_switch == 1;
-      const double at = soil_layers.ground_level + v.z;
-      v.a = sand_coeff_at(at, stat ? SAND_A_STATIC : SAND_A_CYCLIC);
-      v.b = sand_coeff_at(at, stat ? SAND_B_STATIC : SAND_B_CYCLIC);
-      v.pu = v.a * ps;
-      v.pm = v.b * ps;
-      v.yu = sp(3.0f) * D_ / sp(80.0f);
-      v.ym = D_ / sp(60.0f);
-      if (v.z > 0.0) {
-        v.m = (v.pu - v.pm) / (v.yu - v.ym);
-        v.n = v.pm / (v.m * v.ym);
-        v.c = v.pm / std::pow(v.ym, 1.0 / v.n);
-        v.yk = std::pow(v.c / v.kz, v.n / (v.n - 1.0));
-      } else {
-        v.m = v.n = v.c = 0.0;
-        v.yk = sp(2.0f) * D_;
-      }
+    if (!n.hit) formed_values(n);
+    n.pu = v_.pu;
+    n.es0 = v_.kz;
+  }
+
+  // The node's depth-only values, into v_.
+  [[gnu::noinline]] void formed_values(const PyNode& n) {
+    SandValues& v = v_;
+    // The criterion depth: the true depth in layer 1; in a lower layer the
+    // equivalent depth plus the distance below the layer top, not reduced
+    // by the ground level.
+    v.z = n.xt;
+    if (n.layer > 1) {
+      v.z = n.xe + (n.X - soil_layers.layer_top(n.layer));
+      if (n.xt < SMALL_DEPTH) v.z = 0.0;
     }
-    n.pu = v.pu;
-    n.es0 = v.kz;
+    v.kz = soil_k_at(n.X) * v.z;
+    v.pct = sand_wedge_resistance(gamma_, v.z, D_);
+    v.pcd = sand_flow_resistance(gamma_, n.xt, D_);
+    const double ps = v.pct <= v.pcd ? v.pct : v.pcd;
+    const bool stat = run_options_state.static_switch == 1;
+    const double at = soil_layers.ground_level + v.z;
+    v.a = sand_coeff_at(at, stat ? SAND_A_STATIC : SAND_A_CYCLIC);
+    v.b = sand_coeff_at(at, stat ? SAND_B_STATIC : SAND_B_CYCLIC);
+    v.pu = v.a * ps;
+    v.pm = v.b * ps;
+    v.yu = sp(3.0f) * D_ / sp(80.0f);
+    v.ym = D_ / sp(60.0f);
+    const SandParabola s = sand_parabola(v.z, v.pu, v.pm, v.yu, v.ym, v.kz, D_);
+    v.m = s.m;
+    v.n = s.n;
+    v.c = s.c;
+    v.yk = s.yk;
   }
 
   void layer_sum(PyNode& n) override {
@@ -230,15 +239,15 @@ struct ApiSandValues {
 
 class ApiSand final : public CachedPyCriterion<ApiSandValues> {
  public:
-  ApiSand()
-      : CachedPyCriterion({.soil_code = 8,
-                     .diameter_early = true,
-                     .early_after_ground_step = true,
-                     .node_depth_word = true,
-                     .depth_record_in_stored = true,
-                     .node_outputs_in_curves = false,
-                     .zero_modulus_in_curves = true,
-                     .plot_layout = "(1P,2(2X,G15.8))"}) {}
+  static constexpr PyFrameOptions OPTIONS{.soil_code = 8,
+                                          .diameter_early = true,
+                                          .early_after_ground_step = true,
+                                          .node_depth_word = true,
+                                          .depth_record_in_stored = true,
+                                          .node_outputs_in_curves = false,
+                                          .zero_modulus_in_curves = true,
+                                          .plot_layout = "(1P,2(2X,G15.8))"};
+  ApiSand() : CachedPyCriterion(OPTIONS) {}
 
   void on_entry(int prop, int) override {
     shared_consts.small_deflection = 1.0E-14;

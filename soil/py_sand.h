@@ -37,6 +37,16 @@ double sand_wedge_resistance(double gamma, double z, double diameter);
 // Flow-around resistance PCD at depth d of the sand criterion.
 double sand_flow_resistance(double gamma, double d, double diameter);
 
+// The parabola of a sand-type curve at criterion depth z, from the ultimate
+// point (yu, pu), the point (ym, pm) and the initial line k z y: the slope m
+// of the straight part between the two points, the exponent n and factor c
+// of the parabola p = c y^(1/n) through (ym, pm), and the deflection yk where
+// it meets the line; at z <= 0 no parabola (m = n = c = 0) and yk = 2 D.
+struct SandParabola {
+  double m, n, c, yk;
+};
+SandParabola sand_parabola(double z, double pu, double pm, double yu, double ym, double kz, double diameter);
+
 // The 17 default deflections of a sand-type curve: 0 to ym in 12 equal
 // steps (each the previous plus ym / 12), then yu, yu + D, yu + 2 D, yu + 3 D.
 void sand_default_points(double ym, double yu, double diameter, double (&y)[17]);

@@ -37,15 +37,15 @@ bool slope_above_phi(double phi) {
 
 class Silt final : public CachedPyCriterion<SiltValues> {
  public:
-  Silt()
-      : CachedPyCriterion({.soil_code = 7,
-                     .diameter_early = true,
-                     .early_after_ground_step = false,
-                     .node_depth_word = true,
-                     .depth_record_in_stored = true,
-                     .node_outputs_in_curves = false,
-                     .zero_modulus_in_curves = true,
-                     .plot_layout = "(1P,2(2X,G15.8))"}) {}
+  static constexpr PyFrameOptions OPTIONS{.soil_code = 7,
+                                          .diameter_early = true,
+                                          .early_after_ground_step = false,
+                                          .node_depth_word = true,
+                                          .depth_record_in_stored = true,
+                                          .node_outputs_in_curves = false,
+                                          .zero_modulus_in_curves = true,
+                                          .plot_layout = "(1P,2(2X,G15.8))"};
+  Silt() : CachedPyCriterion(OPTIONS) {}
 
   double pu_prev = 0.0;  // pu of the node evaluated last, for whatever pile and layer
 
@@ -139,15 +139,11 @@ class Silt final : public CachedPyCriterion<SiltValues> {
     v.yu = sp(3.0f) * D / sp(80.0f);
     v.ym = D / sp(60.0f);
     v.pm = sp(1.5f) * v.pu_phi + sp(1.5f) * v.puc;
-    if (z > 0.0) {
-      v.m = (v.pu - v.pm) / (v.yu - v.ym);
-      v.n = v.pm / (v.m * v.ym);
-      v.cc = v.pm / std::pow(v.ym, 1.0 / v.n);
-      v.yk = std::pow(v.cc / v.kz, v.n / (v.n - 1.0));
-    } else {
-      v.m = v.n = v.cc = 0.0;
-      v.yk = sp(2.0f) * D;
-    }
+    const SandParabola s = sand_parabola(z, v.pu, v.pm, v.yu, v.ym, v.kz, D);
+    v.m = s.m;
+    v.n = s.n;
+    v.cc = s.c;
+    v.yk = s.yk;
   }
 
   // Trapezoids between consecutive nodes, the part of the layer below its
@@ -158,7 +154,7 @@ class Silt final : public CachedPyCriterion<SiltValues> {
     if (!layer_sum_skipped(n)) {
       layer_sum_surface_triangle(n, pu_);
       layer_sum_add(n, sp(0.5f) * (pu_ + pu_prev) * n.dx);
-      if (n.j == n.last) layer_sum_add(n, (soil_layers.layer_bottom(n.layer) - node_coords(n.g, n.last)) * pu_);
+      if (n.j == n.last) layer_sum_add(n, (soil_layers.layer_bottom(n.layer) - n.coords(n.last)) * pu_);
     }
     pu_prev = pu_;
     if (soil_layers.ground_level < sp(-1.0E-5f) && n.layer == 1)

@@ -40,7 +40,8 @@ struct WeakRockValues {
 
 class WeakRock final : public CachedPyCriterion<WeakRockValues> {
  public:
-  WeakRock() : CachedPyCriterion(WEAK_ROCK_OPTIONS) {}
+  static constexpr PyFrameOptions OPTIONS = WEAK_ROCK_OPTIONS;
+  WeakRock() : CachedPyCriterion(OPTIONS) {}
 
   void on_entry(int, int) override {
     if (run_options_state.cycles == 0.0) run_options_state.cycles = 1.0;
@@ -88,8 +89,8 @@ class WeakRock final : public CachedPyCriterion<WeakRockValues> {
       integral_ = 0.0;
       average = n.c;
     } else {
-      integral_ = integral_ + (n.X - node_coords(n.g, n.j - 1)) * (c_prev_ + n.c) / 2.0;
-      average = integral_ / (n.X - node_coords(n.g, n.first));
+      integral_ = integral_ + (n.X - n.coords(n.j - 1)) * (c_prev_ + n.c) / 2.0;
+      average = integral_ / (n.X - n.coords(n.first));
     }
     c_prev_ = n.c;
     if (!n.analysis) {
@@ -125,8 +126,8 @@ class WeakRock final : public CachedPyCriterion<WeakRockValues> {
   }
 
   void layer_sum(PyNode& n) override {
-    const double dx = node_coords(n.g, 2) - node_coords(n.g, 1);
-    const double rest = soil_layers.layer_bottom(n.layer) - node_coords(n.g, n.last);
+    const double dx = n.head_dx;
+    const double rest = soil_layers.layer_bottom(n.layer) - n.coords(n.last);
     const bool later = n.j != n.first, last = n.j == n.last;
     if (later) layer_sum_add(n, dx * pur_);
     if (last) layer_sum_add(n, rest * pur_);

@@ -52,6 +52,8 @@ struct Arr1 {
 template <class T>
 class RangeView {
  public:
+  // A view of nothing: under the sanitizers every access faults.
+  RangeView() = default;
   RangeView(T* base, long lo, long hi) : base_(base), lo_(lo), hi_(hi) {}
   T& operator()(int i) const {
 #if defined(__SANITIZE_ADDRESS__) || ORVEN_HAS_ADDRESS_SANITIZER
@@ -61,23 +63,45 @@ class RangeView {
   }
 
  private:
-  T* base_;
-  long lo_, hi_;
+  T* base_ = nullptr;
+  long lo_ = 1, hi_ = 0;
 };
 
 // A view of t(lo..hi), the range checked here once.
 template <class T, int N>
-RangeView<T> checked_view(Arr1<T, N>& t, int lo, int hi) {
+inline RangeView<T> checked_view(Arr1<T, N>& t, int lo, int hi) {
   check_index(lo, 1, N);
   check_index(hi, 1, N);
   return RangeView<T>(t.a, lo, hi);
 }
 template <class T, int N>
-RangeView<const T> checked_view(const Arr1<T, N>& t, int lo, int hi) {
+inline RangeView<const T> checked_view(const Arr1<T, N>& t, int lo, int hi) {
   check_index(lo, 1, N);
   check_index(hi, 1, N);
   return RangeView<const T>(t.a, lo, hi);
 }
+
+// A 2-D table t(i, j) seen with i held, for j in [lo, hi] (checked once, when
+// the view is taken: checked_view(t, i, lo, hi)); the same checks under the
+// sanitizers as RangeView.
+template <class T>
+class StrideView {
+ public:
+  // A view of nothing: under the sanitizers every access faults.
+  StrideView() = default;
+  StrideView(T* base, long stride, long lo, long hi) : base_(base), stride_(stride), lo_(lo), hi_(hi) {}
+  T& operator()(int j) const {
+#if defined(__SANITIZE_ADDRESS__) || ORVEN_HAS_ADDRESS_SANITIZER
+    check_index(j, lo_, hi_);
+#endif
+    return base_[(j - 1) * stride_];
+  }
+
+ private:
+  T* base_ = nullptr;
+  long stride_ = 0;
+  long lo_ = 1, hi_ = 0;
+};
 
 // T a(LO..HI), for the few tables indexed from 0 or below.
 template <class T, int LO, int HI>
@@ -105,6 +129,31 @@ struct Arr2 {
   const T* column(int j) const { check_index(j, 1, N2); return a[j - 1]; }
   void fill(const T& v) { for (auto& c : a) for (auto& x : c) x = v; }
 };
+
+// A view of column j of t, t(lo..hi, j), j and the range checked here once.
+template <class T, int N1, int N2>
+inline RangeView<const T> checked_column_view(const Arr2<T, N1, N2>& t, int j, int lo, int hi) {
+  check_index(j, 1, N2);
+  check_index(lo, 1, N1);
+  check_index(hi, 1, N1);
+  return RangeView<const T>(t.a[j - 1], lo, hi);
+}
+
+// A view of t(i, lo..hi), i and the range checked here once.
+template <class T, int N1, int N2>
+inline StrideView<T> checked_view(Arr2<T, N1, N2>& t, int i, int lo, int hi) {
+  check_index(i, 1, N1);
+  check_index(lo, 1, N2);
+  check_index(hi, 1, N2);
+  return StrideView<T>(&t.a[0][0] + (i - 1), N1, lo, hi);
+}
+template <class T, int N1, int N2>
+inline StrideView<const T> checked_view(const Arr2<T, N1, N2>& t, int i, int lo, int hi) {
+  check_index(i, 1, N1);
+  check_index(lo, 1, N2);
+  check_index(hi, 1, N2);
+  return StrideView<const T>(&t.a[0][0] + (i - 1), N1, lo, hi);
+}
 
 // T a(1..N1, 1..N2, 1..N3), first index fastest.
 template <class T, int N1, int N2, int N3>

@@ -141,6 +141,55 @@ TEST_F(Frame, SecantModulusSignAndMultipliersInAnalysis) {
   EXPECT_EQ(plot(), "");
 }
 
+// After printed curves the solvers can run an analysis with KPYOP still 1:
+// the frame then leaves PY_GROUP as it stands, applies that group's
+// multipliers, and writes the node arrays only for criteria that write them
+// in curves.
+TEST_F(Frame, AnalysisWithKpyopOneKeepsPyGroupAndItsMultipliers) {
+  kpyop = 1;
+  input_control_state.py_group = 2;
+  group_rf.pm(2) = 0.5;
+  group_rf.ym(2) = 2.0;
+  pile_table(1).ground = -2.0;
+  soil_layers.ground_level = 7.0;
+  deflect(0.05);
+  LineCriterion c;
+  run(c, 1);
+  EXPECT_EQ(input_control_state.py_group, 2);
+  EXPECT_EQ(soil_layers.ground_level, -2.0);
+  // Node 2 at X = 2: p = 5 at y = 0.05 with group 2's PM 0.5 and YM 2.
+  EXPECT_DOUBLE_EQ(node_springs.es(2), 5.0 * 0.5 / 0.05 / 2.0);
+  EXPECT_DOUBLE_EQ(node_soil_reaction(2), -2.5);
+  // No layer sum reset of its own for this criterion in analysis with KPYOP 1.
+  EXPECT_GT(py_work.layer_pu_sum(1), 0.0);
+
+  LineCriterion quiet({.sum_reset_in_analysis_only = true, .node_outputs_in_curves = false});
+  for (int j = 1; j <= 3; ++j) node_springs.es(j) = node_soil_reaction(j) = -3.0;
+  py_work.layer_pu_sum(1) = 1000.0;
+  run(quiet, 1);
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_EQ(node_springs.es(j), -3.0) << j;
+    EXPECT_EQ(node_soil_reaction(j), -3.0) << j;
+  }
+  // The sum goes on from the value it held.
+  EXPECT_GT(py_work.layer_pu_sum(1), 1000.0);
+}
+
+// The node range of a layer is checked once, before its first node: a range
+// beyond the node tables is an engine fault before any node array is
+// written.
+TEST_F(Frame, ALayerRangeBeyondTheNodeTablesFaultsBeforeItsFirstNode) {
+  LineCriterion c;
+  deflect(0.05);
+  layer_node_range = {MAX_REAL_NODES - 1, MAX_REAL_NODES + 1};
+  py_work.layer_pu_sum(3) = 5.0;
+  int prop = 1, layer = 3, status = 0;
+  EXPECT_THROW(run_py_frame(c, prop, layer, status), IndexFault);
+  EXPECT_TRUE(c.seen.empty());
+  EXPECT_EQ(node_springs.es(MAX_REAL_NODES - 1), -1.0);
+  EXPECT_EQ(py_work.layer_pu_sum(3), 5.0);
+}
+
 TEST_F(Frame, ZeroDeflectionTakesTheInitialModulus) {
   LineCriterion c;
   group_rf.pm(1) = 0.5;

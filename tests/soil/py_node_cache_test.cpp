@@ -9,8 +9,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "soil/py_frame.h"
 #include "soil/py_node_cache.h"
 #include "soil/py_sand.h"
 #include "soil/py_silt.h"
@@ -88,7 +90,17 @@ class PyNodeCache : public PyScene {
     for (int L = 1; L <= soil_layers.nlayers; ++L) {
       out.push_back(py_work.layer_pu_sum(L));
       out.push_back(eq_depth_table(g, L));
+      out.push_back(py_work.layer_eq_depth(L));
     }
+    // The shared words the generators leave, as the next routine finds them.
+    const PyWork& w = py_work;
+    for (double v : {w.diameter, w.strength, w.avg_strength, w.unit_weight, w.phi, w.alpha, w.beta, w.k0,
+                     w.ka, w.kp, w.py_node_depth, soil_layers.ground_level, run_options_state.cycles,
+                     shared_consts.small_deflection, shared_consts.pi})
+      out.push_back(v);
+    out.push_back(w.soil_code);
+    out.push_back(input_control_state.py_group);
+    out.push_back(py_property);
     return out;
   }
 
@@ -215,6 +227,94 @@ TEST_F(PyNodeCache, EveryChangeBetweenTwoSolutionsGivesTheFreshValues) {
         }
         if (HasFailure()) return;
       }
+}
+
+// A criterion whose kept value is the word of the node part it is formed
+// under (CYCLES, SMALL_DEFLECTION or the layer's equivalent depth), and which
+// can change that word at the first node it evaluates below the ground, as
+// the stiff clays and the rock criteria write theirs and the first node of a
+// lower layer forms its equivalent depth.
+struct WordValue {
+  double k;
+};
+class WordCriterion final : public CachedPyCriterion<WordValue> {
+ public:
+  explicit WordCriterion(double* word) : CachedPyCriterion(PyFrameOptions{.small = PySmallRule::none}), word_(word) {}
+  double set_to = 0.0;  // non-zero: the value the first node leaves in the word
+  void on_pass(int) override { set_ = false; }
+  bool soil_values(PyNode&, int&) override { return true; }
+  void criterion_values(PyNode& n) override {
+    if (!n.hit) v_.k = *word_;
+    n.pu = 0.0;
+    n.es0 = v_.k;
+    if (set_to != 0.0 && !set_) *word_ = set_to;
+    set_ = true;
+  }
+  void layer_sum(PyNode&) override {}
+  void default_points(const PyNode&, double (&y)[17]) override {
+    for (double& v : y) v = 0.0;
+  }
+  double resistance(const PyNode&, double y) override { return v_.k * y; }
+
+ private:
+  double* word_;
+  bool set_ = false;
+};
+
+// The frame takes a node's kept values from the verdict made for its whole
+// pass at the pass's start while the words of the node part stand as they
+// stood then; a hook that changes one of them within the pass makes the
+// later nodes form their values under the new word.
+TEST_F(PyNodeCache, AWordChangedWithinThePassFormsTheLaterNodesAfresh) {
+  struct Word {
+    const char* what;
+    double* word;
+    double start, changed;
+    int layer;
+    long hits;  // the nodes up to the first below the ground
+  };
+  const Word words[] = {
+      {"CYCLES", &run_options_state.cycles, 1.0, 7.0, 1, 2},
+      {"SMALL_DEFLECTION", &shared_consts.small_deflection, 1.0E-14, 2.0E-5, 1, 2},
+      {"the equivalent depth", &eq_depth_table(GROUP, 2), 3.0, 5.0, 2, 1},
+  };
+  for (const Word& w : words) {
+    const auto run = [&](bool cached) {
+      pile(300, 30, 24.0, 0.0, 6.0);
+      profile(1, 1);
+      soiltest::layout_nodes(GROUP);
+      WordCriterion c(w.word);
+      set_py_node_cache_allowed_for_tests(cached);
+      const PyNodeCacheScope scope;
+      set_py_node_cache_allowed_for_tests(true);
+      set_py_node_cache_checks_for_tests(true);
+      std::vector<double> out;
+      long hits = 0;
+      for (int call = 1; call <= 2; ++call) {
+        *w.word = w.start;
+        c.set_to = call == 2 ? w.changed : 0.0;
+        for (int j = 1; j <= nnodes; ++j) node_springs.defl(j) = 0.5;
+        layer_node_range = {soil_layers.layer_first_node(w.layer), soil_layers.layer_last_node(w.layer)};
+        const long before = py_node_cache_counts_for_tests().hits;
+        int prop = 1, layer = w.layer, status = 0;
+        run_py_frame(c, prop, layer, status);
+        EXPECT_EQ(status, 0) << w.what;
+        hits = py_node_cache_counts_for_tests().hits - before;
+      }
+      for (int j = layer_node_range.first; j <= layer_node_range.last; ++j) out.push_back(node_springs.es(j));
+      return std::pair(out, hits);
+    };
+    const auto [fresh, no_hits] = run(false);
+    const auto [kept, hits] = run(true);
+    EXPECT_EQ(no_hits, 0) << w.what;
+    // The nodes up to the first below the ground keep their values; the
+    // nodes after it see the changed word.
+    EXPECT_EQ(hits, w.hits) << w.what;
+    EXPECT_TRUE(same_bits(kept, fresh)) << w.what << first_difference(kept, fresh);
+    ASSERT_GE(fresh.size(), 4u);
+    EXPECT_EQ(fresh[w.hits - 1], w.start) << w.what;
+    EXPECT_EQ(fresh[w.hits + 1], w.changed) << w.what;
+  }
 }
 
 }  // namespace
