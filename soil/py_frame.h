@@ -127,8 +127,10 @@
 // again when the word names another group). In analysis with KPYOP 0 the
 // frame's mode tests are known for the pass, and a criterion that names its
 // options as a constant (static constexpr PyFrameOptions OPTIONS) has the
-// option tests folded too. Every value is still read at the step that read
-// it, and every shared word still written at its step.
+// option tests folded too. What is read once per pass (the layer's top, soil
+// code and sum, X(g, 2) - X(g, 1), the multipliers) is written by nothing
+// during a pass, so it reads as it did at its own step; every other value is
+// still read at its step, and every shared word still written at its step.
 
 #include <cmath>
 #include <cstddef>

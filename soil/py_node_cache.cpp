@@ -73,7 +73,9 @@ struct PassRecord {
 constexpr int PASSES = 2;
 
 PyNodeEntry g_entries[SLOTS][ENTRIES];
-// The verdicts of the pass in hand, node j at j - 1.
+// The verdicts of the pass in hand, node j at j - 1. One set serves because
+// no generator runs inside another's pass (no hook, lookup or equivalent
+// depth calls one); a nested call would have to keep its own.
 const PyKeptValues* g_verdicts[MAX_REAL_NODES];
 PassRecord g_passes[SLOTS][MAX_WORK_LAYERS][PASSES];
 unsigned long long g_last_id = 0;
