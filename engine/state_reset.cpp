@@ -122,8 +122,8 @@ void reset_control_words() {
 // running layer values of the p-y criteria, the moment-curvature curve
 // chosen last, the kept depth-only values of the pile nodes (p-y values,
 // moment-curvature sets, the lateral solves' first rigidities and moduli;
-// their keys hold on their own, the reset only empties them), TABLE D's repeated connection texts, the final passes' block
-// counts, the plate hand-over's names, the plate element work state (whose
+// their keys hold on their own, the reset only empties them), TABLE D's
+// repeated connection texts, the final passes' block counts, the plate hand-over's names, the plate element work state (whose
 // records carry all nine Gauss points whatever the rule) and the counts of
 // the lateral pile solves, the journal of piles that did not close and the
 // reaction pass kept for the pile-head tangent.

@@ -12,7 +12,10 @@
 // function and says in its header what the key holds; nothing that the
 // values are formed from may be left out of it, so the rule holds whenever
 // the values are asked for, inside an analysis or not. The run reset
-// empties every kept value all the same.
+// empties every kept value all the same. (The p-y criteria's kept values,
+// soil/py_node_cache.h, are under the same rule; their key leaves the input
+// tables out only because that cache is armed while an analysis runs,
+// when nothing writes them.)
 
 #include <cstring>
 #include <type_traits>

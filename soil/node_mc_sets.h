@@ -26,7 +26,8 @@ class NodeMcSets {
  public:
   NodeMcSets(int group, int prop, int nodes);
   // SET NLEIy (y_plane) or SET NLEIz of the section of each node, node j at
-  // [j - 1].
+  // [j - 1]. The numbers live in the kept store: use them before the next
+  // NodeMcSets of a group in the same slot is made.
   const int* of(bool y_plane) const { return y_plane ? y_ : z_; }
 
  private:
