@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "engine/entry.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "run/entry.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "plate/frontal.h"
 #include "plate/plate_model.h"
 #include "plate/run.h"

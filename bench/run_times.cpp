@@ -31,10 +31,10 @@
 
 #include "bench/bare_kernel.h"
 #include "bench/bench_support.h"
-#include "engine/entry.h"
-#include "engine/tables/input_control.h"
-#include "engine/tables/load_cases.h"
-#include "engine/tables/piles.h"
+#include "run/entry.h"
+#include "core/tables/input_control.h"
+#include "core/tables/load_cases.h"
+#include "core/tables/piles.h"
 #include "spatial/lateral_kernel.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // each solution sets what it reads. The current cap displacement itself is
 // the shared cap_disp_2d, which the planar pile routines read.
 
-#include "engine/tables/index.h"
+#include "core/tables/index.h"
 #include "spatial/load_steps.h"
 
 namespace orven {

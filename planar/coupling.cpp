@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "engine/status_codes.h"
-#include "engine/tables/tables.h"
+#include "core/status_codes.h"
+#include "core/tables/tables.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/lateral_pile.h"
 #include "planar/linear_stiffness.h"

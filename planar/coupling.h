@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "engine/tables/index.h"
+#include "core/tables/index.h"
 
 namespace orven {
 

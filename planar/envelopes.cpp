@@ -4,10 +4,10 @@
 
 #include "planar/envelopes.h"
 
-#include "engine/control_file.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "run/control_file.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "planar/extremes_2d.h"
 #include "planar/outcome_2d.h"
 #include "planar/pile_results_2d.h"

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/loads.h"
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "run/loads.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "planar/lateral_pile_work.h"
 #include "soil/lookups.h"
 #include "soil/node_values.h"

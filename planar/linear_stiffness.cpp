@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "engine/tables/pile_state.h"
-#include "engine/tables/piles.h"
-#include "engine/tables/run_state.h"
+#include "core/tables/pile_state.h"
+#include "core/tables/piles.h"
+#include "core/tables/run_state.h"
 #include "spatial/equivalent_stiffness.h"
 
 namespace orven {

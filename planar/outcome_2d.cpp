@@ -6,10 +6,10 @@
 
 #include "planar/outcome_2d.h"
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/report_fields.h"
-#include "engine/tables/tables.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/report_fields.h"
+#include "core/tables/tables.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/cap_solver_work_2d.h"
 #include "planar/coupling.h"

@@ -1,7 +1,7 @@
 // The equivalent-stiffness pass that ends a closed solve of the planar
 // laterally loaded pile in the final pass of a target-search point (kflag 2).
 
-#include "engine/tables/tables.h"
+#include "core/tables/tables.h"
 #include "planar/coupling.h"
 #include "planar/lateral_pile.h"
 #include "planar/lateral_pile_work.h"

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
-#include "engine/tables/piles.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
+#include "core/tables/piles.h"
 #include "plate/loads.h"
 
 namespace orven {

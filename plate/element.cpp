@@ -6,10 +6,10 @@
 #include <cmath>
 #include <span>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "plate/shape.h"
 #include "spatial/coupling.h"
 

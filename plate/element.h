@@ -5,7 +5,7 @@
 // w, the rotations in the x-z and y-z planes, the drilling rotation), with
 // the spring supports and the pile heads of the plate data.
 
-#include "engine/tables/index.h"
+#include "core/tables/index.h"
 #include "plate/plate_model.h"
 
 namespace orven {

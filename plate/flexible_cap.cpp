@@ -9,11 +9,11 @@
 #include <string>
 #include <system_error>
 
-#include "engine/control_file.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
-#include "engine/tables/tables.h"
+#include "run/control_file.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
+#include "core/tables/tables.h"
 #include "plate/model_writer.h"
 #include "plate/plate_model.h"
 #include "plate/run.h"

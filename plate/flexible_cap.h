@@ -1,8 +1,8 @@
 #pragma once
 // Hand-over of a flexible-cap solution to the plate model.
 
-#include "engine/tables/index.h"
-#include "engine/tables/run_files.h"
+#include "core/tables/index.h"
+#include "core/tables/run_files.h"
 
 namespace orven {
 

@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
-#include "engine/tables/index.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
+#include "core/tables/index.h"
 
 namespace orven {
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "engine/records/records.h"
+#include "core/records/records.h"
 #include "plate/plate_model.h"
 
 namespace orven {

@@ -9,11 +9,11 @@
 #include <span>
 #include <string>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
+#include "core/tables/tables.h"
 #include "plate/element.h"
 #include "plate/flexible_cap.h"
 #include "plate/plate_model.h"

@@ -2,7 +2,7 @@
 // The plate model of the cap: its mesh, the plate-model files of cap model
 // 2 and the plate data file that the plate run of cap model 1 reads.
 
-#include "engine/tables/index.h"
+#include "core/tables/index.h"
 
 namespace orven {
 

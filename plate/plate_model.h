@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/tables/index.h"
+#include "core/tables/index.h"
 
 namespace orven {
 

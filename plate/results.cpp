@@ -5,8 +5,8 @@
 #include <cmath>
 #include <span>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
 #include "plate/element.h"
 #include "plate/shape.h"
 

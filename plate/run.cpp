@@ -11,10 +11,10 @@
 #include <span>
 #include <string>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
 #include "plate/data_reader.h"
 #include "plate/element.h"
 #include "plate/frontal.h"

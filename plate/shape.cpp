@@ -2,9 +2,9 @@
 
 #include "plate/shape.h"
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
 
 namespace orven {
 

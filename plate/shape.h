@@ -7,7 +7,7 @@
 // 2 (1, -1), 3 (1, 1), 4 (-1, 1); mid-sides 5 (0, -1), 6 (1, 0), 7 (0, 1),
 // 8 (-1, 0); centre 9 (0, 0).
 
-#include "engine/tables/index.h"
+#include "core/tables/index.h"
 #include "plate/plate_model.h"
 
 namespace orven {

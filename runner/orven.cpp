@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/file_identity.h"
+#include "core/file_identity.h"
 
 namespace fs = std::filesystem;
 

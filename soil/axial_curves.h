@@ -6,7 +6,7 @@
 // the load-settlement march, the axial load profile, the torque-rotation
 // curves, the unit-resistance estimate and the curve export share.
 //
-// The curves live in the working tables of engine/tables/curves.h
+// The curves live in the working tables of core/tables/curves.h
 // (tz_curve_set, qw_curve, axial_shaft, ae_table, curve_unit_labels). A
 // status argument is the caller's status word: a data fault stores its code
 // there (never clears one), and a build stops at once when a lookup it

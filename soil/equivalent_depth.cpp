@@ -18,8 +18,8 @@
 
 #include <cmath>
 
-#include "engine/numbers.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/tables/tables.h"
 #include "soil/lookups.h"
 #include "soil/py_frame.h"
 

@@ -20,8 +20,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "engine/tables/pile_state.h"
-#include "engine/tables/sizes.h"
+#include "core/tables/pile_state.h"
+#include "core/tables/sizes.h"
 
 namespace orven {
 

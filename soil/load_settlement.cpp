@@ -7,14 +7,14 @@
 #include <cmath>
 #include <string>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
-#include "engine/tables/curves.h"
-#include "engine/tables/input_control.h"
-#include "engine/tables/pile_state.h"
-#include "engine/tables/piles.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
+#include "core/tables/curves.h"
+#include "core/tables/input_control.h"
+#include "core/tables/pile_state.h"
+#include "core/tables/piles.h"
 #include "soil/axial_curves.h"
 
 namespace orven {

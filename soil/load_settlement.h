@@ -2,8 +2,8 @@
 // Load-settlement march of a pile property and the axial load profile of a
 // pile head.
 
-#include "engine/tables/index.h"
-#include "engine/tables/sizes.h"
+#include "core/tables/index.h"
+#include "core/tables/sizes.h"
 
 namespace orven {
 

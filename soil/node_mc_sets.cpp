@@ -1,7 +1,7 @@
 #include "soil/node_mc_sets.h"
 
-#include "engine/numbers.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/tables/tables.h"
 #include "soil/kept_node_values.h"
 #include "soil/lookups.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/numbers.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/tables/tables.h"
 
 namespace orven {
 namespace {

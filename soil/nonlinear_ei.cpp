@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/numbers.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/tables/tables.h"
 #include "soil/node_mc_sets.h"
 
 namespace orven {

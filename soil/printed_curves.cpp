@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "soil/py_dispatch.h"
 
 namespace orven {

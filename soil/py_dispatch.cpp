@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/status_codes.h"
-#include "engine/tables/tables.h"
+#include "core/status_codes.h"
+#include "core/tables/tables.h"
 #include "soil/user_py.h"
 
 namespace orven {

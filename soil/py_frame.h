@@ -137,8 +137,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "engine/numbers.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/tables/tables.h"
 #include "soil/lookups.h"
 #include "soil/py_node_cache.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/report_fields.h"
-#include "engine/state_reset.h"
-#include "engine/status_codes.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/report_fields.h"
+#include "core/state_reset.h"
+#include "core/status_codes.h"
+#include "core/tables/tables.h"
 #include "soil/lookups.h"
 #include "soil/py_dispatch.h"
 #include "soil/py_frame.h"

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/tables/tables.h"
+#include "core/tables/tables.h"
 #include "soil/lookups.h"
 #include "soil/py_frame.h"
 

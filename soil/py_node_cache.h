@@ -75,8 +75,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/tables/index.h"
-#include "engine/tables/tables.h"
+#include "core/tables/index.h"
+#include "core/tables/tables.h"
 
 namespace orven {
 

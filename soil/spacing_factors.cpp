@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/numbers.h"
-#include "engine/tables/index.h"
-#include "engine/tables/input_control.h"
-#include "engine/tables/piles.h"
+#include "core/numbers.h"
+#include "core/tables/index.h"
+#include "core/tables/input_control.h"
+#include "core/tables/piles.h"
 
 namespace orven {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "soil/unit_resistance.h"
 
-#include "engine/numbers.h"
-#include "engine/tables/input_control.h"
+#include "core/numbers.h"
+#include "core/tables/input_control.h"
 #include "soil/axial_curves.h"
 #include "soil/lookups.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/control_file.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/report_fields.h"
-#include "engine/tables/index.h"
-#include "engine/tables/labels.h"
-#include "engine/tables/run_files.h"
+#include "run/control_file.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/report_fields.h"
+#include "core/tables/index.h"
+#include "core/tables/labels.h"
+#include "core/tables/run_files.h"
 
 namespace orven {
 namespace {

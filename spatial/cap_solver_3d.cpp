@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "engine/control_file.h"
-#include "engine/numbers.h"
-#include "engine/progress_stop.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
-#include "engine/tables/tables.h"
+#include "run/control_file.h"
+#include "core/numbers.h"
+#include "core/progress_stop.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
+#include "core/tables/tables.h"
 #include "plate/flexible_cap.h"
 #include "soil/spacing_factors.h"
 #include "spatial/cap_solver_work.h"

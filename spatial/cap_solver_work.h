@@ -4,7 +4,7 @@
 // tangent pass read it. Static, not cleared between solutions: each solution
 // sets what it reads.
 
-#include "engine/tables/index.h"
+#include "core/tables/index.h"
 #include "spatial/coupling.h"
 #include "spatial/load_steps.h"
 

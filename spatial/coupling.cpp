@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "soil/lookups.h"
 #include "soil/py_dispatch.h"
 #include "spatial/cap_solver_work.h"

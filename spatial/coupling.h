@@ -8,7 +8,7 @@
 // Z, then rotations or moments about X, Y, Z. A 6 x 6 matrix is column-major,
 // K(i, j) at [(j - 1) * 6 + i - 1] (the layout of Arr2<double, 6, 6>).
 
-#include "engine/tables/index.h"
+#include "core/tables/index.h"
 
 namespace orven {
 

@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-#include "engine/loads.h"
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/state_reset.h"
-#include "engine/tables/tables.h"
+#include "run/loads.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/state_reset.h"
+#include "core/tables/tables.h"
 #include "soil/node_values.h"
 #include "soil/py_dispatch.h"
 #include "soil/user_py.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <span>
 
-#include "engine/control_file.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/report_fields.h"
-#include "engine/tables/tables.h"
+#include "run/control_file.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/report_fields.h"
+#include "core/tables/tables.h"
 #include "spatial/extremes.h"
 #include "spatial/outcome_3d.h"
 #include "spatial/pile_results.h"

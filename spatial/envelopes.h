@@ -1,6 +1,6 @@
 #pragma once
 // Result envelopes: the updates of the minimum and maximum stores
-// (envelope_min, envelope_max in engine/tables/results.h), the running
+// (envelope_min, envelope_max in core/tables/results.h), the running
 // extremes that the summary tables use, and the spatial envelope report.
 // The planar envelopes use the same stores, the same cap and profile
 // updates and the pieces of the report marked shared below.
@@ -10,7 +10,7 @@
 // tables) and widens it otherwise; comparisons are strict, so of equal
 // values the earlier solution keeps the extreme.
 
-#include "engine/tables/results.h"
+#include "core/tables/results.h"
 #include "spatial/profile.h"
 
 namespace orven {

@@ -9,15 +9,15 @@
 #include <cmath>
 #include <string>
 
-#include "engine/control_file.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/report_fields.h"
-#include "engine/tables/input_control.h"
-#include "engine/tables/pile_state.h"
-#include "engine/tables/piles.h"
-#include "engine/tables/run_files.h"
-#include "engine/tables/run_state.h"
+#include "run/control_file.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/report_fields.h"
+#include "core/tables/input_control.h"
+#include "core/tables/pile_state.h"
+#include "core/tables/piles.h"
+#include "core/tables/run_files.h"
+#include "core/tables/run_state.h"
 
 namespace orven {
 namespace {

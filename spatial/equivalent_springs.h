@@ -3,9 +3,9 @@
 // blocks of the equivalent-stiffness file, their reader, and the hand-over to
 // the linear pile models.
 
-#include "engine/numbers.h"
-#include "engine/tables/index.h"
-#include "engine/tables/sizes.h"
+#include "core/numbers.h"
+#include "core/tables/index.h"
+#include "core/tables/sizes.h"
 
 namespace orven {
 

@@ -4,8 +4,8 @@
 // the origin and summed. Matrices are column-major with the leading
 // dimension equal to their order.
 
-#include "engine/tables/index.h"
-#include "engine/tables/sizes.h"
+#include "core/tables/index.h"
+#include "core/tables/sizes.h"
 
 namespace orven {
 

@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 
-#include "engine/control_file.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/report_fields.h"
-#include "engine/tables/tables.h"
+#include "run/control_file.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/report_fields.h"
+#include "core/tables/tables.h"
 #include "spatial/envelopes.h"
 #include "spatial/profile.h"
 

@@ -2,8 +2,8 @@
 
 #include "spatial/lateral_kernel.h"
 
-#include "engine/state_reset.h"
-#include "engine/tables/tables.h"
+#include "core/state_reset.h"
+#include "core/tables/tables.h"
 #include "spatial/pile_head.h"
 
 namespace orven {

@@ -16,8 +16,8 @@
 // by a forward recursion u(k) = A(k) + B(k) u(k+1) + C(k) u(k+2) and a back
 // substitution.
 
-#include "engine/tables/index.h"
-#include "engine/tables/sizes.h"
+#include "core/tables/index.h"
+#include "core/tables/sizes.h"
 
 namespace orven {
 

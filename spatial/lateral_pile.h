@@ -1,7 +1,7 @@
 #pragma once
 // Spatial laterally loaded pile solver.
 
-#include "engine/tables/sizes.h"
+#include "core/tables/sizes.h"
 
 namespace orven {
 

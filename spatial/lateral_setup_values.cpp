@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/tables/tables.h"
+#include "core/tables/tables.h"
 #include "soil/kept_node_values.h"
 #include "soil/lookups.h"
 #include "spatial/lateral_pile.h"

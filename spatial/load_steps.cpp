@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
 
 namespace orven {
 

@@ -8,12 +8,12 @@
 #include <span>
 #include <string>
 
-#include "engine/control_file.h"
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/report_fields.h"
-#include "engine/tables/tables.h"
+#include "run/control_file.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/report_fields.h"
+#include "core/tables/tables.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/cap_solver_work.h"
 #include "spatial/coupling.h"

@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
-#include "engine/tables/tables.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
+#include "core/tables/tables.h"
 #include "soil/axial_curves.h"
 #include "soil/load_settlement.h"
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <span>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/report_fields.h"
-#include "engine/tables/tables.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/report_fields.h"
+#include "core/tables/tables.h"
 #include "spatial/coupling.h"
 #include "spatial/envelopes.h"
 #include "spatial/equivalent_springs.h"

@@ -12,8 +12,8 @@
 // soil reactions, 18 axial force, 19 total stress, 20-21 flexural
 // rigidities, 22-23 distributed loads, 24-25 demand/capacity ratios.
 
-#include "engine/tables/index.h"
-#include "engine/tables/sizes.h"
+#include "core/tables/index.h"
+#include "core/tables/sizes.h"
 
 namespace orven {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/numbers.h"
-#include "engine/control_file.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/report_fields.h"
-#include "engine/tables/run_files.h"
-#include "engine/tables/run_state.h"
+#include "core/numbers.h"
+#include "run/control_file.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/report_fields.h"
+#include "core/tables/run_files.h"
+#include "core/tables/run_state.h"
 #include "spatial/coupling.h"
 
 namespace orven {

@@ -4,8 +4,8 @@
 // scratch files that carry the per-level results from the cap solvers to the
 // printing routines.
 
-#include "engine/tables/index.h"
-#include "engine/tables/sizes.h"
+#include "core/tables/index.h"
+#include "core/tables/sizes.h"
 
 namespace orven {
 

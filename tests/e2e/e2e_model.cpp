@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/driver.h"
+#include "run/driver.h"
 #include "spatial/lateral_pile_seam.h"
 #include "tests/support/run_fixture.h"
 

@@ -20,7 +20,7 @@
 
 #include <string>
 
-#include "engine/tables/tables.h"
+#include "core/tables/tables.h"
 #include "planar/cap_solver_work_2d.h"
 #include "soil/user_py.h"
 #include "spatial/cap_solver_work.h"

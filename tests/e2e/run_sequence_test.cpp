@@ -36,8 +36,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/entry.h"
-#include "engine/tables/tables.h"
+#include "run/entry.h"
+#include "core/tables/tables.h"
 #include "planar/cap_solver_work_2d.h"
 #include "planar/coupling.h"
 #include "planar/lateral_pile_work.h"
@@ -152,7 +152,7 @@ void fill_with_garbage(T& table) {
 }
 
 // The tables that every run, solution or pile sets before it reads them
-// (engine/state_reset.cpp), as far as the tests can reach them.
+// (run/state_reset.cpp), as far as the tests can reach them.
 void fill_unreset_tables() {
   fill_with_garbage(envelope_min);
   fill_with_garbage(envelope_max);

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/numbers.h"
+#include "core/numbers.h"
 #include "tests/support/results_parsers.h"
 #include "tests/support/run_fixture.h"
 

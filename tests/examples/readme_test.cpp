@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/status_codes.h"
+#include "core/status_codes.h"
 #include "tests/support/temp_dir.h"
 
 namespace orven {

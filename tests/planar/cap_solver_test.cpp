@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/numbers.h"
-#include "engine/status_codes.h"
+#include "core/numbers.h"
+#include "core/status_codes.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/cap_solver_work_2d.h"
 #include "planar/coupling.h"

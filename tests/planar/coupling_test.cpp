@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/status_codes.h"
+#include "core/status_codes.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/coupling.h"
 #include "planar/lateral_pile.h"

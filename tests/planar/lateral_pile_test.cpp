@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/numbers.h"
+#include "core/numbers.h"
 #include "planar/coupling.h"
 #include "planar/lateral_pile.h"
 #include "planar/lateral_pile_work.h"

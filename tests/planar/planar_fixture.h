@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/tables/tables.h"
+#include "core/tables/tables.h"
 #include "soil/py_dispatch.h"
 #include "tests/spatial/spatial_fixture.h"
 

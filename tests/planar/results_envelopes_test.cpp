@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/labels.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/labels.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "planar/envelopes.h"
 #include "planar/extremes_2d.h"
 #include "spatial/profile.h"

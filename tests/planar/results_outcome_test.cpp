@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/cap_solver_work_2d.h"
 #include "spatial/lateral_pile_seam.h"

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "planar/coupling.h"
 #include "planar/lateral_pile.h"
 #include "planar/lateral_pile_work.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/labels.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/labels.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "planar/cap_solver_2d.h"
 #include "tests/planar/planar_fixture.h"
 #include "tests/spatial/results_support.h"

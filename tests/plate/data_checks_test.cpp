@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/records.h"
-#include "engine/status_codes.h"
-#include "engine/tables/piles.h"
+#include "core/records/records.h"
+#include "core/status_codes.h"
+#include "core/tables/piles.h"
 #include "plate/run.h"
 #include "plate_fixture.h"
 #include "tests/support/gfortran_oracle.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
 #include "plate/element.h"
 #include "plate/plate_model.h"
 #include "plate/run.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
 #include "plate/data_reader.h"
 #include "plate/element.h"
 #include "plate/frontal.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/control_file.h"
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
-#include "engine/tables/tables.h"
+#include "run/control_file.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
+#include "core/tables/tables.h"
 #include "plate/flexible_cap.h"
 #include "plate/model_writer.h"
 #include "plate_fixture.h"

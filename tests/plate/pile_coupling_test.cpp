@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "../spatial/spatial_fixture.h"
-#include "engine/control_file.h"
-#include "engine/status_codes.h"
-#include "engine/tables/tables.h"
+#include "run/control_file.h"
+#include "core/status_codes.h"
+#include "core/tables/tables.h"
 #include "plate/element.h"
 #include "plate/flexible_cap.h"
 #include "plate/plate_model.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cap_run_input.h"
-#include "engine/tables/tables.h"
+#include "core/tables/tables.h"
 #include "plate/plate_model.h"
 #include "spatial/coupling.h"
 #include "tests/support/results_parsers.h"

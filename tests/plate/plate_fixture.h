@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
 #include "plate/plate_model.h"
 #include "tests/support/temp_dir.h"
 

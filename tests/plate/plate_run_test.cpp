@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
 #include "plate/run.h"
 #include "plate/shape.h"
 #include "plate_fixture.h"

@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
 #include "plate/element.h"
 #include "plate/results.h"
 #include "plate_fixture.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
 #include "plate/data_reader.h"
 #include "plate/element.h"
 #include "plate/frontal.h"

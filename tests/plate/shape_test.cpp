@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/status_codes.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
 #include "plate/plate_model.h"
 #include "plate/shape.h"
 #include "plate_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/status_codes.h"
+#include "core/status_codes.h"
 #include "soil/axial_curves.h"
 #include "soil/load_settlement.h"
 #include "tests/soil/axial_fixture.h"

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/curves.h"
-#include "engine/tables/input_control.h"
-#include "engine/tables/piles.h"
-#include "engine/tables/run_state.h"
-#include "engine/tables/soil.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/curves.h"
+#include "core/tables/input_control.h"
+#include "core/tables/piles.h"
+#include "core/tables/run_state.h"
+#include "core/tables/soil.h"
 #include "tests/support/temp_dir.h"
 
 namespace orven::axial_test {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/tables/pile_state.h"
+#include "core/tables/pile_state.h"
 #include "soil/axial_curves.h"
 #include "soil/load_settlement.h"
 #include "tests/soil/axial_fixture.h"

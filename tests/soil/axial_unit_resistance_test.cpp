@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/status_codes.h"
+#include "core/status_codes.h"
 #include "soil/unit_resistance.h"
 #include "tests/soil/axial_fixture.h"
 

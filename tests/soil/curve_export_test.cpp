@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/numbers.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/tables/tables.h"
 #include "soil/curve_export.h"
 #include "tests/soil/curve_file_reader.h"
 #include "tests/soil/curve_scene.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/records.h"
-#include "engine/tables/tables.h"
+#include "core/records/records.h"
+#include "core/tables/tables.h"
 #include "soil/printed_curves.h"
 #include "tests/soil/curve_scene.h"
 #include "tests/support/gfortran_oracle.h"

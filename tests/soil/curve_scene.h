@@ -20,11 +20,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/labels.h"
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/labels.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "soil/py_clay.h"
 #include "soil/py_liquefied_sand.h"
 #include "soil/py_silt.h"

@@ -16,9 +16,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/labels.h"
-#include "engine/state_reset.h"
-#include "engine/numbers.h"
+#include "core/labels.h"
+#include "core/state_reset.h"
+#include "core/numbers.h"
 #include "soil/lookups.h"
 #include "soil/py_dispatch.h"
 #include "soil/py_frame.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "engine/numbers.h"
-#include "engine/status_codes.h"
+#include "core/numbers.h"
+#include "core/status_codes.h"
 #include "tests/soil/soil_fixture.h"
 
 namespace orven {

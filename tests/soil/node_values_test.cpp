@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/numbers.h"
+#include "core/numbers.h"
 #include "tests/soil/soil_fixture.h"
 
 namespace orven {

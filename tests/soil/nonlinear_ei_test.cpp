@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "engine/numbers.h"
+#include "core/numbers.h"
 #include "soil/lookups.h"
 #include "tests/soil/soil_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/labels.h"
+#include "core/labels.h"
 #include "tests/soil/py_clay_scene.h"
 
 namespace orven::pytest {

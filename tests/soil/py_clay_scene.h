@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/labels.h"
-#include "engine/tables/tables.h"
+#include "core/labels.h"
+#include "core/tables/tables.h"
 #include "soil/py_clay.h"
 #include "soil/py_dispatch.h"
 #include "soil/py_liquefied_sand.h"

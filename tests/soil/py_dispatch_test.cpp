@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/status_codes.h"
+#include "core/status_codes.h"
 #include "soil/user_py.h"
 #include "tests/soil/soil_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/numbers.h"
-#include "engine/status_codes.h"
+#include "core/numbers.h"
+#include "core/status_codes.h"
 #include "soil/py_dispatch.h"
 #include "tests/soil/soil_fixture.h"
 #include "tests/support/gfortran_oracle.h"

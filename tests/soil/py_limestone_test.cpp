@@ -9,9 +9,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/labels.h"
-#include "engine/numbers.h"
-#include "engine/status_codes.h"
+#include "core/labels.h"
+#include "core/numbers.h"
+#include "core/status_codes.h"
 #include "soil/py_dispatch.h"
 #include "tests/soil/py_sand_scene.h"
 

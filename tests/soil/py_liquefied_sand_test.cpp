@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/status_codes.h"
+#include "core/status_codes.h"
 #include "tests/soil/py_clay_scene.h"
 
 namespace orven::pytest {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tables/tables.h"
+#include "core/tables/tables.h"
 #include "soil/py_dispatch.h"
 #include "tests/soil/soil_fixture.h"
 #include "tests/support/golden.h"

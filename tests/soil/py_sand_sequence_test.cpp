@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "engine/labels.h"
-#include "engine/numbers.h"
+#include "core/labels.h"
+#include "core/numbers.h"
 #include "soil/py_dispatch.h"
 #include "tests/soil/py_sand_scene.h"
 

@@ -32,9 +32,9 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "tests/support/temp_dir.h"
 
 namespace orven::soiltest {

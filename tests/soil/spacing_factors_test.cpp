@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/tables/index.h"
-#include "engine/tables/input_control.h"
-#include "engine/tables/piles.h"
+#include "core/tables/index.h"
+#include "core/tables/input_control.h"
+#include "core/tables/piles.h"
 #include "soil/spacing_factors.h"
 #include "tests/soil/spacing_oracle.h"
 

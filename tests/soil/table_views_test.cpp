@@ -1,12 +1,12 @@
 // The views the soil routines take of the shared tables for a loop over a
-// layer's nodes or a soil curve's points (engine/tables/index.h): a node
+// layer's nodes or a soil curve's points (core/tables/index.h): a node
 // column of node_coords, the node arrays, a column of the soil curves.
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
-#include "engine/tables/index.h"
+#include "core/tables/index.h"
 
 namespace orven {
 namespace {

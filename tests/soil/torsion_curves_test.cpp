@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/status_codes.h"
+#include "core/status_codes.h"
 #include "soil/axial_curves.h"
 #include "soil/torsion_curves.h"
 #include "tests/soil/axial_fixture.h"

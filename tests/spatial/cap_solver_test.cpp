@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/numbers.h"
-#include "engine/status_codes.h"
+#include "core/numbers.h"
+#include "core/status_codes.h"
 #include "soil/spacing_factors.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/cap_solver_work.h"

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/numbers.h"
-#include "engine/status_codes.h"
+#include "core/numbers.h"
+#include "core/status_codes.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/cap_solver_work.h"
 #include "spatial/coupling.h"

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/cap_solver_work.h"
 #include "spatial/coupling.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/tables/tables.h"
+#include "core/tables/tables.h"
 #include "soil/py_dispatch.h"
 #include "spatial_fixture.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/input_control.h"
-#include "engine/tables/pile_state.h"
-#include "engine/tables/piles.h"
-#include "engine/tables/run_state.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/input_control.h"
+#include "core/tables/pile_state.h"
+#include "core/tables/piles.h"
+#include "core/tables/run_state.h"
 #include "spatial/equivalent_stiffness.h"
 #include "tests/spatial/eqv_test_support.h"
 #include "tests/spatial/stiffness_test_support.h"

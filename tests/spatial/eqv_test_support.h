@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/tables/input_control.h"
-#include "engine/tables/pile_state.h"
-#include "engine/tables/piles.h"
-#include "engine/tables/run_state.h"
+#include "core/tables/input_control.h"
+#include "core/tables/pile_state.h"
+#include "core/tables/piles.h"
+#include "core/tables/run_state.h"
 
 namespace orven::test {
 

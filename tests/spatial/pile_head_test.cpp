@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/status_codes.h"
+#include "core/status_codes.h"
 #include "planar/coupling.h"
 #include "spatial/pile_head.h"
 #include "spatial_fixture.h"

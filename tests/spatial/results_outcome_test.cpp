@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "results_support.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/cap_solver_work.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/labels.h"
-#include "engine/numbers.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/labels.h"
+#include "core/numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "results_support.h"
 #include "spatial/profile.h"
 #include "tests/support/gfortran_oracle.h"

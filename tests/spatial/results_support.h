@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/labels.h"
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/tables.h"
+#include "core/labels.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/tables.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial_fixture.h"
 

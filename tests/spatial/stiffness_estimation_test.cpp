@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/run_state.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/run_state.h"
 #include "spatial/stiffness_estimation.h"
 #include "tests/spatial/stiffness_test_support.h"
 #include "tests/support/gfortran_oracle.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
 #include "spatial/cap_response.h"
 #include "spatial/stiffness_estimation.h"
 #include "tests/spatial/stiffness_test_support.h"

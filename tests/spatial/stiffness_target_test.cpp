@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/tables/run_state.h"
+#include "core/tables/run_state.h"
 #include "spatial/stiffness_estimation.h"
 #include "tests/spatial/stiffness_test_support.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/records/records.h"
-#include "engine/records/unit_numbers.h"
-#include "engine/tables/labels.h"
-#include "engine/tables/run_files.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/tables/labels.h"
+#include "core/tables/run_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace orven::test {

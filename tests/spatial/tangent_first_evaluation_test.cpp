@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tables/tables.h"
+#include "core/tables/tables.h"
 #include "soil/py_dispatch.h"
 #include "spatial/coupling.h"
 #include "tests/support/run_fixture.h"

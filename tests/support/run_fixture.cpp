@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/entry.h"
+#include "run/entry.h"
 
 namespace orven::test {
 

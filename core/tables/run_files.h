@@ -1,0 +1,28 @@
+#pragma once
+// Names of the run's files that routines open themselves, from the control
+// file "Names.dat".
+
+#include "core/tables/index.h"
+
+namespace orven {
+
+constexpr int FILE_NAME_LENGTH = 256;
+
+// Slots of run_file_names.
+constexpr int SLOT_WARNINGS_SCRATCH = 1;       // control-file line 20
+constexpr int SLOT_CURVE_EXPORT_FILE = 2;      // line 23
+constexpr int SLOT_POINT_RESULTS_SCRATCH = 3;  // line 14
+constexpr int SLOT_CURVE_RESULTS_SCRATCH = 4;  // line 15
+constexpr int SLOT_PROFILE_SCRATCH = 5;        // line 16
+constexpr int SLOT_PROGRESS_FILE = 6;          // line 12
+constexpr int SLOT_STOP_REQUEST_FILE = 7;      // line 17
+constexpr int SLOT_EQV_STIFFNESS_FILE = 8;     // line 18
+constexpr int SLOT_STIFFNESS_MATRIX_FILE = 9;  // line 19
+constexpr int SLOT_INPUT_DATA_FILE = 10;       // line 5
+
+inline Arr1<Text<FILE_NAME_LENGTH>, 10> run_file_names;
+
+// Control-file line 1, shown in the banners.
+inline Text<12> version_label;
+
+}  // namespace orven

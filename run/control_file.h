@@ -1,0 +1,95 @@
+#pragma once
+// The control file "Names.dat" and the files that the entry routine opens by
+// the names it gives.
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records/records.h"
+#include "core/tables/index.h"
+#include "core/tables/run_files.h"
+
+namespace orven {
+
+// Opened by this relative name, in the working directory of the caller.
+constexpr std::string_view CONTROL_FILE_NAME = "Names.dat";
+constexpr int FIRST_NAME_LINE = 5;
+constexpr int LAST_NAME_LINE = 25;
+
+// The file names of control-file lines 5 to 25, as read (blank-padded).
+// The routines that open their own units use run_file_names instead.
+extern ArrRange<Text<FILE_NAME_LENGTH>, FIRST_NAME_LINE, LAST_NAME_LINE> control_file_lines;
+
+// Reads "Names.dat" on CONTROL_FILE: the version label of line 1, lines 2
+// to 4 passed over, the names of lines 5 to 25 into control_file_lines and
+// into their slots of run_file_names; closes it. Returns false when the file
+// is missing (it is not created) or ends or fails before line 25.
+bool read_control_file();
+
+// A name that the run refuses before it opens anything for writing: the
+// line (and the line it clashes with, 0 for none) and the message records.
+// Refused are a name longer than its 256-character field, a name with a
+// control character, two lines that name one file (or a file that a
+// flexible cap writes, or the control file), and a file that the run reads
+// (the input data file, the scratch files read back) that is a pipe, a
+// folder or a socket, or a device where every run reads it (lines 5, 16
+// and 25; elsewhere a device is refused where a run reopens it to read).
+// Blank lines name nothing and are not compared.
+struct NameRefusal {
+  int line;
+  int other_line;
+  std::vector<std::string> text;
+};
+std::vector<NameRefusal> refused_run_file_names();
+
+// The lines whose files may receive the refusal message, in this order
+// (the run log, then the progress file): the first that no refusal
+// involves. A refused name that, cut as an open would cut it, names the
+// file of one of them is refused with that line too, so that the message
+// never goes to that file.
+constexpr int REFUSAL_MESSAGE_LINES[2] = {9, 12};
+
+// A file of the run opened by the entry routine: its unit, the control-file
+// line that names it and whether the run reads or writes it.
+struct RunFile {
+  int unit;
+  int line;
+  rec::Access access;
+};
+
+// Opened before the first progress message, in this order.
+extern const RunFile START_FILES[8];
+// Opened after the first progress message, in this order.
+extern const RunFile TRACE_FILES[4];
+
+// Opens the unit on the name of its control-file line. False when the file
+// cannot be opened (the unit is then not open; an open for reading takes a
+// regular file only).
+bool open_run_file(const RunFile& f);
+
+// The scratch files that routines of the run open themselves, by their slot
+// of run_file_names. A file that cannot be opened ends the run with status
+// 61 and the file named in the report and the run log:
+// - open_run_scratch, for a routine with a status word: writes the warning,
+//   sets the status and returns false;
+// - open_run_scratch_or_end_run, for a routine without one: throws
+//   RunFileFault, which the entry routine turns into the same end. Opened
+//   for reading, a file whose writes failed earlier in the run ends it too
+//   (status 67), rather than be read back short.
+bool open_run_scratch(int unit, int slot, rec::Access access, int& status);
+void open_run_scratch_or_end_run(int unit, int slot, rec::Access access);
+
+struct RunFileFault : std::runtime_error {
+  RunFileFault(int status, const std::string& name);
+  int status;        // 61 (cannot be opened) or 67 (its writes failed)
+  std::string name;  // the file
+};
+
+// The warning block that names a file of the run that cannot be opened, in
+// the report and the run log (where they are open), the run log flushed.
+void warn_unopenable(std::string_view name);
+
+}  // namespace orven

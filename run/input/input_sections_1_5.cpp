@@ -1,0 +1,264 @@
+// Input data file: the titles and sections 1 to 5 (control items, pile cap,
+// load cases, load combinations, distributed-load sets).
+
+#include <array>
+#include <cmath>
+#include <span>
+
+#include "run/input/input_records.h"
+#include "run/input/input_sections.h"
+#include "core/labels.h"
+#include "core/status_codes.h"
+#include "core/tables/input_control.h"
+#include "core/tables/load_cases.h"
+#include "core/tables/pile_input.h"
+#include "core/tables/run_files.h"
+#include "core/tables/run_state.h"
+
+namespace orven::input {
+namespace {
+
+// A run of n consecutive integers of a table column, read as one list.
+std::span<int> ints(int& first, int n) { return std::span<int>(&first, n); }
+std::span<double> reals(double& first, int n) { return std::span<double>(&first, n); }
+
+void read_control_items() {
+  begin_section(1, "CONTROL ITEMS");
+  read_header();
+  // Read into a copy first: the analysis type is checked before anything of
+  // the record is stored. A null item keeps the word's earlier value.
+  std::array<int, 16> item = {units_code, analysis_type, cap_passive_option, cap_model,
+                              user_py_flag, user_ls_switch, user_tr_switch, rf_mode,
+                              nonlinear_ei_switch, axial_factor_switch, kpyop, 0,
+                              depth_rf_switch, soil_move_switch, curve_export_switch,
+                              unformatted_export_switch};
+  read_items("THE RECORD OF 16 CONTROL ITEMS", item);
+  check_range("ANALYSIS TYPE (ITEM 2)", item[1], 2, 3);
+  units_code = item[0];
+  analysis_type = item[1];
+  cap_passive_option = item[2];
+  cap_model = item[3];
+  user_py_flag = item[4];
+  user_ls_switch = item[5];
+  user_tr_switch = item[6];
+  rf_mode = item[7];
+  nonlinear_ei_switch = item[8];
+  axial_factor_switch = item[9];
+  kpyop = item[10];
+  depth_rf_switch = item[12];
+  soil_move_switch = item[13];
+  curve_export_switch = item[14];
+  unformatted_export_switch = item[15];
+
+  defined_soil_move_y = 1.0;
+  defined_soil_move_z = 1.0;
+  if (rf_mode == 3)
+    read_items("RECORD 1B (DEFINED SOIL MOVEMENTS IN Y AND Z)", defined_soil_move_y,
+               defined_soil_move_z);
+  tz_export_points = 19;
+
+  // The curve data file is opened in every run, whatever item 15 says, so
+  // that it is empty when the export is off.
+  rec::Form form = unformatted_export_switch == 0 ? rec::Form::formatted : rec::Form::unformatted;
+  const Text<FILE_NAME_LENGTH>& name = run_file_names(SLOT_CURVE_EXPORT_FILE);
+  if (!rec::open(CURVE_EXPORT_FILE, name.view(), rec::Access::write, form)) {
+    fault(STATUS_RUN_FILE_OPEN_FAULT,
+          "THE CURVE DATA FILE (CONTROL-FILE LINE 23) CANNOT BE OPENED: " +
+              std::string(name.trimmed()));
+  }
+
+  int selector = units_code == 1 ? 1 : (units_code == 2 ? -1 : 0);
+  set_report_units(selector);
+  set_column_headings(analysis_type);
+  stiff_option = 1;
+}
+
+void read_pile_cap() {
+  begin_section(2, "PILE CAP");
+  read_header();
+  read_items("RECORD 2A (CAP LENGTH, WIDTH, THICKNESS)", cap_length, cap_width, cap_thickness);
+  cap_plan_width = cap_width;
+  cap_side_model = 0;
+  if (cap_passive_option >= 2) {
+    int side = cap_side_model, soil = cap_soil_model, increments = cap_increments;
+    read_items("RECORD 2B (CAP LATERAL MODEL, SOIL MODEL, INCREMENTS, K50, F ULT, Y MAX)", side,
+               soil, increments, cap_k50, cap_f_ult, cap_y_max);
+    // The increments divide the cap into elements only when the cap is
+    // modelled by lateral springs, as an extra pile.
+    if (side != 0)
+      check_range("INCREMENTS OF THE EMBEDDED CAP", increments, 1, MAX_INCREMENTS);
+    cap_side_model = side;
+    cap_soil_model = soil;
+    cap_increments = increments;
+  }
+  if (cap_model >= 1)
+    read_items("RECORD 2C (PLATE X0, Y0, NX, NY, E, NU)", plate_x0, plate_y0, plate_nx, plate_ny,
+               plate_e, plate_nu);
+}
+
+void read_load_cases() {
+  begin_section(3, "LOAD CASES");
+  read_header();
+  int n = nlc, env = case_env_switch, option = case_env_print_option, step = case_env_print_step;
+  int unused = 0;
+  read_items("RECORD 3A (NUMBER OF LOAD CASES AND ENVELOPE OPTIONS)", n, env, option, step,
+             unused);
+  checked_count("NUMBER OF LOAD CASES", n, MAX_LOAD_CASES);
+  nlc = n;
+  case_env_switch = env;
+  case_env_print_option = option;
+  case_env_print_step = step;
+  if (case_env_switch > 0)
+    read_items("RECORD 3B (25 COLUMNS OF THE CASE ENVELOPES)",
+               ints(envelope_columns(1, ENV_CASE_LIST), ENVELOPE_COLUMN_COUNT));
+
+  for (int i = 1; i <= nlc; ++i) {
+    auto rec_of = [i](std::string_view r) { return numbered("LOAD CASE", i, r); };
+    read_items(rec_of("RECORD A (7 INTEGERS)"), ints(load_case_table(1, i), 7));
+    read_items(rec_of("RECORD B (TOLERANCES AND LOAD STEPS)"), reals(case_reals(1, i), 4));
+    read_name(rec_of("RECORD C (CASE NAME)"), case_names(i));
+    read_items(rec_of("RECORD D (7 INTEGERS)"), ints(load_case_table(CASE_LOAD_TYPE, i), 7));
+    read_items(rec_of("RECORD E (PRINT OPTIONS, SCALE, ALTERNATE TOLERANCES)"),
+               load_case_table(CASE_PRINT_OPTION, i), load_case_table(CASE_PRINT_STEP, i),
+               case_reals(CASE_SCALE, i), load_case_table(CASE_ALT_TOL, i),
+               case_reals(CASE_ALT_TOL_DEFL, i), case_reals(CASE_ALT_TOL_ROT, i),
+               load_case_table(CASE_AXIAL_VARIATION, i), load_case_table(CASE_NOT_ANALYSED, i));
+    read_items(rec_of("RECORD F (1 INTEGER)"), load_case_table(23, i));
+    read_items(rec_of("RECORD G (25 OUTPUT COLUMNS)"),
+               ints(load_case_table(CASE_OUTPUT_COLUMNS, i), OUTPUT_COLUMN_COUNT));
+
+    int nconc = load_case_table(CASE_NCONC, i);
+    read_items(rec_of("RECORD H (NUMBER OF CONCENTRATED LOADS)"), nconc);
+    checked_count(rec_of("NUMBER OF CONCENTRATED LOADS"), nconc, MAX_CONC_LOADS);
+    load_case_table(CASE_NCONC, i) = nconc;
+    for (int j = 1; j <= nconc; ++j)
+      read_items(rec_of(("CONCENTRATED LOAD " + std::to_string(j))),
+                 reals(case_conc_loads(1, j, i), 9));
+
+    int ndist = load_case_table(CASE_NDIST, i);
+    read_items(rec_of("RECORD I (NUMBER OF DISTRIBUTED LOADS)"), ndist);
+    checked_count(rec_of("NUMBER OF DISTRIBUTED LOADS"), ndist, MAX_DIST_LOADS);
+    load_case_table(CASE_NDIST, i) = ndist;
+    for (int j = 1; j <= ndist; ++j)
+      read_items(rec_of(("DISTRIBUTED LOAD " + std::to_string(j))),
+                 ints(dist_load_defs(1, j, i), 6), dist_load_factors(DIST_FACTOR_Y, j, i),
+                 dist_load_defs(DIST_SET_Z, j, i), dist_load_factors(DIST_FACTOR_Z, j, i));
+
+    int nlev = load_case_table(CASE_NLEV, i);
+    read_items(rec_of("RECORD J (NUMBER OF STIFFNESS ROWS)"), nlev);
+    checked_count(rec_of("NUMBER OF STIFFNESS ROWS"), nlev, MAX_STIFF_LEVELS);
+    load_case_table(CASE_NLEV, i) = nlev;
+    for (int r = 1; r <= nlev; ++r)
+      read_items(rec_of(("STIFFNESS ROW " + std::to_string(r))), stiff_levels(r, i));
+  }
+}
+
+// The moment and shear demand/capacity ratios of a combination's pile
+// results are divided by its BENDING RF and SHEAR RF: in a combination that
+// is analysed, each must be a number other than 0. Whether it is analysed
+// is read after them: record_d is the number of the record that gave them.
+void check_reduction_factors(int k, int record_d) {
+  if (load_comb_table(COMB_NOT_ANALYSED, k) == 1) return;
+  for (int column : {COMB_BENDING_RF, COMB_SHEAR_RF}) {
+    const double rf = comb_reals(column, k);
+    if (rf != 0.0 && std::isfinite(rf)) continue;
+    const bool bending = column == COMB_BENDING_RF;
+    fault_at_record(record_d, STATUS_INPUT_BAD_VALUE,
+                    numbered("COMBINATION", k, "RECORD D ") +
+                        (bending ? "BENDING RF " : "SHEAR RF ") +
+                        (rf == 0.0 ? "0" : "NOT A FINITE NUMBER") + ": IT DIVIDES THE " +
+                        (bending ? "MOMENT" : "SHEAR") + " DEMAND/CAPACITY RATIO");
+  }
+}
+
+void read_load_combinations() {
+  begin_section(4, "LOAD COMBINATIONS");
+  read_header();
+  int n = ncomb, env = comb_env_switch, option = comb_env_print_option, step = comb_env_print_step;
+  int unused = 0;
+  read_items("RECORD 4A (NUMBER OF COMBINATIONS AND ENVELOPE OPTIONS)", n, env, option, step,
+             unused);
+  checked_count("NUMBER OF LOAD COMBINATIONS", n, MAX_LOAD_COMBS);
+  ncomb = n;
+  comb_env_switch = env;
+  comb_env_print_option = option;
+  comb_env_print_step = step;
+  if (comb_env_switch > 0)
+    read_items("RECORD 4B (25 COLUMNS OF THE COMBINATION ENVELOPES)",
+               ints(envelope_columns(1, ENV_COMB_LIST), ENVELOPE_COLUMN_COUNT));
+
+  for (int k = 1; k <= ncomb; ++k) {
+    auto rec_of = [k](std::string_view r) { return numbered("COMBINATION", k, r); };
+    read_items(rec_of("RECORD A (7 INTEGERS)"), ints(load_comb_table(1, k), 7));
+    read_items(rec_of("RECORD B (TOLERANCES AND LOAD STEPS)"), reals(comb_reals(1, k), 4));
+    read_name(rec_of("RECORD C (COMBINATION NAME)"), comb_names(k));
+    // The integer of record d stands where the member count goes; record h
+    // gives the count that is used.
+    int not_used = 0;
+    read_items(rec_of("RECORD D (BENDING RF, SHEAR RF)"), comb_reals(COMB_BENDING_RF, k),
+               comb_reals(COMB_SHEAR_RF, k), not_used);
+    const int record_d = record_number();
+    read_items(rec_of("RECORD E (PRINT OPTIONS, ALTERNATE TOLERANCES)"),
+               load_comb_table(COMB_PRINT_OPTION, k), load_comb_table(COMB_PRINT_STEP, k),
+               load_comb_table(COMB_ALT_TOL, k), comb_reals(COMB_ALT_TOL_DEFL, k),
+               comb_reals(COMB_ALT_TOL_ROT, k), load_comb_table(COMB_AXIAL_VARIATION, k),
+               load_comb_table(COMB_NOT_ANALYSED, k));
+    check_reduction_factors(k, record_d);
+    read_items(rec_of("RECORD F (1 INTEGER)"), load_comb_table(14, k));
+    read_items(rec_of("RECORD G (25 OUTPUT COLUMNS)"),
+               ints(load_comb_table(COMB_OUTPUT_COLUMNS, k), OUTPUT_COLUMN_COUNT));
+
+    int members = load_comb_table(COMB_NMEMBERS, k);
+    read_items(rec_of("RECORD H (NUMBER OF MEMBER LOAD CASES)"), members);
+    checked_count(rec_of("NUMBER OF MEMBER LOAD CASES"), members, MAX_COMB_MEMBERS);
+    load_comb_table(COMB_NMEMBERS, k) = members;
+    for (int m = 1; m <= members; ++m) {
+      std::string what = rec_of(("MEMBER " + std::to_string(m)));
+      int load_number = comb_members(m, k);
+      double factor = comb_factors(m, k);
+      read_items(what, load_number, factor);
+      check_reference("LOAD NUMBER OF " + what, load_number, nlc, "LOAD CASE");
+      comb_members(m, k) = load_number;
+      comb_factors(m, k) = factor;
+    }
+  }
+}
+
+void read_dist_load_sets() {
+  begin_section(5, "DISTRIBUTED-LOAD SETS");
+  read_header();
+  int n = dist_set_count;
+  read_items("THE NUMBER OF SETS", n);
+  checked_count("NUMBER OF DISTRIBUTED-LOAD SETS", n, MAX_DIST_LOAD_SETS);
+  dist_set_count = n;
+  for (int s = 1; s <= dist_set_count; ++s) {
+    int points = dist_set_points(s);
+    read_items(numbered("SET", s, "(NUMBER OF POINTS)"), points);
+    checked_count(numbered("NUMBER OF POINTS OF SET", s), points, MAX_DIST_SET_POINTS);
+    dist_set_points(s) = points;
+    for (int k = 1; k <= points; ++k)
+      read_items(numbered("SET", s, "POINT " + std::to_string(k)), dist_set_depth(k, s),
+                 dist_set_load(k, s));
+  }
+}
+
+}  // namespace
+
+void read_titles() {
+  begin_section(0, "");
+  std::array<Text<4>, 20> title2;  // not used
+  check_read(rec::in(INPUT_DATA_FILE, "(20A4)", run_title), "TITLE 1");
+  check_read(rec::in(INPUT_DATA_FILE, "(20A4)", title2), "TITLE 2");
+  rec::out(RUN_LOG, "(/,12X,20A4,/,/)", run_title);
+  rec::out(RUN_LOG, "(5X,'READING * TITLE AND VERSION')");
+}
+
+void read_sections_1_to_5() {
+  read_control_items();
+  read_pile_cap();
+  read_load_cases();
+  read_load_combinations();
+  read_dist_load_sets();
+}
+
+}  // namespace orven::input

@@ -1,0 +1,163 @@
+// Input data file: sections 6 to 9 (pile groups, pile properties, cross
+// sections, soil layers).
+
+#include <span>
+
+#include "run/input/input_records.h"
+#include "run/input/input_sections.h"
+#include "core/status_codes.h"
+#include "core/tables/input_control.h"
+#include "core/tables/pile_input.h"
+#include "core/tables/soil_input.h"
+
+namespace orven::input {
+namespace {
+
+std::span<double> reals(double& first, int n) { return std::span<double>(&first, n); }
+
+// The soil modulus is divided by a group's y-multiplier wherever the input
+// value is in force: every reduction-factor mode but the estimates of modes
+// 1 and 3 (which replace it by 1.0); along Z only where the spatial cap
+// solver combines the two directions (modes 2 and above but 3). A negative
+// multiplier keeps its formula; only 0 divides by zero.
+void check_y_factor(int g, const char* name, double y_factor, bool in_force) {
+  if (y_factor != 0.0 || !in_force) return;
+  fault(STATUS_INPUT_BAD_VALUE,
+        numbered("GROUP", g, name) + " 0 DIVIDES THE SOIL MODULUS (REDUCTION-FACTOR MODE " +
+            std::to_string(rf_mode) + " USES THE INPUT FACTORS)");
+}
+
+bool input_factors_in_force() { return rf_mode != 1 && rf_mode != 3; }
+
+void read_pile_groups() {
+  begin_section(6, "PILE GROUPS");
+  read_header();
+  // The analysis type, checked in section 1, decides the records per group.
+  int n = analysis_type == 2 ? group_count_2d : group_count_3d;
+  read_items("THE NUMBER OF PILE GROUPS", n);
+  checked_count("NUMBER OF PILE GROUPS", n, MAX_INPUT_GROUPS);
+  if (analysis_type == 2) {
+    group_count_2d = n;
+    for (int g = 1; g <= n; ++g) {
+      GroupInput2D& p = group_input_2d(g);
+      read_items(numbered("GROUP", g, "RECORD 1 (6 INTEGERS)"), p.connect, p.no_of_pile,
+                 p.pile_prop, p.py_curve, p.ls_curve, p.rfl_set);
+      read_items(numbered("GROUP", g, "RECORD 2 (SPRING, SPACING, FACTORS)"), p.spring,
+                 p.spacing, p.p_factor, p.y_factor, p.fact_axial_load);
+      check_y_factor(g, "Y-FACTOR", p.y_factor, input_factors_in_force());
+      read_items(numbered("GROUP", g, "RECORD 3 (VERT, HOR, SLOPE, GROUND)"), p.vert, p.hor,
+                 p.slope, p.ground);
+    }
+  } else {
+    group_count_3d = n;
+    for (int g = 1; g <= n; ++g) {
+      GroupInput3D& p = group_input_3d(g);
+      read_items(numbered("GROUP", g, "RECORD 1 (8 INTEGERS)"), p.connecty, p.connectz,
+                 p.pile_prop, p.py_curve, p.ls_curve, p.tr_curve, p.rfl_set, p.unused);
+      read_items(numbered("GROUP", g, "RECORD 2 (SPRINGS, FACTORS)"), p.sp_y, p.sp_z,
+                 p.p_factor_y, p.y_factor_y, p.p_factor_z, p.y_factor_z, p.fact_ax_ld);
+      check_y_factor(g, "Y-FACTOR ALONG Y", p.y_factor_y, input_factors_in_force());
+      check_y_factor(g, "Y-FACTOR ALONG Z", p.y_factor_z, rf_mode > 0 && input_factors_in_force());
+      read_items(numbered("GROUP", g, "RECORD 3 (CORX, CORY, CORZ, ALPHA, BETA, GROUND)"),
+                 p.cor_x, p.cor_y, p.cor_z, p.alpha, p.beta, p.ground);
+    }
+  }
+}
+
+void read_pile_properties() {
+  begin_section(7, "PILE PROPERTIES");
+  read_header();
+  int n = property_count;
+  read_items("THE NUMBER OF PILE PROPERTIES", n);
+  checked_count("NUMBER OF PILE PROPERTIES", n, MAX_INPUT_PROPERTIES);
+  property_count = n;
+  for (int t = 1; t <= n; ++t) {
+    PropertyInput& p = property_input(t);
+    int unused = p.unused, nsect = p.nsect;
+    read_items(numbered("PILE PROPERTY", t, "RECORD 1 (NUMBER OF SECTIONS)"), unused, nsect);
+    checked_count(numbered("NUMBER OF SECTIONS OF PILE PROPERTY", t), nsect,
+                  MAX_PROPERTY_SECTIONS);
+    p.unused = unused;
+    p.nsect = nsect;
+
+    int inc = p.inc, pile_type = p.pile_type;
+    double length = p.length;
+    read_items(numbered("PILE PROPERTY", t, "RECORD 2 (INC, LENGTH, PILE TYPE)"), inc, length,
+               pile_type);
+    check_range(numbered("INCREMENTS OF PILE PROPERTY", t), inc, 1, MAX_INCREMENTS);
+    p.inc = inc;
+    p.length = length;
+    p.pile_type = pile_type;
+    p.zero_real = 0.0;
+
+    for (int s = 1; s <= nsect; ++s) {
+      PropertySection& x = property_sections(s, t);
+      read_items(numbered("PILE PROPERTY", t, "SECTION " + std::to_string(s)), x.from, x.to,
+                 x.cross_sect, x.e, x.set_nlei_y, x.set_nlei_z);
+    }
+  }
+}
+
+void read_cross_sections() {
+  begin_section(8, "CROSS SECTIONS");
+  read_header();
+  int n = cross_section_count;
+  read_items("THE NUMBER OF CROSS SECTIONS", n);
+  checked_count("NUMBER OF CROSS SECTIONS", n, MAX_CROSS_SECTIONS);
+  cross_section_count = n;
+  for (int c = 1; c <= n; ++c) {
+    CrossSectionInput& x = section_input(c);
+    auto rec_of = [c](std::string_view r) { return numbered("CROSS SECTION", c, r); };
+    // The first two integers go into one word, so only the second remains.
+    read_items(rec_of("RECORD 1 (3 INTEGERS)"), x.unused_word, x.unused_word, x.shape_type);
+    read_items(rec_of("RECORD 2 (SECTION NAME)"), x.name);
+    read_items(rec_of("RECORD 3 (TOP VALUES 1 TO 8)"), reals(x.values(1), 8));
+    read_items(rec_of("RECORD 4 (TOP VALUES 9 TO 17, TAPER)"), reals(x.values(9), 9), x.taper);
+    x.values(XS_LAST_BOTTOM) = 0.0;
+    if (x.taper >= 1) {
+      read_items(rec_of("RECORD 5 (BOTTOM VALUES 1 TO 8)"), reals(x.values(XS_BOTTOM + 1), 8));
+      read_items(rec_of("RECORD 6 (BOTTOM VALUES 9 TO 18)"), reals(x.values(XS_BOTTOM + 9), 10));
+    } else {
+      for (int v = 1; v <= XS_BOTTOM; ++v) x.values(XS_BOTTOM + v) = x.values(v);
+    }
+  }
+}
+
+void read_soil_layers() {
+  begin_section(9, "SOIL LAYERS");
+  read_header();
+  int n = soil_layer_count;
+  read_items("THE NUMBER OF SOIL LAYERS", n);
+  checked_count("NUMBER OF SOIL LAYERS", n, MAX_INPUT_LAYERS);
+  soil_layer_count = n;
+  for (int l = 1; l <= n; ++l) {
+    SoilLayerInput& x = soil_layer_input(l);
+    auto rec_of = [l](std::string_view r) { return numbered("LAYER", l, r); };
+    read_items(rec_of("RECORD 1 (SOIL MODEL)"), x.unused, x.soil_code);
+    read_items(rec_of("RECORD 2 (TOP, BOTTOM)"), x.top, x.bottom);
+    int rows = x.nrows, values = x.nvalues;
+    read_items(rec_of("RECORD 3 (ROWS, VALUES PER ROW)"), rows, values);
+    checked_count(numbered("NUMBER OF ROWS OF LAYER", l), rows, MAX_LAYER_ROWS);
+    checked_count(numbered("NUMBER OF VALUES PER ROW OF LAYER", l), values, MAX_LAYER_VALUES);
+    x.nrows = rows;
+    x.nvalues = values;
+    for (int r = 1; r <= rows; ++r) {
+      std::string what = rec_of("ROW " + std::to_string(r));
+      if (values > 0)
+        read_items(what, reals(x.values(1, r), values));
+      else
+        skip_record(what);  // the row's record is read and left empty
+    }
+  }
+}
+
+}  // namespace
+
+void read_sections_6_to_9() {
+  read_pile_groups();
+  read_pile_properties();
+  read_cross_sections();
+  read_soil_layers();
+}
+
+}  // namespace orven::input

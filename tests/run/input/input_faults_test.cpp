@@ -1,0 +1,437 @@
+// Bad input: counts above their tables, values outside their range, bad
+// member references, files that end early and unreadable items. Each fault
+// ends the reading with its code and a message naming the section, the
+// record, the item and the limit, and stores nothing of what it refused.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/status_codes.h"
+#include "core/tables/input_control.h"
+#include "core/tables/load_cases.h"
+#include "core/tables/pile_input.h"
+#include "core/tables/soil_input.h"
+#include "core/tables/user_curves_input.h"
+#include "tests/run/input/input_test_support.h"
+#include "tests/support/run_fixture.h"
+
+namespace orven {
+namespace {
+
+using namespace testing_input;
+
+constexpr int SENTINEL = -77;
+
+std::string warning(const std::string& message) {
+  return "\n     **** WARNING ****\n     " + message + "\n";
+}
+
+struct BadInput {
+  const char* name;
+  std::string text;
+  int code;
+  std::string message;
+  int* word;  // a word the fault must leave as it was (nullptr: none)
+};
+
+std::string opt(int item, const std::string& records) {
+  return deck(items_with({{item, 1}}), {}, records);
+}
+
+// One group, planar or spatial, whose y-multipliers are given (the
+// spatial record gives them along Y and Z) and whose R-F-L SET is rfl.
+std::string one_group(bool planar, double ym_y, double ym_z = 1.0, int rfl = 0) {
+  std::ostringstream o;
+  if (planar)
+    o << "1\n2 1 1 0 0 " << rfl << "\n0.0 36.0 0.8 " << ym_y << " 1.0\n0.0 0.0 0.0 0.0\n";
+  else
+    o << "1\n2 2 1 0 0 0 " << rfl << " 0\n0.0 0.0 0.7 " << ym_y << " 0.6 " << ym_z
+      << " 1.0\n0.0 0.0 0.0 0.0 90.0 0.0\n";
+  return o.str();
+}
+
+// The control items of a planar or spatial deck with group reduction-factor
+// mode `mode` (mode 3 is followed by its record of defined movements) and
+// the depth-factor switch.
+std::string rf_items(bool planar, int mode, int depth_rf = 0) {
+  std::string s = items_with({{2, planar ? 2 : 3}, {8, mode}, {13, depth_rf}});
+  return mode == 3 ? s + "\n1.0 1.0" : s;
+}
+
+// Section 15: one set of two points, the second with Y-FACTOR yf.
+std::string depth_rf_set(double yf) {
+  std::ostringstream o;
+  o << "S15\n1\n0 2\n0.0 1.0 1.0\n10.0 1.0 " << yf << "\n";
+  return o.str();
+}
+
+// Section 4: one combination with no member cases, whose record d gives
+// the reduction factors and record e the not-analysed flag.
+std::string one_comb_rf(const std::string& bending, const std::string& shear, int not_analysed = 0) {
+  return "1 0 0 0 0\n0 0 0 1 0 100 100\n1.0E-4 1.0E-5 0.25 0.01\nA COMBINATION\n" + bending + " " +
+         shear + " 0\n2 1 0 0.0 0.0 0 " + std::to_string(not_analysed) + "\n0\n" + ones25() + "0\n";
+}
+
+std::vector<BadInput> bad_inputs() {
+  const std::string one_case = "1 0 0 0 0\n" + case_head();
+  const std::string one_comb = "1 0 0 0 0\n" + comb_head();
+  const std::string S1 = "SECTION 1 (CONTROL ITEMS), ";
+  const std::string S3 = "SECTION 3 (LOAD CASES), ";
+  const std::string S4 = "SECTION 4 (LOAD COMBINATIONS), ";
+  return {
+      {"analysis type", deck(items_with({{2, 4}})), STATUS_INPUT_BAD_VALUE,
+       S1 + "RECORD 4: ANALYSIS TYPE (ITEM 2) 4 IS OUTSIDE ITS RANGE 2 TO 3", &analysis_type},
+      {"cap increments 0", deck(items_with({{3, 2}}), {{2, "3.0 3.0 1.0\n1 0 0 0.0 0.0 0.0\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 7: INCREMENTS OF THE EMBEDDED CAP 0 IS OUTSIDE ITS RANGE 1 "
+       "TO 100",
+       &cap_increments},
+      {"cap increments 101",
+       deck(items_with({{3, 2}}), {{2, "3.0 3.0 1.0\n1 0 101 0.0 0.0 0.0\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 7: INCREMENTS OF THE EMBEDDED CAP 101 IS OUTSIDE ITS RANGE "
+       "1 TO 100",
+       &cap_increments},
+      {"load cases", deck(items_with({}), {{3, "101 0 0 0 0\n"}}), STATUS_INPUT_ABOVE_LIMIT,
+       S3 + "RECORD 8: NUMBER OF LOAD CASES 101 IS ABOVE THE LIMIT OF 100", &nlc},
+      {"concentrated loads", deck(items_with({}), {{3, one_case + "101\n"}}),
+       STATUS_INPUT_ABOVE_LIMIT,
+       S3 + "RECORD 16: LOAD CASE 1 NUMBER OF CONCENTRATED LOADS 101 IS ABOVE THE LIMIT OF 100",
+       &load_case_table(CASE_NCONC, 1)},
+      {"distributed loads", deck(items_with({}), {{3, one_case + "0\n101\n"}}),
+       STATUS_INPUT_ABOVE_LIMIT,
+       S3 + "RECORD 17: LOAD CASE 1 NUMBER OF DISTRIBUTED LOADS 101 IS ABOVE THE LIMIT OF 100",
+       &load_case_table(CASE_NDIST, 1)},
+      {"stiffness rows", deck(items_with({}), {{3, one_case + "0\n0\n101\n"}}),
+       STATUS_INPUT_ABOVE_LIMIT,
+       S3 + "RECORD 18: LOAD CASE 1 NUMBER OF STIFFNESS ROWS 101 IS ABOVE THE LIMIT OF 100",
+       &load_case_table(CASE_NLEV, 1)},
+      {"combinations", deck(items_with({}), {{4, "101 0 0 0 0\n"}}), STATUS_INPUT_ABOVE_LIMIT,
+       S4 + "RECORD 10: NUMBER OF LOAD COMBINATIONS 101 IS ABOVE THE LIMIT OF 100", &ncomb},
+      {"members", deck(items_with({}), {{4, one_comb + "101\n"}}), STATUS_INPUT_ABOVE_LIMIT,
+       S4 + "RECORD 18: COMBINATION 1 NUMBER OF MEMBER LOAD CASES 101 IS ABOVE THE LIMIT OF 100",
+       &load_comb_table(COMB_NMEMBERS, 1)},
+      {"member without cases", deck(items_with({}), {{4, one_comb + "1\n0 1.0\n"}}),
+       STATUS_INPUT_BAD_REFERENCE,
+       S4 + "RECORD 19: LOAD NUMBER OF COMBINATION 1 MEMBER 1 0 NAMES NO LOAD CASE (NONE IS "
+            "DEFINED)",
+       &comb_members(1, 1)},
+      {"member past the cases",
+       deck(items_with({}), {{3, one_case + "0\n0\n0\n"}, {4, one_comb + "2\n1 1.0\n2 1.0\n"}}),
+       STATUS_INPUT_BAD_REFERENCE,
+       S4 + "RECORD 30: LOAD NUMBER OF COMBINATION 1 MEMBER 2 2 NAMES NO LOAD CASE (1 TO 1)",
+       &comb_members(2, 1)},
+      {"distributed-load sets", deck(items_with({}), {{5, "2001\n"}}), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 5 (DISTRIBUTED-LOAD SETS), RECORD 12: NUMBER OF DISTRIBUTED-LOAD SETS 2001 IS "
+       "ABOVE THE LIMIT OF 2000",
+       &dist_set_count},
+      {"set points", deck(items_with({}), {{5, "1\n102\n"}}), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 5 (DISTRIBUTED-LOAD SETS), RECORD 13: NUMBER OF POINTS OF SET 1 102 IS ABOVE THE "
+       "LIMIT OF 101",
+       &dist_set_points(1)},
+      {"planar groups", deck(items_with({}), {{6, "2001\n"}}), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 6 (PILE GROUPS), RECORD 14: NUMBER OF PILE GROUPS 2001 IS ABOVE THE LIMIT OF "
+       "2000",
+       &group_count_2d},
+      {"spatial groups", deck(items_with({{2, 3}}), {{6, "2001\n"}}), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 6 (PILE GROUPS), RECORD 14: NUMBER OF PILE GROUPS 2001 IS ABOVE THE LIMIT OF "
+       "2000",
+       &group_count_3d},
+      {"properties", deck(items_with({}), {{7, "51\n"}}), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 7 (PILE PROPERTIES), RECORD 16: NUMBER OF PILE PROPERTIES 51 IS ABOVE THE LIMIT "
+       "OF 50",
+       &property_count},
+      {"sections of a property", deck(items_with({}), {{7, "1\n0 21\n"}}),
+       STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 7 (PILE PROPERTIES), RECORD 17: NUMBER OF SECTIONS OF PILE PROPERTY 1 21 IS "
+       "ABOVE THE LIMIT OF 20",
+       &property_input(1).nsect},
+      {"increments 0", deck(items_with({}), {{7, "1\n0 0\n0 10.0 1\n"}}), STATUS_INPUT_BAD_VALUE,
+       "SECTION 7 (PILE PROPERTIES), RECORD 18: INCREMENTS OF PILE PROPERTY 1 0 IS OUTSIDE ITS "
+       "RANGE 1 TO 100",
+       &property_input(1).inc},
+      {"increments 101", deck(items_with({}), {{7, "1\n0 0\n101 10.0 1\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 7 (PILE PROPERTIES), RECORD 18: INCREMENTS OF PILE PROPERTY 1 101 IS OUTSIDE ITS "
+       "RANGE 1 TO 100",
+       &property_input(1).inc},
+      {"cross sections", deck(items_with({}), {{8, "101\n"}}), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 8 (CROSS SECTIONS), RECORD 18: NUMBER OF CROSS SECTIONS 101 IS ABOVE THE LIMIT "
+       "OF 100",
+       &cross_section_count},
+      {"layers", deck(items_with({}), {{9, "21\n"}}), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 9 (SOIL LAYERS), RECORD 20: NUMBER OF SOIL LAYERS 21 IS ABOVE THE LIMIT OF 20",
+       &soil_layer_count},
+      {"layer rows", deck(items_with({}), {{9, "1\n0 1\n0.0 10.0\n3 9\n"}}),
+       STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 9 (SOIL LAYERS), RECORD 23: NUMBER OF ROWS OF LAYER 1 3 IS ABOVE THE LIMIT OF 2",
+       &soil_layer_input(1).nrows},
+      {"layer values", deck(items_with({}), {{9, "1\n0 1\n0.0 10.0\n2 11\n"}}),
+       STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 9 (SOIL LAYERS), RECORD 23: NUMBER OF VALUES PER ROW OF LAYER 1 11 IS ABOVE THE "
+       "LIMIT OF 10",
+       &soil_layer_input(1).nvalues},
+      {"print requests", opt(11, "S10\n51\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 10 (P-Y CURVES TO PRINT), RECORD 22: NUMBER OF REQUESTED P-Y CURVES 51 IS ABOVE "
+       "THE LIMIT OF 50",
+       &py_request_count},
+      {"request deflections", opt(11, "S10\n1\n1 2.0\n26\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 10 (P-Y CURVES TO PRINT), RECORD 24: NUMBER OF DEFLECTIONS OF CURVE 1 26 IS ABOVE "
+       "THE LIMIT OF 25",
+       &py_requests(1).ndefl},
+      {"p-y sets", opt(5, "S11\n51\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 11 (USER P-Y CURVES), RECORD 22: NUMBER OF P-Y CURVE SETS 51 IS ABOVE THE LIMIT "
+       "OF 50",
+       &user_py_set_count},
+      {"p-y curves", opt(5, "S11\n1\n0 21\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 11 (USER P-Y CURVES), RECORD 23: NUMBER OF CURVES OF SET 1 21 IS ABOVE THE LIMIT "
+       "OF 20",
+       &user_py_curve_count(1)},
+      {"p-y points", opt(5, "S11\n1\n0 1\n0.0\n26\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 11 (USER P-Y CURVES), RECORD 25: NUMBER OF POINTS OF SET 1 CURVE 1 26 IS ABOVE "
+       "THE LIMIT OF 25",
+       &user_py_point_count(1, 1)},
+      {"load-settlement curves", opt(6, "S12\n51\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 12 (USER LOAD-SETTLEMENT CURVES), RECORD 22: NUMBER OF CURVES 51 IS ABOVE THE "
+       "LIMIT OF 50",
+       &user_ls_curve_count},
+      {"load-settlement points", opt(6, "S12\n1\n0 51\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 12 (USER LOAD-SETTLEMENT CURVES), RECORD 23: NUMBER OF POINTS OF CURVE 1 51 IS "
+       "ABOVE THE LIMIT OF 50",
+       &user_ls_point_count(1)},
+      {"torque-rotation curves", opt(7, "S13\n51\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 13 (USER TORQUE-ROTATION CURVES), RECORD 22: NUMBER OF CURVES 51 IS ABOVE THE "
+       "LIMIT OF 50",
+       &user_tr_curve_count},
+      {"torque-rotation points", opt(7, "S13\n1\n0 51\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 13 (USER TORQUE-ROTATION CURVES), RECORD 23: NUMBER OF POINTS OF CURVE 1 51 IS "
+       "ABOVE THE LIMIT OF 50",
+       &user_tr_point_count(1)},
+      {"moment-curvature sets", opt(9, "S14\n21\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 14 (MOMENT-CURVATURE SETS), RECORD 22: NUMBER OF MOMENT-CURVATURE SETS 21 IS "
+       "ABOVE THE LIMIT OF 20",
+       &mc_set_count},
+      {"moment-curvature curves", opt(9, "S14\n1\n0 21\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 14 (MOMENT-CURVATURE SETS), RECORD 23: NUMBER OF CURVES OF SET 1 21 IS ABOVE THE "
+       "LIMIT OF 20",
+       &mc_curve_count(1)},
+      {"moment-curvature points", opt(9, "S14\n1\n0 1\n0.0\n1 151\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 14 (MOMENT-CURVATURE SETS), RECORD 25: NUMBER OF POINTS OF SET 1 CURVE 1 151 IS "
+       "ABOVE THE LIMIT OF 150",
+       &mc_point_count(1, 1)},
+      {"reduction-factor sets", opt(13, "S15\n101\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 15 (REDUCTION FACTORS ALONG DEPTH), RECORD 22: NUMBER OF REDUCTION-FACTOR SETS "
+       "101 IS ABOVE THE LIMIT OF 100",
+       &depth_rf_set_count},
+      {"reduction-factor points", opt(13, "S15\n1\n0 51\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 15 (REDUCTION FACTORS ALONG DEPTH), RECORD 23: NUMBER OF POINTS OF SET 1 51 IS "
+       "ABOVE THE LIMIT OF 50",
+       &depth_rf_point_count(1)},
+      {"soil-movement points", opt(14, "S16\n21\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 16 (SOIL MOVEMENTS), RECORD 22: NUMBER OF SOIL-MOVEMENT POINTS 21 IS ABOVE THE "
+       "LIMIT OF 20",
+       nullptr},
+      {"export points", opt(15, "S17\n10 1 0\n26\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 17 (CURVE DATA FILE OPTIONS), RECORD 23: NUMBER OF EXPORT Y VALUES 26 IS ABOVE "
+       "THE LIMIT OF 25",
+       &export_y_count},
+      {"second list", opt(15, "S17\n10 0 1\n26\n"), STATUS_INPUT_ABOVE_LIMIT,
+       "SECTION 17 (CURVE DATA FILE OPTIONS), RECORD 23: NUMBER OF VALUES OF THE SECOND LIST 26 "
+       "IS ABOVE THE LIMIT OF 25",
+       &export_list2_count},
+      {"export intervals", opt(15, "S17\n0 0 0\n"), STATUS_INPUT_BAD_VALUE,
+       "SECTION 17 (CURVE DATA FILE OPTIONS), RECORD 22: NSTA (INTERVALS PER PILE) 0 IS BELOW ITS "
+       "MINIMUM OF 1",
+       &nsta},
+      {"too many export intervals", opt(15, "S17\n2147483647 0 0\n"), STATUS_INPUT_BAD_VALUE,
+       "SECTION 17 (CURVE DATA FILE OPTIONS), RECORD 22: NSTA (INTERVALS PER PILE) 2147483647 IS "
+       "OUTSIDE ITS RANGE 1 TO 1000",
+       &nsta},
+      // Divisors of the soil modulus of 0, where the input value is used.
+      {"planar Y-FACTOR 0", deck(rf_items(true, 0), {{6, one_group(true, 0.0)}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR 0 DIVIDES THE SOIL MODULUS "
+       "(REDUCTION-FACTOR MODE 0 USES THE INPUT FACTORS)",
+       nullptr},
+      {"planar Y-FACTOR 0 with user factors", deck(rf_items(true, 2), {{6, one_group(true, 0.0)}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR 0 DIVIDES THE SOIL MODULUS "
+       "(REDUCTION-FACTOR MODE 2 USES THE INPUT FACTORS)",
+       nullptr},
+      {"spatial Y-FACTOR along Y 0", deck(rf_items(false, 0), {{6, one_group(false, 0.0)}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR ALONG Y 0 DIVIDES THE SOIL MODULUS "
+       "(REDUCTION-FACTOR MODE 0 USES THE INPUT FACTORS)",
+       nullptr},
+      {"spatial Y-FACTOR along Z 0, combined with user factors",
+       deck(rf_items(false, 2), {{6, one_group(false, 1.0, 0.0)}}), STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR ALONG Z 0 DIVIDES THE SOIL MODULUS "
+       "(REDUCTION-FACTOR MODE 2 USES THE INPUT FACTORS)",
+       nullptr},
+      {"depth Y-FACTOR 0 of a set a group uses",
+       deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0)),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 15 (REDUCTION FACTORS ALONG DEPTH), RECORD 28: SET 1 POINT 2 Y-FACTOR 0 DIVIDES "
+       "THE SOIL MODULUS OF PILE GROUP 1 (R-F-L SET 1)",
+       nullptr},
+      // The divisors of a combination's demand/capacity ratios.
+      {"BENDING RF 0", deck(items_with({}), {{4, one_comb_rf("0.0", "1.0")}}),
+       STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF 0: IT DIVIDES THE MOMENT "
+            "DEMAND/CAPACITY RATIO",
+       nullptr},
+      {"SHEAR RF 0", deck(items_with({}), {{4, one_comb_rf("0.8", "0")}}), STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D SHEAR RF 0: IT DIVIDES THE SHEAR DEMAND/CAPACITY "
+            "RATIO",
+       nullptr},
+      // A factor that is not a finite number cannot be read, as any real.
+      {"SHEAR RF NaN", deck(items_with({}), {{4, one_comb_rf("1.0", "NaN")}}),
+       STATUS_INPUT_UNREADABLE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D (BENDING RF, SHEAR RF) CANNOT BE READ", nullptr},
+      {"BENDING RF infinite", deck(items_with({}), {{4, one_comb_rf("1.0E400", "1.0")}}),
+       STATUS_INPUT_UNREADABLE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D (BENDING RF, SHEAR RF) CANNOT BE READ", nullptr},
+      // Items that cannot be read.
+      {"text for an integer", deck("1 2 0 0 X 0 0 0 0 0 0 0 0 0 0 0"), STATUS_INPUT_UNREADABLE,
+       S1 + "RECORD 4: THE RECORD OF 16 CONTROL ITEMS CANNOT BE READ", &analysis_type},
+      {"real for an integer count", deck(items_with({}), {{3, "2.5 0 0 0 0\n"}}),
+       STATUS_INPUT_UNREADABLE,
+       S3 + "RECORD 8: RECORD 3A (NUMBER OF LOAD CASES AND ENVELOPE OPTIONS) CANNOT BE READ",
+       &nlc},
+      {"real beyond the range", deck(items_with({}), {{2, "1.0E400 1.0 1.0\n"}}),
+       STATUS_INPUT_UNREADABLE,
+       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A (CAP LENGTH, WIDTH, THICKNESS) CANNOT BE READ",
+       nullptr},
+      {"NaN", deck(items_with({}), {{9, "1\n0 1\n0.0 NaN\n"}}), STATUS_INPUT_UNREADABLE,
+       "SECTION 9 (SOIL LAYERS), RECORD 22: LAYER 1 RECORD 2 (TOP, BOTTOM) CANNOT BE READ",
+       nullptr},
+      {"infinity", deck(items_with({}), {{5, "1\n1\n0.0 Inf\n"}}), STATUS_INPUT_UNREADABLE,
+       "SECTION 5 (DISTRIBUTED-LOAD SETS), RECORD 14: SET 1 POINT 1 CANNOT BE READ", nullptr},
+  };
+}
+
+TEST(InputFaults, EachBadInputEndsTheReadingWithItsMessage) {
+  for (const BadInput& c : bad_inputs()) {
+    SCOPED_TRACE(c.name);
+    if (c.word) *c.word = SENTINEL;
+    InputHarness h;
+    int status = 0;
+    // A store past a table would throw IndexFault out of the reader.
+    ASSERT_NO_THROW(status = h.read(c.text));
+    EXPECT_EQ(status, c.code);
+    EXPECT_NE(h.run_log().find(warning(c.message)), std::string::npos) << h.run_log();
+    EXPECT_NE(h.report().find(warning(c.message)), std::string::npos) << h.report();
+    if (c.word) {
+      EXPECT_EQ(*c.word, SENTINEL);
+    }
+  }
+}
+
+// The same divisors where the input value is not used, and negative
+// divisors, which keep their formula: the reading goes on.
+TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
+  const struct {
+    const char* name;
+    std::string text;
+  } accepted[] = {
+      {"planar Y-FACTOR 0, estimated factors (mode 1)",
+       deck(rf_items(true, 1), {{6, one_group(true, 0.0)}})},
+      {"planar Y-FACTOR 0, estimated factors (mode 3)",
+       deck(rf_items(true, 3), {{6, one_group(true, 0.0)}})},
+      {"spatial Y-FACTORs 0, estimated factors (mode 1)",
+       deck(rf_items(false, 1), {{6, one_group(false, 0.0, 0.0)}})},
+      {"spatial Y-FACTOR along Z 0, directions not combined (mode 0)",
+       deck(rf_items(false, 0), {{6, one_group(false, 1.0, 0.0)}})},
+      {"planar Y-FACTOR -0.5", deck(rf_items(true, 0), {{6, one_group(true, -0.5)}})},
+      {"depth Y-FACTOR 0, depth factors off (section 15 not read)",
+       deck(rf_items(true, 0, 0), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0))},
+      {"depth Y-FACTOR 0 of a set no group uses",
+       deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 0)}}, depth_rf_set(0.0))},
+      {"depth Y-FACTOR -1 of a set a group uses",
+       deck(rf_items(false, 0, 1), {{6, one_group(false, 1.0, 1.0, 1)}}, depth_rf_set(-1.0))},
+      {"BENDING RF and SHEAR RF 0 of a combination that is not analysed",
+       deck(items_with({}), {{4, one_comb_rf("0.0", "0.0", 1)}})},
+      {"negative BENDING RF and SHEAR RF", deck(items_with({}), {{4, one_comb_rf("-0.8", "-0.5")}})},
+  };
+  for (const auto& c : accepted) {
+    SCOPED_TRACE(c.name);
+    InputHarness h;
+    EXPECT_EQ(h.read(c.text), STATUS_OK) << h.run_log();
+  }
+}
+
+// A value fault found by the reader ends the run before the echo and the
+// analysis: the report holds the warning and nothing of the input echo.
+TEST(InputFaults, ValueFaultEndsTheRunBeforeTheAnalysis) {
+  const std::pair<std::string, const char*> faults[] = {
+      {deck(rf_items(true, 0), {{6, one_group(true, 0.0)}}), "DIVIDES THE SOIL MODULUS"},
+      {deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0)),
+       "DIVIDES THE SOIL MODULUS"},
+      {deck(items_with({}), {{4, one_comb_rf("1.0", "0.0")}}), "DIVIDES THE SHEAR DEMAND/CAPACITY"}};
+  for (const auto& [text, message] : faults) {
+    test::RunFixture f("divisor");
+    f.write_names();
+    f.write_input(text);
+    EXPECT_EQ(f.run(), STATUS_INPUT_BAD_VALUE);
+    const std::string report = f.read_line_file(test::LINE_REPORT);
+    EXPECT_NE(report.find(message), std::string::npos) << report;
+    EXPECT_EQ(report.find("INPUT INFORMATION"), std::string::npos) << report;
+  }
+}
+
+// 100 cases is the limit and reads; 101 is refused before case 100's row
+// or anything beyond is touched.
+TEST(InputFaults, CaseCountAtAndAboveTheLimit) {
+  std::string cases = "100 0 0 0 0\n";
+  for (int i = 1; i <= 100; ++i) cases += case_head("CASE " + std::to_string(i)) + "0\n0\n0\n";
+  InputHarness h;
+  ASSERT_EQ(h.read(deck(items_with({}), {{3, cases}})), STATUS_OK) << h.run_log();
+  EXPECT_EQ(nlc, 100);
+  EXPECT_EQ(case_names(100).trimmed(), "CASE 100");
+
+  case_names(100).set("UNTOUCHED");
+  load_case_table(CASE_STATIC, 100) = SENTINEL;
+  std::string over = "101 0 0 0 0\n";
+  for (int i = 1; i <= 101; ++i) over += case_head("NEW CASE") + "0\n0\n0\n";
+  ASSERT_EQ(h.read(deck(items_with({}), {{3, over}})), STATUS_INPUT_ABOVE_LIMIT);
+  EXPECT_EQ(nlc, 100);
+  EXPECT_EQ(case_names(100).trimmed(), "UNTOUCHED");
+  EXPECT_EQ(case_names(1).trimmed(), "CASE 1");
+  EXPECT_EQ(load_case_table(CASE_STATIC, 100), SENTINEL);
+}
+
+// A file cut after any record ends early, in the section of the record that
+// is missing, and the message names the last record read.
+TEST(InputFaults, FileEndingEarlyAnywhere) {
+  for (const char* name : {"spatial-group.dat", "planar-row.dat"}) {
+    std::vector<std::string> lines;
+    {
+      std::istringstream in(example(name));
+      for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    InputHarness h;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      SCOPED_TRACE(std::string(name) + " cut after record " + std::to_string(n));
+      std::string text, section = "TITLE RECORDS";
+      for (std::size_t k = 0; k < n; ++k) text += lines[k] + "\n";
+      // The section of the first missing record.
+      for (std::size_t k = 2; k <= n && k < lines.size(); ++k) {
+        if (lines[k].rfind("* SECTION ", 0) == 0) {
+          int number = std::stoi(lines[k].substr(10));
+          section = "SECTION " + std::to_string(number);
+        }
+      }
+      ASSERT_EQ(h.read(text), STATUS_INPUT_ENDS_EARLY);
+      std::string log = h.run_log();
+      std::string where = section + (section == "TITLE RECORDS" ? "" : " (");
+      EXPECT_NE(log.find("     " + where), std::string::npos) << log;
+      EXPECT_NE(log.find(": THE INPUT DATA FILE ENDS AFTER RECORD " + std::to_string(n) + ", BEFORE "),
+                std::string::npos)
+          << log;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orven

@@ -1,0 +1,412 @@
+// Every file a run uses reaches the status when it cannot be opened or
+// written, scratch files included, with the file named; and a run refuses,
+// before it opens anything for writing, names that would make one file
+// stand for two lines (the input among them), names that its fields cut or
+// a control character bends, and files it must read back that are not
+// regular files.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "run/control_file.h"
+#include "run/entry.h"
+#include "core/records/records.h"
+#include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
+#include "core/tables/run_files.h"
+#include "tests/e2e/e2e_model.h"
+#include "tests/support/run_fixture.h"
+
+namespace orven {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunFixture;
+
+constexpr const char* OPEN_FAULT_TEXT = "    A FILE OF THE RUN CANNOT BE OPENED";
+constexpr const char* WRITE_FAULT_TEXT = "    AN OUTPUT FILE COULD NOT BE WRITTEN";
+
+bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+// The end of a run log: the status text of a fault, free-format records
+// (a leading blank each) after a record of four blanks.
+bool ends_with_status(const std::string& log, const char* text) {
+  std::vector<std::string> r = test::records(log);
+  return r.size() >= 3 && r[r.size() - 3] == "     " && r[r.size() - 2] == "     * ERROR IN ANALYSIS *" &&
+         r.back() == std::string(" ") + text;
+}
+
+// A small run that uses every scratch file: four piles of ten increments,
+// one load case whose stiffness estimation pushes every cap degree of
+// freedom alone at one level (the point-results, curve-results,
+// equivalent-stiffness and stiffness-matrix files), then the total load
+// (the profile scratch of its final pass, the warnings scratch of every
+// iteration, the summary scratch).
+std::string small_input(bool planar) {
+  e2e::Model m = planar ? e2e::planar_row(10) : e2e::four_pile_group(false);
+  m.increments = 10;
+  for (e2e::Case& c : m.cases) {
+    c.stiffness_option = 1;
+    c.levels = {1.0};
+  }
+  return e2e::input_text(m);
+}
+
+// One point of a target search on a hundredth of the total load (basis 0,
+// degree of freedom 2, the six targets, tolerance 1 %, one iteration, no
+// axial forces in the beams, all components scaled), which ends in the
+// equivalent stiffness at the origin: the equivalent-stiffness file written
+// and read back, and the final pass of the point (its profile scratch).
+std::string search_input(bool planar) {
+  e2e::Model m = planar ? e2e::planar_row(10) : e2e::four_pile_group(true);
+  m.increments = 10;
+  for (e2e::Case& c : m.cases) {
+    for (e2e::Load& l : c.loads)
+      for (double* v : {&l.p, &l.hy, &l.hz, &l.mx, &l.my, &l.mz}) *v *= 0.01;
+    c.stiffness_option = 11;
+    c.levels = {1.0, 0.0, 2.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0};
+  }
+  return e2e::input_text(m);
+}
+
+// Every regular file of a folder (not its sub-folders) with its content,
+// and every other entry by its name.
+std::map<std::string, std::string> folder(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir))
+    files[e.path().filename().string()] = e.is_regular_file() ? test::read_file(e.path()) : "";
+  return files;
+}
+
+class RunFiles : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    set_analysis_hook_for_tests(nullptr);
+    rec::reset_for_tests();
+  }
+  void expect_no_unit_open() {
+    for (int unit = 1; unit <= rec::MAX_UNIT; ++unit)
+      EXPECT_FALSE(rec::is_open(unit)) << "unit " << unit << " left open";
+  }
+};
+
+// A scratch file that a routine of the run opens itself, in a folder that
+// does not exist: the run ends at that open with 61, the report and the run
+// log naming the file. (Before, the profile and warnings scratch files were
+// opened without a look at the result: status 0, "1 ANALYSIS COMPLETED",
+// and the summary's pile-head tables without a row.) The profile scratch
+// is opened by the final pass of a solution, before its outcome line: the
+// status file ends with the solution's heading and no outcome (a later
+// reader would end the run too, but after a "1 ANALYSIS COMPLETED" for a
+// solution without its tables). A file that the run does not use (the
+// point results of a run without a stiffness estimation) is never opened
+// and cannot end it.
+TEST_F(RunFiles, ScratchFileThatCannotBeOpenedEndsTheRunNamingIt) {
+  struct Case {
+    bool planar;
+    int line;
+    bool search = false;  // a target search (else the degrees of freedom pushed)
+  };
+  const Case cases[] = {{false, test::LINE_POINT_SCRATCH},   {false, test::LINE_CURVE_SCRATCH},
+                        {false, test::LINE_PROFILE_SCRATCH}, {false, test::LINE_EQV_STIFFNESS},
+                        {false, test::LINE_STIFFNESS_MATRIX}, {false, test::LINE_WARNINGS_SCRATCH},
+                        {true, test::LINE_PROFILE_SCRATCH},  {true, test::LINE_WARNINGS_SCRATCH},
+                        {false, test::LINE_PROFILE_SCRATCH, true}, {true, test::LINE_PROFILE_SCRATCH, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.planar ? "planar" : "spatial") + ", line " + std::to_string(c.line) +
+                 (c.search ? ", target search" : ""));
+    RunFixture f("scratch-open");
+    f.name(c.line) = "no-such-folder/scratch";
+    f.write_names();
+    f.write_input(c.search ? search_input(c.planar) : small_input(c.planar));
+    EXPECT_EQ(f.run(), STATUS_RUN_FILE_OPEN_FAULT);
+    const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    EXPECT_TRUE(contains(log, "THIS FILE CANNOT BE OPENED: no-such-folder/scratch")) << log;
+    EXPECT_TRUE(contains(f.read_line_file(test::LINE_REPORT),
+                         "THIS FILE CANNOT BE OPENED: no-such-folder/scratch"));
+    EXPECT_TRUE(ends_with_status(log, OPEN_FAULT_TEXT)) << log;
+    if (c.line == test::LINE_PROFILE_SCRATCH) {
+      const std::string status_file = f.read_line_file(test::LINE_STATUS);
+      const std::vector<std::string> r = test::records(status_file);
+      ASSERT_FALSE(r.empty());
+      // The heading of the solution (of the total load, or of the search
+      // point's iteration) last: no outcome line after it.
+      const std::string heading = c.search ? "      STIFFNESS ESTIMATION, ITER :" : "      ANALYSIS DUE TO TOTAL LOAD";
+      EXPECT_EQ(r.back().rfind(heading, 0), 0u) << status_file;
+    }
+    expect_no_unit_open();
+  }
+
+  RunFixture unused("scratch-unused");
+  unused.name(test::LINE_POINT_SCRATCH) = "no-such-folder/scratch";
+  unused.write_names();
+  unused.write_input(e2e::input_text(e2e::four_pile_group(false)));
+  EXPECT_EQ(unused.run(), STATUS_OK);
+}
+
+// A routine without a status word that cannot open its scratch file (the
+// readers of the profile, warnings, point-results, curve-results and
+// equivalent-stiffness files) ends the run the same way, in order: the
+// file named, the summary copy, the status text, every file closed.
+TEST_F(RunFiles, ReaderThatCannotOpenItsScratchFileEndsTheRunInOrder) {
+  set_analysis_hook_for_tests([](int&) {
+    run_file_names(SLOT_PROFILE_SCRATCH).set("no-such-folder/profile");
+    open_run_scratch_or_end_run(PROFILE_SCRATCH, SLOT_PROFILE_SCRATCH, rec::Access::read);
+  });
+  RunFixture f("scratch-reader");
+  f.write_names();
+  f.write_input(test::minimal_input());
+  EXPECT_EQ(f.run(), STATUS_RUN_FILE_OPEN_FAULT);
+  const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+  EXPECT_TRUE(contains(log, "THIS FILE CANNOT BE OPENED: no-such-folder/profile")) << log;
+  EXPECT_TRUE(contains(f.read_line_file(test::LINE_REPORT), "THIS FILE CANNOT BE OPENED: no-such-folder/profile"));
+  EXPECT_TRUE(contains(f.read_line_file(test::LINE_SUMMARY), "SUMMARY FOR LOAD CASES AND COMBINATIONS"));
+  EXPECT_TRUE(ends_with_status(log, OPEN_FAULT_TEXT)) << log;
+  expect_no_unit_open();
+}
+
+// Writes that fail on a file closed long before the end of the run (a
+// scratch file on a full device): the failure is kept until the end, which
+// names the file and ends with 67. The profile scratch and the
+// equivalent-stiffness file are opened, written and closed here as their
+// writers do; before, their close said nothing and the run ended with 0.
+// A reader that would read such a file back ends the run at once, with the
+// same code (rather than read it short: the stiffness readers took a short
+// file for an engine fault, 70).
+TEST_F(RunFiles, FailedWriteOnAFileClosedDuringTheRunReachesTheStatus) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP();
+  struct Case {
+    int unit, slot;
+    bool read_back;
+  };
+  for (const Case c : {Case{PROFILE_SCRATCH, SLOT_PROFILE_SCRATCH, false},
+                       Case{EQV_STIFFNESS_FILE, SLOT_EQV_STIFFNESS_FILE, false},
+                       Case{PROFILE_SCRATCH, SLOT_PROFILE_SCRATCH, true},
+                       Case{POINT_RESULTS_SCRATCH, SLOT_POINT_RESULTS_SCRATCH, true}}) {
+    SCOPED_TRACE(std::to_string(c.unit) + (c.read_back ? ", read back" : ""));
+    static Case g_case;
+    g_case = c;
+    set_analysis_hook_for_tests([](int& status) {
+      run_file_names(g_case.slot).set("/dev/full");
+      ASSERT_TRUE(open_run_scratch(g_case.unit, g_case.slot, rec::Access::write, status));
+      for (int i = 0; i < 200; ++i) rec::out(g_case.unit, "(5X,'A ROW OF THE SCRATCH FILE',I5)", i);
+      rec::close(g_case.unit);
+      if (g_case.read_back) open_run_scratch_or_end_run(g_case.unit, g_case.slot, rec::Access::read);
+      rec::out(REPORT_FILE, "(5X,'LATER OUTPUT')");
+    });
+    RunFixture f("scratch-full");
+    f.write_names();
+    f.write_input(test::minimal_input());
+    EXPECT_EQ(f.run(), STATUS_OUTPUT_WRITE_FAULT);
+    const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    EXPECT_TRUE(contains(log, "A WRITE TO THIS FILE FAILED: /dev/full")) << log;
+    EXPECT_TRUE(ends_with_status(log, WRITE_FAULT_TEXT)) << log;
+    EXPECT_EQ(contains(f.read_line_file(test::LINE_REPORT), "LATER OUTPUT"), !c.read_back);
+    expect_no_unit_open();
+  }
+}
+
+// A file that the run reads (the input) or writes and reads back (the
+// scratch files of lines 14, 15, 16, 18, 20 and 25) must be a regular file:
+// a pipe holds the run, a folder cannot be written, and a device reads
+// back nothing (/dev/null, /dev/full: a full device for the profile scratch
+// ended with 0 and empty pile-head tables) or a record that never ends
+// (/dev/zero). Refused before anything is written, the run log naming the
+// line: a pipe or a folder on every such line, a device on the lines that
+// every run reads (the input, the profile and summary scratch files); each
+// run in a child that an alarm would end. (A device on the other lines is
+// refused where a run reads it back: see the test below.)
+TEST_F(RunFiles, ScratchFileThatIsNotARegularFileIsRefusedBeforeTheRun) {
+  for (int line : {test::LINE_INPUT, test::LINE_POINT_SCRATCH, test::LINE_CURVE_SCRATCH,
+                   test::LINE_PROFILE_SCRATCH, test::LINE_EQV_STIFFNESS,
+                   test::LINE_WARNINGS_SCRATCH, test::LINE_SUMMARY_SCRATCH}) {
+    const bool read_by_every_run =
+        line == test::LINE_INPUT || line == test::LINE_PROFILE_SCRATCH || line == test::LINE_SUMMARY_SCRATCH;
+    for (std::string name : {"/dev/null", "/dev/full", "fifo", "folder"}) {
+      SCOPED_TRACE("line " + std::to_string(line) + " " + name);
+      RunFixture f("scratch-kind");
+      if (name == "fifo") {
+        name = (f.dir() / "scratch.fifo").string();
+        ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+      } else if (name == "folder") {
+        name = (f.dir() / "scratch.d").string();
+        fs::create_directory(name);
+      } else if (!fs::exists(name) || !read_by_every_run) {
+        continue;
+      }
+      f.name(line) = name;
+      f.write_names();
+      if (line != test::LINE_INPUT) f.write_input(small_input(false));
+      const auto before = folder(f.dir());
+      EXPECT_EQ(test::exit_status_in_child([&] { return f.run(); }, 20), STATUS_RUN_FILE_OPEN_FAULT);
+      auto after = folder(f.dir());
+      const std::string log = after[f.name(test::LINE_RUN_LOG)];
+      EXPECT_TRUE(contains(log, "THIS FILE CANNOT BE OPENED: " + name)) << log;
+      EXPECT_TRUE(contains(log, "LINE " + std::to_string(line) +
+                                    " OF Names.dat NAMES A FILE THAT THE RUN READS: IT MUST BE A "
+                                    "REGULAR FILE"))
+          << log;
+      EXPECT_TRUE(ends_with_status(log, OPEN_FAULT_TEXT)) << log;
+      after.erase(f.name(test::LINE_RUN_LOG));
+      EXPECT_EQ(after, before);  // nothing else written
+    }
+  }
+}
+
+// A device on a line that only some runs read back (the point-results and
+// curve-results scratch files of a stiffness estimation, the
+// equivalent-stiffness file of a target search, the warnings scratch of a
+// solution with failure warnings) may stand for a file that a run never
+// reads: /dev/null there runs as before, with 0. A run that reads it back
+// ends where it reopens it, with 61 and the file named in the report and
+// the run log (/dev/null: nothing to read back), or with 67 when its writes
+// failed (/dev/full), rather than read it short.
+TEST_F(RunFiles, DeviceOnALineReadBackBySomeRunsEndsTheRunWhereItIsRead) {
+  // Axial head curves that end far below the heads' settlement: every pile
+  // may fail in bearing, and the solution copies its warnings.
+  e2e::Model bearing = e2e::four_pile_group(false);
+  bearing.increments = 10;
+  bearing.axial_reach = 1.0e-4;
+  struct Case {
+    int line;
+    std::string reading_input;
+  };
+  const Case cases[] = {{test::LINE_POINT_SCRATCH, small_input(false)},
+                        {test::LINE_CURVE_SCRATCH, small_input(false)},
+                        {test::LINE_EQV_STIFFNESS, search_input(false)},
+                        {test::LINE_WARNINGS_SCRATCH, e2e::input_text(bearing)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line));
+    {
+      RunFixture f("device-unread");
+      f.name(c.line) = "/dev/null";
+      f.write_names();
+      f.write_input(e2e::input_text(e2e::four_pile_group(false)));
+      EXPECT_EQ(f.run(), STATUS_OK) << f.read_line_file(test::LINE_RUN_LOG);
+    }
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+      SCOPED_TRACE(device);
+      if (!fs::exists(device)) continue;
+      const bool full = std::string(device) == "/dev/full";
+      RunFixture f("device-read");
+      f.name(c.line) = device;
+      f.write_names();
+      f.write_input(c.reading_input);
+      EXPECT_EQ(f.run(), full ? STATUS_OUTPUT_WRITE_FAULT : STATUS_RUN_FILE_OPEN_FAULT);
+      const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+      const std::string named = (full ? "A WRITE TO THIS FILE FAILED: " : "THIS FILE CANNOT BE OPENED: ") +
+                                std::string(device);
+      EXPECT_TRUE(contains(log, named)) << log;
+      if (!full) {
+        EXPECT_TRUE(contains(f.read_line_file(test::LINE_REPORT), named));
+      }
+      EXPECT_TRUE(ends_with_status(log, full ? WRITE_FAULT_TEXT : OPEN_FAULT_TEXT)) << log;
+      expect_no_unit_open();
+    }
+  }
+}
+
+// Names that clash, that a field cuts or that a control character bends:
+// refused with 61 before anything is opened for writing. The message names
+// both lines; it goes to the run log, or to the progress file when the run
+// log's own line is refused, or nowhere when both are; every other file of
+// the folder (the input first) is left as it was. Before: the input named
+// again as the curve data file was emptied (status 0), as the report or the
+// progress file overwritten (62); a report named as the summary lost the
+// summary (status 0); names that differ past character 256, or past a NUL,
+// became one file.
+TEST_F(RunFiles, NamesThatClashAreRefusedBeforeAnythingIsWritten) {
+  const std::string long_a = std::string(250, 'n') + ".outAB";  // 256 characters
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::string>> names;  // line, name ("@" + name: absolute)
+    std::string message;
+    int message_line;  // the file that gets the message: 9, 12 or 0 (none)
+  };
+  const std::string nul("run.sta\0.x", 10);
+  const std::string input_nul("run.dat\0.x", 10);
+  const std::string long_b(254, 'r');  // "./" and these: 256 characters
+  const Case cases[] = {
+      {"input as curve file", {{23, "run.dat"}}, "LINES 5 AND 23 OF Names.dat NAME THE SAME FILE: run.dat", 9},
+      {"input as report", {{6, "run.dat"}}, "LINES 5 AND 6 OF Names.dat NAME THE SAME FILE: run.dat", 9},
+      {"input as progress", {{12, "run.dat"}}, "LINES 5 AND 12 OF Names.dat NAME THE SAME FILE: run.dat", 9},
+      {"input as stop request", {{17, "run.dat"}}, "LINES 5 AND 17 OF Names.dat NAME THE SAME FILE: run.dat", 9},
+      {"report as summary", {{7, "run.out"}}, "LINES 6 AND 7 OF Names.dat NAME THE SAME FILE: run.out", 9},
+      {"another spelling", {{21, "./run.dat"}}, "LINES 5 AND 21 OF Names.dat NAME THE SAME FILE: run.dat AND ./run.dat", 9},
+      {"through a folder and back", {{24, "sub/../run.dat"}}, "LINES 5 AND 24 OF Names.dat NAME THE SAME FILE: run.dat AND sub/../run.dat", 9},
+      {"absolute", {{22, "@run.dat"}}, "LINES 5 AND 22 OF Names.dat NAME THE SAME FILE: run.dat AND /", 9},
+      {"symbolic link", {{11, "link.dat"}}, "LINES 5 AND 11 OF Names.dat NAME THE SAME FILE: run.dat AND link.dat", 9},
+      {"hard link", {{13, "hard.dat"}}, "LINES 5 AND 13 OF Names.dat NAME THE SAME FILE: run.dat AND hard.dat", 9},
+      {"link to a file still to come", {{19, "dangling"}}, "LINES 19 AND 24 OF Names.dat NAME THE SAME FILE: dangling AND run.stt", 9},
+      {"past character 256", {{6, long_a + "X"}, {7, long_a + "Y"}}, "LINE 6 OF Names.dat HOLDS A NAME LONGER THAN 256 CHARACTERS", 9},
+      {"a NUL", {{10, nul}}, "LINE 10 OF Names.dat HOLDS A CONTROL CHARACTER IN ITS NAME", 9},
+      {"a tab", {{11, "run\t.res"}}, "LINE 11 OF Names.dat HOLDS A CONTROL CHARACTER IN ITS NAME", 9},
+      {"a plate listing", {{10, "run.out.plate-list"}}, "LINE 10 OF Names.dat NAMES THE PLATE LISTING NAMED AFTER LINE 6: run.out.plate-list", 9},
+      {"a plate keyword file", {{25, "run.log.plate-keys"}}, "LINE 25 OF Names.dat NAMES THE PLATE-MODEL KEYWORD FILE NAMED AFTER LINE 9: run.log.plate-keys", 9},
+      {"a plate trace", {{21, "fort9"}}, "LINE 21 OF Names.dat NAMES A FILE OF THE FLEXIBLE CAP: fort9", 9},
+      {"the control file", {{6, "Names.dat"}}, "LINE 6 OF Names.dat NAMES THE CONTROL FILE: Names.dat", 9},
+      {"run log as report", {{9, "run.out"}}, "LINES 6 AND 9 OF Names.dat NAME THE SAME FILE: run.out", 12},
+      {"run log with a control character", {{9, "run\x1b.log"}}, "LINE 9 OF Names.dat HOLDS A CONTROL CHARACTER IN ITS NAME", 12},
+      {"run log and progress file as the report", {{9, "run.out"}, {12, "run.out"}}, "", 0},
+      // A refused name stands for the file that an open would take, cut at
+      // its NUL or at 256 characters: the message does not go there.
+      {"a NUL, the run log on the name before it", {{5, input_nul}, {9, "run.dat"}}, "LINES 5 AND 9 OF Names.dat NAME THE SAME FILE ONCE THE NAME OF LINE 5 IS CUT: run.dat", 12},
+      {"past character 256, the run log on the name cut", {{6, "./" + long_b + "X"}, {9, long_b}}, "LINES 6 AND 9 OF Names.dat NAME THE SAME FILE ONCE THE NAME OF LINE 6 IS CUT: " + long_b, 12},
+      {"a NUL, the progress file on the name before it, the run log refused", {{5, input_nul}, {9, "run\x1b.log"}, {12, "./run.dat"}}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFixture f("clash");
+    fs::create_directory(f.dir() / "sub");
+    f.write_input(test::minimal_input());
+    // Earlier outputs that the refused run must leave alone.
+    f.write_file("run.out", "AN EARLIER REPORT\n");
+    f.write_file("run.sum", "AN EARLIER SUMMARY\n");
+    fs::create_symlink("run.dat", f.dir() / "link.dat");
+    fs::create_hard_link(f.dir() / "run.dat", f.dir() / "hard.dat");
+    fs::create_symlink("run.stt", f.dir() / "dangling");
+    for (const auto& [line, name] : c.names)
+      f.name(line) = name[0] == '@' ? (f.dir() / name.substr(1)).string() : name;
+    f.write_names();
+    const auto before = folder(f.dir());
+
+    EXPECT_EQ(f.run(), STATUS_RUN_FILE_OPEN_FAULT);
+    auto after = folder(f.dir());
+    if (c.message_line != 0) {
+      const std::string target = f.name(c.message_line);
+      const std::string text = after[target];
+      EXPECT_TRUE(contains(text, c.message)) << text;
+      EXPECT_TRUE(ends_with_status(text, OPEN_FAULT_TEXT)) << text;
+      after.erase(target);
+    }
+    EXPECT_EQ(after, before);  // the input and every earlier file as they were
+    EXPECT_EQ(f.read_file("run.dat"), test::minimal_input());
+    expect_no_unit_open();
+  }
+}
+
+// What is not a clash: a character device such as /dev/null for several
+// outputs (nothing written to it can be lost to another line), blank lines
+// (they name nothing), and a name of exactly 256 characters (a folder and a
+// file name: one name alone may not exceed 255 bytes).
+TEST_F(RunFiles, DevicesAndDistinctNamesAreNoClash) {
+  RunFixture f("no-clash");
+  for (int line : {test::LINE_ITERATION_TRACE, test::LINE_AXIAL_MARCH, test::LINE_STIFFNESS_TRACE})
+    f.name(line) = "/dev/null";
+  f.name(test::LINE_POINT_SCRATCH) = "";
+  f.name(test::LINE_CURVE_SCRATCH) = "";
+  fs::create_directory(f.dir() / "sub");
+  f.name(test::LINE_PLOT) = "sub/" + std::string(248, 'p') + ".plt";
+  f.write_names();
+  f.write_input(test::minimal_input());
+  EXPECT_EQ(f.run(), STATUS_OK);
+  EXPECT_TRUE(f.exists(f.name(test::LINE_PLOT)));
+}
+
+}  // namespace
+}  // namespace orven
