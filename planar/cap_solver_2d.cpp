@@ -8,7 +8,7 @@
 #include <climits>
 #include <cmath>
 
-#include "run/control_file.h"
+#include "core/scratch_files.h"
 #include "core/numbers.h"
 #include "core/progress_stop.h"
 #include "core/records/records.h"

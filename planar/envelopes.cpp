@@ -4,7 +4,7 @@
 
 #include "planar/envelopes.h"
 
-#include "run/control_file.h"
+#include "core/scratch_files.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/tables/tables.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <system_error>
 
-#include "run/control_file.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/status_codes.h"

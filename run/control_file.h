@@ -3,9 +3,7 @@
 // the names it gives.
 
 #include <span>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/records/records.h"
@@ -14,8 +12,6 @@
 
 namespace orven {
 
-// Opened by this relative name, in the working directory of the caller.
-constexpr std::string_view CONTROL_FILE_NAME = "Names.dat";
 constexpr int FIRST_NAME_LINE = 5;
 constexpr int LAST_NAME_LINE = 25;
 
@@ -69,27 +65,5 @@ extern const RunFile TRACE_FILES[4];
 // cannot be opened (the unit is then not open; an open for reading takes a
 // regular file only).
 bool open_run_file(const RunFile& f);
-
-// The scratch files that routines of the run open themselves, by their slot
-// of run_file_names. A file that cannot be opened ends the run with status
-// 61 and the file named in the report and the run log:
-// - open_run_scratch, for a routine with a status word: writes the warning,
-//   sets the status and returns false;
-// - open_run_scratch_or_end_run, for a routine without one: throws
-//   RunFileFault, which the entry routine turns into the same end. Opened
-//   for reading, a file whose writes failed earlier in the run ends it too
-//   (status 67), rather than be read back short.
-bool open_run_scratch(int unit, int slot, rec::Access access, int& status);
-void open_run_scratch_or_end_run(int unit, int slot, rec::Access access);
-
-struct RunFileFault : std::runtime_error {
-  RunFileFault(int status, const std::string& name);
-  int status;        // 61 (cannot be opened) or 67 (its writes failed)
-  std::string name;  // the file
-};
-
-// The warning block that names a file of the run that cannot be opened, in
-// the report and the run log (where they are open), the run log flushed.
-void warn_unopenable(std::string_view name);
 
 }  // namespace orven

@@ -4,7 +4,7 @@
 
 #include "run/driver.h"
 
-#include "run/control_file.h"
+#include "core/scratch_files.h"
 #include "core/labels.h"
 #include "run/loads.h"
 #include "core/progress_stop.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "run/control_file.h"
+#include "core/scratch_files.h"
 #include "core/date_stamp.h"
 #include "run/echo/echo_phases.h"
 #include "run/input/input_reader.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "run/control_file.h"
+#include "core/scratch_files.h"
 #include "run/driver.h"
 #include "run/loads.h"
 #include "core/numbers.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "run/control_file.h"
+#include "core/scratch_files.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/report_fields.h"

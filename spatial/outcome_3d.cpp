@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "run/control_file.h"
+#include "core/scratch_files.h"
 #include "core/numbers.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"

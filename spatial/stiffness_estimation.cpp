@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/numbers.h"
-#include "run/control_file.h"
+#include "core/scratch_files.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/report_fields.h"

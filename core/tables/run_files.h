@@ -2,9 +2,15 @@
 // Names of the run's files that routines open themselves, from the control
 // file "Names.dat".
 
+#include <string_view>
+
 #include "core/tables/index.h"
 
 namespace orven {
+
+// The control file, opened by this relative name, in the working directory
+// of the caller.
+constexpr std::string_view CONTROL_FILE_NAME = "Names.dat";
 
 constexpr int FILE_NAME_LENGTH = 256;
 

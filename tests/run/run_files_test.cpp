@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "run/control_file.h"
+#include "core/scratch_files.h"
 #include "run/entry.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
