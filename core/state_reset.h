@@ -1,23 +1,17 @@
 #pragma once
-// What a call must not inherit from the calls before it, and a pile from the
-// piles solved before it.
+// What a pile must not inherit from the piles solved before it, and the
+// means of putting a table back as a freshly loaded library holds it.
 //
-// A front end keeps the library loaded between analyses, so whatever lasts
-// for the run is put back, at the start of every call, to what a freshly
-// loaded library holds: reset_run_state. Node values that belong to the pile
-// being solved, and that the soil routines write only for the nodes they
-// evaluate, are put back to zero before each pile is solved:
-// reset_pile_state. Tables that every run or pile sets before it reads them
-// are left alone; state_reset.cpp lists which and why.
+// Node values that belong to the pile being solved, and that the soil
+// routines write only for the nodes they evaluate, are put back to zero
+// before each pile is solved: reset_pile_state. What lasts for the whole
+// run is put back at the start of every call by the run's own reset
+// (run/state_reset.h), which lists the tables left alone and why.
 
 #include <memory>
 #include <utility>
 
 namespace orven {
-
-// Every table and word of the run back to its value in a fresh load of the
-// library. Called first thing in every call of RARAZU.
-void reset_run_state();
 
 // The node arrays that the soil routines fill node by node back to zero.
 // Called by the set-up of every laterally loaded pile and of the embedded
@@ -31,6 +25,11 @@ template <class T, class... Args>
 void renew(T& x, Args&&... args) {
   std::destroy_at(&x);
   std::construct_at(&x, std::forward<Args>(args)...);
+}
+
+template <class... T>
+void renew_all(T&... x) {
+  (renew(x), ...);
 }
 
 }  // namespace orven

@@ -20,7 +20,7 @@
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/report_fields.h"
-#include "core/state_reset.h"
+#include "run/state_reset.h"
 #include "core/status_codes.h"
 #include "core/tables/piles.h"
 #include "core/tables/run_files.h"

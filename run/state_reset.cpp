@@ -1,8 +1,8 @@
-// The per-run and per-pile resets, and the account of every static table and
-// word of the engine: which lasts for the run (reset here at the start of
-// every call), which belongs to one pile (reset here before each pile is
-// solved), and which needs no reset because every run, solution or pile sets
-// it before it reads it.
+// The per-run reset, and the account of every static table and word of the
+// engine: which lasts for the run (reset here at the start of every call),
+// which belongs to one pile (reset before each pile is solved, by
+// reset_pile_state of core/state_reset.cpp), and which needs no reset
+// because every run, solution or pile sets it before it reads it.
 //
 // Left alone, as set before every read:
 // - envelope_min, envelope_max: the run driver resets groups 1 .. NPILES of
@@ -30,8 +30,9 @@
 //   replaceable p-y generators and user-spring routine), which are settings
 //   of a test, not state of a run.
 
-#include "core/state_reset.h"
+#include "run/state_reset.h"
 
+#include "core/state_reset.h"
 #include "run/control_file.h"
 #include "run/echo/echo_phases.h"
 #include "core/tables/tables.h"
@@ -56,11 +57,6 @@
 namespace orven {
 
 namespace {
-
-template <class... T>
-void renew_all(T&... x) {
-  (renew(x), ...);
-}
 
 // The input tables: what a run's file does not give (rows beyond its
 // counts, sections switched off, a layer's second row) would otherwise be
@@ -154,11 +150,6 @@ void reset_run_state() {
   reset_control_words();
   reset_pile_state();
   reset_private_state();
-}
-
-void reset_pile_state() {
-  renew_all(node_springs, node_move_y, node_move_z, node_soil_reaction, node_es_move);
-  renew(pile_dist_loads.dist_node_load);
 }
 
 }  // namespace orven

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/labels.h"
-#include "core/state_reset.h"
+#include "run/state_reset.h"
 #include "core/numbers.h"
 #include "soil/lookups.h"
 #include "soil/py_dispatch.h"
