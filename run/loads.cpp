@@ -10,7 +10,6 @@
 #include "core/tables/pile_state.h"
 #include "core/tables/piles.h"
 #include "core/tables/run_state.h"
-#include "core/tables/soil_input.h"
 
 namespace orven {
 namespace {
@@ -225,29 +224,6 @@ void comb_dist_loads(int comb_no) {
   for (int m = 1; m <= members; ++m) {
     const int c = comb_members(m, comb_no);
     apply_dist_loads(c, case_reals(CASE_SCALE, c) * comb_factors(m, comb_no));
-  }
-}
-
-void soil_move_pile_axes(int group) {
-  set_pi();
-  const int n = soil_move_count;
-  for (int p = 1; p <= n; ++p) {
-    soil_move_depth(p) = 0.0;
-    soil_move_y(p) = 0.0;
-    soil_move_z(p) = 0.0;
-  }
-  const PileGroup& g = pile_table(group);
-  const double pi = shared_consts.pi;
-  for (int p = 1; p <= n; ++p) {
-    const double my = soil_move_input_y(p);
-    const double mz = soil_move_input_z(p);
-    soil_move_depth(p) = soil_move_input_depth(p) - g.cor_x;
-    if (analysis_type == PLANAR) {
-      soil_move_y(p) = my * std::sin(pi * 0.5 - g.slope);
-    } else {
-      soil_move_y(p) = std::sin(g.beta) * (my * std::cos(g.alpha) + mz * std::sin(g.alpha));
-      soil_move_z(p) = mz * std::cos(g.alpha) - my * std::sin(g.alpha);
-    }
   }
 }
 

@@ -53,12 +53,6 @@ void apply_dist_loads(int case_no, double factor);
 void case_dist_loads(int case_no);
 void comb_dist_loads(int comb_no);
 
-// Turn the input soil-movement points into the axes of pile group group's
-// pile (depth below its head, movement along its two lateral directions),
-// starting each time from the copy of the points as read; also stores
-// shared_consts.pi := 2 asin(1). No failure.
-void soil_move_pile_axes(int group);
-
 // The pile groups that a distributed-load entry names, in the order it
 // loads them: from first (INI_PILE) by step (INC_PILE) while the group lies
 // in 1 .. last (END_PILE), with END_PILE 0 meaning INI_PILE, a reversed

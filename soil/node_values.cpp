@@ -8,6 +8,10 @@
 namespace orven {
 namespace {
 
+constexpr int PLANAR = 2;
+
+void set_pi() { shared_consts.pi = 2.0 * std::asin(1.0); }
+
 // Values at the real nodes of the pile in hand from points (depth(k),
 // value(k)), k = 1 .. npts, ascending in depth; coord(j) is the coordinate
 // of node j, out(j) receives the value. tol: two points closer than it give
@@ -60,6 +64,29 @@ void dist_load_at_nodes_y(int, int group) {
 
 void dist_load_at_nodes_z(int, int group) {
   dist_load_at_nodes(group, [&](int k) { return pile_dist_loads.dist_load_z(k, group); });
+}
+
+void soil_move_pile_axes(int group) {
+  set_pi();
+  const int n = soil_move_count;
+  for (int p = 1; p <= n; ++p) {
+    soil_move_depth(p) = 0.0;
+    soil_move_y(p) = 0.0;
+    soil_move_z(p) = 0.0;
+  }
+  const PileGroup& g = pile_table(group);
+  const double pi = shared_consts.pi;
+  for (int p = 1; p <= n; ++p) {
+    const double my = soil_move_input_y(p);
+    const double mz = soil_move_input_z(p);
+    soil_move_depth(p) = soil_move_input_depth(p) - g.cor_x;
+    if (analysis_type == PLANAR) {
+      soil_move_y(p) = my * std::sin(pi * 0.5 - g.slope);
+    } else {
+      soil_move_y(p) = std::sin(g.beta) * (my * std::cos(g.alpha) + mz * std::sin(g.alpha));
+      soil_move_z(p) = mz * std::cos(g.alpha) - my * std::sin(g.alpha);
+    }
+  }
 }
 
 void soil_move_at_nodes_y(int group) {

@@ -17,6 +17,12 @@ void dist_load_at_nodes_y(int prop, int group);
 // The same along the second lateral direction.
 void dist_load_at_nodes_z(int prop, int group);
 
+// Turn the input soil-movement points into the axes of pile group group's
+// pile (depth below its head, movement along its two lateral directions),
+// starting each time from the copy of the points as read; also stores
+// shared_consts.pi := 2 asin(1). No failure.
+void soil_move_pile_axes(int group);
+
 // Soil movement along the first lateral direction at real nodes 1 .. nnodes,
 // interpolated in the point tables left by soil_move_pile_axes, into
 // node_move_y (0.0 outside their depth range). The node coordinates are

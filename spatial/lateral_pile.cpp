@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "run/loads.h"
 #include "core/numbers.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"

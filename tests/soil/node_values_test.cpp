@@ -10,6 +10,19 @@
 namespace orven {
 namespace {
 
+constexpr double PI = 3.14159265358979323846;
+
+// n vertical pile groups of pile property 1 in an analysis of this type.
+void set_groups(int type, int n) {
+  analysis_type = type;
+  npiles = n;
+  for (int g = 1; g <= n; ++g) {
+    pile_table(g) = PileGroup{};
+    pile_table(g).pile_prop = 1;
+    pile_table(g).beta = PI / 2;  // vertical
+  }
+}
+
 class NodeValues : public soiltest::SoilScene {
  protected:
   // Distributed-load points of group 1 at the given distances.
@@ -131,6 +144,41 @@ TEST_F(NodeValues, DepthReductionFactors) {
     EXPECT_DOUBLE_EQ(pf, 1.0);
     EXPECT_DOUBLE_EQ(yf, 1.0);
   }
+}
+
+TEST(SoilMovePileAxes, ConvertsTheReadPointsAfreshForEachPile) {
+  soil_move_count = 2;
+  soil_move_input_depth(1) = 1.0, soil_move_input_y(1) = 0.5, soil_move_input_z(1) = -0.2;
+  soil_move_input_depth(2) = 6.0, soil_move_input_y(2) = 0.1, soil_move_input_z(2) = 0.3;
+
+  set_groups(3, 2);
+  pile_table(1).cor_x = 0.5;
+  pile_table(1).alpha = PI / 6;
+  pile_table(1).beta = PI / 3;
+  for (int repeat = 0; repeat < 2; ++repeat) {  // never compounds
+    soil_move_pile_axes(1);
+    for (int p = 1; p <= 2; ++p) {
+      const double my = soil_move_input_y(p), mz = soil_move_input_z(p);
+      EXPECT_DOUBLE_EQ(soil_move_depth(p), soil_move_input_depth(p) - 0.5);
+      EXPECT_NEAR(soil_move_y(p),
+                  std::sin(PI / 3) * (my * std::cos(PI / 6) + mz * std::sin(PI / 6)), 1e-15);
+      EXPECT_NEAR(soil_move_z(p), mz * std::cos(PI / 6) - my * std::sin(PI / 6), 1e-15);
+    }
+  }
+  // A vertical pile takes the movements unchanged.
+  pile_table(2).cor_x = -1.0;
+  soil_move_pile_axes(2);
+  EXPECT_DOUBLE_EQ(soil_move_depth(1), 2.0);
+  EXPECT_NEAR(soil_move_y(1), 0.5, 1e-15);
+  EXPECT_NEAR(soil_move_z(1), -0.2, 1e-15);
+
+  // Planar: the lateral share of the Y movement, no Z movement.
+  set_groups(2, 1);
+  pile_table(1).slope = PI / 4;
+  soil_move_pile_axes(1);
+  EXPECT_NEAR(soil_move_y(1), 0.5 * std::cos(PI / 4), 1e-15);
+  EXPECT_EQ(soil_move_z(1), 0.0);
+  EXPECT_EQ(shared_consts.pi, 2.0 * std::asin(1.0));
 }
 
 }  // namespace
