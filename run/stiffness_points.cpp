@@ -20,7 +20,7 @@
 #include "core/tables/run_state.h"
 #include "spatial/cap_response.h"
 #include "spatial/equivalent_springs.h"
-#include "spatial/equivalent_stiffness.h"
+#include "run/stiffness_at_origin.h"
 #include "spatial/stiffness_estimation.h"
 
 namespace orven::driver_detail {

@@ -1,13 +1,21 @@
 #pragma once
 // Equivalent stiffness of the foundation at the origin: a linear beam model
-// of every pile on its equivalent springs, reduced to the pile head, moved to
-// the origin and summed. Matrices are column-major with the leading
-// dimension equal to their order.
+// of every pile on its equivalent springs, reduced to the pile head (the
+// move to the origin and the sum over the piles of either solution are the
+// run's: run/stiffness_at_origin.h). Matrices are column-major with the
+// leading dimension equal to their order.
 
 #include "core/tables/index.h"
 #include "core/tables/sizes.h"
 
 namespace orven {
+
+// Entry (i, j) of a column-major matrix of the given order.
+struct Mat {
+  double* a;
+  int n;
+  double& operator()(int i, int j) const { return a[(j - 1) * n + (i - 1)]; }
+};
 
 // Element stiffness of a beam-column of length l (12 DOFs: per end axial,
 // lateral y, lateral z, twist, rotation about y, rotation about z; end 1 the
@@ -36,17 +44,6 @@ void linear_pile_head(int i, int option, int order, double* k_head);
 // equivalent springs of eqv_springs, with the head connection applied.
 // k_out is 6 x 6. status is passed through and not set.
 void linear_pile_stiffness_3d(int i, int option, int& status, double k_out[36]);
-
-// Form, write and print the equivalent stiffness matrix at the origin of
-// search point p from eqv_springs by a linear beam model of every pile
-// (consider_axial 1: with the geometric stiffness of the axial force).
-// cap_load and cap_disp are the solver's outputs of the point's last
-// solution; k_out is 6 x 6, column-major, K(i, j) at [(j - 1) * 6 + i - 1]
-// (a planar run fills i, j = 1 .. 3 and clears the rest). status and case_no
-// are only passed on.
-void eqv_stiffness_origin(int& status, int consider_axial, int case_no, int m, int p,
-                          double level_factor, const double cap_load[6], const double cap_disp[6],
-                          double k_out[36]);
 
 // The point's level line, target line, equivalent load and cap displacement.
 void print_eqv_load(int m, int p, double level_factor, double computed_defl, double target_defl,

@@ -17,6 +17,7 @@
 #include "core/tables/piles.h"
 #include "core/tables/run_state.h"
 #include "spatial/equivalent_stiffness.h"
+#include "run/stiffness_at_origin.h"
 #include "tests/spatial/eqv_test_support.h"
 #include "tests/spatial/stiffness_test_support.h"
 
