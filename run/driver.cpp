@@ -18,6 +18,7 @@
 #include "core/tables/run_state.h"
 #include "planar/cap_solver_2d.h"
 #include "planar/envelopes.h"
+#include "plate/flexible_cap.h"
 #include "soil/py_node_cache.h"
 #include "spatial/cap_solver_3d.h"
 #include "spatial/envelopes.h"
@@ -272,6 +273,9 @@ void run_analysis(int saved_kpyop, int& status) {
   r.ndof = planar() ? 3 : 6;
   r.last_running = nlc + ncomb;
   linear_mode = 0;
+  // The spatial solver hands a flexible cap to the plate model, which lies
+  // above it: the run gives it the plate's entry.
+  set_flexible_cap_entry(&flexible_cap);
 
   start_banners();
   env_first_flag = 0;

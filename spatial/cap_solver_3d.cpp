@@ -4,6 +4,7 @@
 #include "spatial/cap_solver_3d.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "core/scratch_files.h"
 #include "core/numbers.h"
@@ -12,7 +13,6 @@
 #include "core/records/unit_numbers.h"
 #include "core/status_codes.h"
 #include "core/tables/tables.h"
-#include "plate/flexible_cap.h"
 #include "soil/spacing_factors.h"
 #include "spatial/cap_solver_work.h"
 #include "spatial/coupling.h"
@@ -25,6 +25,9 @@ namespace orven {
 namespace {
 
 constexpr ConvergenceGuards SPATIAL_GUARDS = {sp(1.0E-12f), sp(1.0E-8f), 40};
+
+// The plate model's entry, as the run handed it down.
+FlexibleCapEntry g_flexible_cap = nullptr;
 
 void write_progress(int comb) {
   const StiffState& st = stiff_state;
@@ -239,6 +242,8 @@ bool run_load_steps(int comb, int& status) {
 
 }  // namespace
 
+void set_flexible_cap_entry(FlexibleCapEntry entry) { g_flexible_cap = entry; }
+
 void solve_cap_3d(int& comb, int& py_flag, int& status, double load_out[6], double disp_out[6]) {
   CapSolverWork3d& w = cap_solver_work_3d;
   cap_element_flag = 0;
@@ -261,7 +266,9 @@ void solve_cap_3d(int& comb, int& py_flag, int& status, double load_out[6], doub
   cap_element_flag = 0;
 
   if (cap_model > 0) {
-    flexible_cap(status);
+    if (g_flexible_cap == nullptr)
+      throw std::logic_error("flexible cap: the run has not handed the plate model to the spatial solver");
+    g_flexible_cap(status);
   } else {
     solution_status = 0;
     run_options_state.print_curves = 0;

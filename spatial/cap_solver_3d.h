@@ -12,6 +12,14 @@ namespace orven {
 // Every solution runs with kpyop = 0 (the p-y routines in solution mode).
 void solve_cap_3d(int& comb, int& py_flag, int& status, double load_out[6], double disp_out[6]);
 
+// The flexible-cap hand-over that solve_cap_3d makes for cap model 1 or 2:
+// the plate model's entry, flexible_cap (plate/flexible_cap.h). The plate
+// model is built on this solver's pile heads, so the solver cannot name it:
+// the run layer hands it down before the analysis (run_analysis). A
+// flexible cap solved before that is an engine fault.
+using FlexibleCapEntry = void (*)(int& status);
+void set_flexible_cap_entry(FlexibleCapEntry entry);
+
 // What follows the load steps of a rigid-cap solution: the warning summaries,
 // the outcome line, the stiffness-estimation and target-search records, the
 // cap tables and the final passes over the piles (kflag 1 or 2 through

@@ -55,6 +55,8 @@ class StiffPlateOnPiles : public ::testing::Test {
     plate_e = 1.0e12;
     plate_nu = 0.3;
     control_params.tolerance = 1.0e-6;
+    // The hand-over that the run makes before the analysis.
+    set_flexible_cap_entry(&flexible_cap);
   }
   void TearDown() override {
     cap_model = 0;
