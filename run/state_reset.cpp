@@ -26,6 +26,8 @@
 //   address too, the text compared), the record buffers are cleared before
 //   each use, and the counts of writes are only read as the difference
 //   over a step.
+// - The spatial solver's plate entry for a flexible cap, which the run
+//   driver hands it before every analysis.
 // - The test seams (the date clock, the solver and analysis hooks, the
 //   replaceable p-y generators and user-spring routine), which are settings
 //   of a test, not state of a run.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The layers of the engine at link level: no layer's objects refer to a
 # symbol that only a layer above it, or beside it, defines. The include
-# paths already stop an include that points up; this also catches a
-# declaration written by hand, or a function moved to the wrong folder.
+# paths and the include check (layer_includes.sh) stop an include that
+# points up; this also catches a declaration written by hand, or a function
+# moved to the wrong folder.
 #   layer_symbols.sh NM LAYERS_DIR LAYER...
 # LAYERS_DIR holds, per layer, LAYER.objects (its object files, one a line)
 # and LAYER.below (the layers it may use), as the build writes them.

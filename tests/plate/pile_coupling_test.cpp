@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,20 @@ class StiffPlateOnPiles : public ::testing::Test {
   double a = 36.0, b = 24.0;
   std::unique_ptr<PlateDir> dir;
 };
+
+// A flexible cap solved before the run has handed the plate model to the
+// spatial solver is a fault of the engine (the entry routine reports it),
+// not a call through an empty pointer.
+TEST_F(StiffPlateOnPiles, AFlexibleCapWithoutThePlateEntryIsAnEngineFault) {
+  set_flexible_cap_entry(nullptr);
+  cap_model = 1;
+  const double load[6] = {500.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  for (int i = 1; i <= 6; ++i) cap_load(i) = load[i - 1];
+  int comb = 0, flag = 0, status = 0;
+  double lo[6], dout[6];
+  EXPECT_THROW(solve_cap_3d(comb, flag, status, lo, dout), std::logic_error);
+  set_flexible_cap_entry(&flexible_cap);
+}
 
 TEST_F(StiffPlateOnPiles, CarriesTheLoadAsARigidCapWithFixedHeads) {
   // Fixed heads: the head rotations of the plate reach the piles as the

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,11 +38,12 @@ std::string tree_input(const char* path) { return file_text(SOURCE_DIR / path); 
 
 // The text without the stamp's date and time line.
 std::string unstamped(const std::string& text) {
-  static const std::regex stamp("Date:  .*Time:  ");
   std::string out;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!std::regex_search(line, stamp)) out += line + "\n";
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t date = line.find("Date:  ");
+    if (!(date != std::string::npos && line.find("Time:  ", date) != std::string::npos)) out += line + "\n";
+  }
   return out;
 }
 
