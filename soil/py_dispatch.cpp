@@ -1,5 +1,6 @@
 #include "soil/py_dispatch.h"
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -32,7 +33,9 @@ void user_curves_layer(int& prop, int& layer, int& status) {
   py_user_curves(prop, layer);
 }
 
-PyGenerator generators[12] = {
+// The engine's own generators by code; the dispatch calls those of
+// `generators`, which a test may replace.
+constexpr std::array<PyGenerator, 12> ENGINE_GENERATORS = {
     py_soft_clay,              // any code outside 1 .. 11
     py_soft_clay,              // 1
     py_stiff_clay_free_water,  // 2
@@ -46,10 +49,17 @@ PyGenerator generators[12] = {
     py_stiff_clay_no_water_k,  // 10
     py_liquefied_sand,         // 11
 };
+std::array<PyGenerator, 12> generators = ENGINE_GENERATORS;
+int table_index(int code) { return code >= 1 && code <= 11 ? code : 0; }
 
 }  // namespace
 
-PyGenerator py_generator_for(int code) { return generators[code >= 1 && code <= 11 ? code : 0]; }
+PyGenerator py_generator_for(int code) { return generators[table_index(code)]; }
+
+bool py_generator_is_engines(int code) {
+  const int i = table_index(code);
+  return generators[i] == ENGINE_GENERATORS[i];
+}
 
 PyGenerator replace_py_generator_for_tests(int code, PyGenerator g) {
   if (code < 1 || code > 11) return nullptr;

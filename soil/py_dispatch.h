@@ -25,6 +25,9 @@ using PyGenerator = void (*)(int& prop, int& layer, int& status);
 // and evaluates nothing.
 PyGenerator py_generator_for(int code);
 
+// Whether code's generator is the engine's own (no test has replaced it).
+bool py_generator_is_engines(int code);
+
 // Test-only: puts g in the table for code (1 .. 11) and returns what was there.
 PyGenerator replace_py_generator_for_tests(int code, PyGenerator g);
 

@@ -110,27 +110,6 @@ struct ReactionBasis {
 ReactionBasis g_basis;
 const ReactionRecord NOT_REPEATABLE{};
 
-// The engine's user-curve layer routine (code 5), as the table holds it
-// before any test replaces it.
-const PyGenerator USER_CURVES_LAYER = py_generator_for(5);
-
-// The engine's own criterion for soil code `code`.
-PyGenerator own_generator(int code) {
-  switch (code) {
-    case 2: return py_stiff_clay_free_water;
-    case 3: return py_stiff_clay_no_water;
-    case 4: return py_sand;
-    case 5: return USER_CURVES_LAYER;
-    case 6: return py_vuggy_limestone;
-    case 7: return py_silt;
-    case 8: return py_api_sand;
-    case 9: return py_weak_rock;
-    case 10: return py_stiff_clay_no_water_k;
-    case 11: return py_liquefied_sand;
-    default: return py_soft_clay;
-  }
-}
-
 // Node j of group g lies above the ground surface as the p-y frame tells it
 // (it gives such a node no spring and evaluates nothing of its soil).
 bool above_ground(int g, int j) {
@@ -156,7 +135,7 @@ bool layer_repeatable(int g, int L) {
   if (kpyop == 0 && first == nnodes && last == nnodes && !(node_coords(g, nnodes) > soil_layers.layer_top(L)))
     return true;
   const int code = layer_soil_code(L);
-  if (py_generator_for(code) != own_generator(code)) return false;
+  if (!py_generator_is_engines(code)) return false;
   const bool forms_depth = code != 5 && code != 6 && code != 9 && code != 11;
   if (L > 1 && forms_depth && !above_ground(g, first) && !(eq_depth_table(g, L) >= 1.0E-6))
     return false;

@@ -205,8 +205,7 @@ std::vector<std::string> stamped_lines(const fs::path& file) {
   std::vector<std::string> lines;
   std::istringstream in(test::read_file(file));
   for (std::string line; std::getline(in, line);)
-    if (!(line.find("Date:  ") != std::string::npos && line.find("Time:  ") != std::string::npos))
-      lines.push_back(line);
+    if (!test::is_date_stamp_line(line)) lines.push_back(line);
   return lines;
 }
 

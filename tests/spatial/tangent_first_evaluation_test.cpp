@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "soil/py_dispatch.h"
 #include "spatial/coupling.h"
 #include "tests/support/run_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven {
 namespace {
@@ -27,23 +27,14 @@ namespace fs = std::filesystem;
 
 const fs::path SOURCE_DIR = ORVEN_SOURCE_DIR;
 
-std::string file_text(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-std::string tree_input(const char* path) { return file_text(SOURCE_DIR / path); }
+std::string tree_input(const char* path) { return test::read_file(SOURCE_DIR / path); }
 
 // The text without the stamp's date and time line.
 std::string unstamped(const std::string& text) {
   std::string out;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t date = line.find("Date:  ");
-    if (!(date != std::string::npos && line.find("Time:  ", date) != std::string::npos)) out += line + "\n";
-  }
+  for (std::string line; std::getline(in, line);)
+    if (!test::is_date_stamp_line(line)) out += line + "\n";
   return out;
 }
 
@@ -73,7 +64,7 @@ Outputs run_in(TangentSkip mode, const std::string& input) {
   for (const auto& e : fs::directory_iterator(run.dir())) {
     const std::string name = e.path().filename().string();
     if (name == "Names.dat" || name == run.name(test::LINE_INPUT)) continue;
-    o.files[name] = unstamped(file_text(e.path()));
+    o.files[name] = unstamped(test::read_file(e.path()));
   }
   return o;
 }

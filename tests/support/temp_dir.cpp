@@ -46,6 +46,11 @@ std::string read_file(const fs::path& p) {
   return ss.str();
 }
 
+bool is_date_stamp_line(std::string_view line) {
+  const std::size_t date = line.find("Date:  ");
+  return date != std::string_view::npos && line.find("Time:  ", date) != std::string_view::npos;
+}
+
 void write_file(const fs::path& p, std::string_view content) {
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f.write(content.data(), static_cast<std::streamsize>(content.size()));

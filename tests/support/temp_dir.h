@@ -37,6 +37,10 @@ class TempDir {
 // The bytes of a file; "" when it is missing.
 std::string read_file(const fs::path& p);
 
+// Whether a line of an output file is the stamp's date and time line, which
+// differs from run to run.
+bool is_date_stamp_line(std::string_view line);
+
 // Writes the bytes, replacing the file.
 void write_file(const fs::path& p, std::string_view content);
 
