@@ -1,13 +1,18 @@
 // The bundled examples run end to end through RARAZU: each ends with
-// status 0, every solution reaches the whole load without a warning, and
-// the pile-head forces of every solution balance the load on the cap
-// (statics: the sum of the head forces, and of their moments about the
-// origin, against the load and the passive resistance of an embedded cap).
+// status 0, every solution reaches the whole load without a warning and
+// prints no NaN or infinity, the pile-head forces of every solution balance
+// the load on the cap (statics: the sum of the head forces, and of their
+// moments about the origin, against the load and the resistance of an
+// embedded cap), and every point of a target-deflection search reaches its
+// target. Every example of the folder is run here and described in its
+// README.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +41,9 @@ struct Example {
   int solutions;                         // load cases and combinations run
   std::vector<Head> heads;               // pile-head coordinates, group order
   std::vector<std::array<double, 6>> loads;  // flexible cap only: each case's load at the origin
+  bool cap_springs = false;  // an embedded cap on lateral springs, its top at the origin
+  int targets = 0;           // points of a target-deflection search
+  double target_tolerance = 0.0;  // their tolerance, per cent
 };
 
 std::ostream& operator<<(std::ostream& os, const Example& e) { return os << e.file; }
@@ -59,6 +67,57 @@ std::vector<std::vector<double>> passive_rows(const std::string& report) {
   return rows;
 }
 
+// The soil force on an embedded cap that lateral springs model, in
+// solution order: the sums of its last trace before each solution's cap
+// table, the forces along Y and Z and their moments about Z and Y at the
+// cap's top. The last trace of a solution is that of its last tangent, a
+// displacement within the convergence tolerance of the solution's own.
+std::vector<std::array<double, 4>> cap_spring_rows(const std::string& report) {
+  std::vector<std::array<double, 4>> rows;
+  std::array<double, 4> last{};
+  bool seen = false;
+  for (const std::string& l : lines_of(report)) {
+    if (l.rfind(" FORCE ", 0) == 0 || l.rfind(" MOMENT", 0) == 0) {
+      const std::vector<double> v = numbers_in(l.substr(7));
+      if (v.size() != 2) continue;
+      const int at = l[1] == 'F' ? 0 : 2;
+      last[at] = v[0];
+      last[at + 1] = v[1];
+      seen = true;
+    } else if (has(l, "* TABLE L *   COMPUTATION ON PILE CAP")) {
+      if (seen) rows.push_back(last);
+      seen = false;
+    }
+  }
+  return rows;
+}
+
+// The target and the computed deflection of every point of a
+// target-deflection search, from the report.
+std::vector<std::array<double, 2>> target_rows(const std::string& report) {
+  std::vector<std::array<double, 2>> rows;
+  for (const std::string& l : lines_of(report)) {
+    const auto t = l.find("TARGET =");
+    const auto c = l.find("COMPUTED =");
+    if (t == std::string::npos || c == std::string::npos) continue;
+    rows.push_back({std::strtod(l.c_str() + t + 8, nullptr), std::strtod(l.c_str() + c + 10, nullptr)});
+  }
+  return rows;
+}
+
+// A word of an output file that is a non-finite number as the engine would
+// print it (NaN, Inf, Infinity, with or without a sign).
+std::string non_finite_word(const std::string& text) {
+  std::string word;
+  std::istringstream in(text);
+  while (in >> word) {
+    const auto b = word.find_first_not_of("+-");
+    const std::string w = b == std::string::npos ? word : word.substr(b);
+    if (w.rfind("NaN", 0) == 0 || w.rfind("Inf", 0) == 0) return word;
+  }
+  return {};
+}
+
 class BundledExample : public testing::TestWithParam<Example> {};
 
 TEST_P(BundledExample, RunsToTheWholeLoadInEquilibrium) {
@@ -77,15 +136,50 @@ TEST_P(BundledExample, RunsToTheWholeLoadInEquilibrium) {
     EXPECT_FALSE(has(report, bad)) << bad;
     EXPECT_FALSE(has(log, bad)) << bad;
   }
+  // No output file holds a non-finite number (the input and the control
+  // file are the user's own text).
+  for (const auto& entry : fs::directory_iterator(run.dir())) {
+    const std::string name = entry.path().filename().string();
+    if (name == "Names.dat" || name == run.name(test::LINE_INPUT)) continue;
+    EXPECT_EQ(non_finite_word(test::read_file(entry.path())), "") << name;
+  }
 
   // The status file: one outcome line per rigid-cap solution, each
-  // "completed" (code 1); a flexible cap writes none.
-  int outcomes = 0;
+  // "completed" (code 1, or 10 for a solution of a target search that
+  // did not reach its target yet); a flexible cap writes none.
+  int outcomes = 0, search_steps = 0;
   for (const std::string& l : lines_of(run.read_line_file(test::LINE_STATUS))) {
     if (l.size() < 6 || l.compare(0, 4, "    ") != 0 || l[4] < '0' || l[4] > '9') continue;
     const bool envelope = has(l, "CALCULATED AND PRINTED");
-    EXPECT_TRUE(l == "    1 ANALYSIS COMPLETED" || envelope) << l;
-    if (!envelope) ++outcomes;
+    const bool search_step = l == "    10 ANALYSIS COMPLETED";
+    EXPECT_TRUE(l == "    1 ANALYSIS COMPLETED" || envelope || (search_step && ex.targets > 0)) << l;
+    if (search_step)
+      ++search_steps;
+    else if (!envelope)
+      ++outcomes;
+  }
+  // Every rigid-cap solution, the search steps included, ends its load
+  // steps at the whole load: the last step of each solution in the run log
+  // stands at TCUR 1.0.
+  std::vector<std::string> last_steps;  // one per solution
+  for (const std::string& l : lines_of(log)) {
+    if (l == "     GLOBAL ITERATIONS") {
+      last_steps.emplace_back();
+    } else if (!last_steps.empty() && l.rfind("     STEP ", 0) == 0 && has(l, "TCUR")) {
+      last_steps.back() = l;
+    }
+  }
+  for (const std::string& l : last_steps) EXPECT_TRUE(has(l, "TCUR     1.0000")) << l;
+  if (!ex.flexible) {
+    EXPECT_EQ(static_cast<int>(last_steps.size()), outcomes + search_steps);
+  }
+
+  // Each point of a target search ends within its tolerance of its target.
+  const auto targets = target_rows(report);
+  EXPECT_EQ(static_cast<int>(targets.size()), ex.targets);
+  for (const auto& [target, computed] : targets) {
+    EXPECT_LE(std::fabs(computed - target), ex.target_tolerance / 100.0 * std::fabs(target))
+        << "target " << target << ", computed " << computed;
   }
   if (ex.flexible) {
     EXPECT_EQ(outcomes, 0);
@@ -107,6 +201,10 @@ TEST_P(BundledExample, RunsToTheWholeLoadInEquilibrium) {
     if (!has(s.name, "ENV")) sols.push_back(s);
   ASSERT_EQ(static_cast<int>(sols.size()), ex.solutions);
   const auto passive = passive_rows(report);
+  const auto springs = cap_spring_rows(report);
+  if (ex.cap_springs) {
+    ASSERT_EQ(springs.size(), sols.size());
+  }
   const int n = ex.spatial ? 6 : 3;
   for (std::size_t k = 0; k < sols.size(); ++k) {
     const Solution& s = sols[k];
@@ -132,8 +230,15 @@ TEST_P(BundledExample, RunsToTheWholeLoadInEquilibrium) {
       want[4] -= at * fz;
       want[5] += at * fy;
     }
-    ASSERT_EQ(s.piles.size(), ex.heads.size());
     std::array<double, 6> got{};
+    if (ex.cap_springs) {
+      // The springs' sums act with the piles' sign: on the cap, at its top.
+      got[1] = springs[k][0];
+      got[2] = springs[k][1];
+      got[5] = springs[k][2];
+      got[4] = springs[k][3];
+    }
+    ASSERT_EQ(s.piles.size(), ex.heads.size());
     double scale = 1.0;
     for (std::size_t g = 0; g < ex.heads.size(); ++g) {
       const Head& h = ex.heads[g];
@@ -169,27 +274,62 @@ const std::vector<Head> SQUARE_IN_PLANE = {
     {0.0, -0.9, -0.9}, {0.0, 0.9, -0.9}, {0.0, -0.9, 0.9}, {0.0, 0.9, 0.9}};
 const std::vector<Head> ROW = {{0.0, -72.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 72.0, 0.0}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, BundledExample,
-    testing::Values(Example{"spatial-group.dat", true, false, 3, SQUARE, {}},
-                    Example{"planar-row.dat", false, false, 2, ROW, {}},
-                    // The cases' loads at the origin by hand: 2400 kN down and
-                    // 100 kN along Y; 1200 kN down, 60 kN along Z and a
-                    // torsional moment of 80 kN m.
-                    Example{"plate-cap.dat", true, true, 2, SQUARE_IN_PLANE,
-                            {{2400.0, 100.0, 0.0, 0.0, 0.0, 0.0}, {1200.0, 0.0, 60.0, 80.0, 0.0, 0.0}}},
-                    // 2000 kN down and 100 kN along Y at (y, z) = (0.3, 0.2):
-                    // moments -100 x 0.2 about X, 2000 x 0.2 about Y and
-                    // -2000 x 0.3 about Z.
-                    Example{"plate-cap-ordinary.dat", true, true, 2, SQUARE_IN_PLANE,
-                            {{2000.0, 100.0, 0.0, -20.0, 400.0, -600.0}, {1200.0, 0.0, 60.0, 80.0, 0.0, 0.0}}}),
-    [](const testing::TestParamInfo<Example>& info) {
-      std::string name = info.param.file;
-      name = name.substr(0, name.find('.'));
-      for (char& c : name)
-        if (c == '-') c = '_';
-      return name;
-    });
+// The new examples' heads: a bent of drilled shafts at 3.6 m (planar), four
+// shafts at 144 in in a square, the 2 x 2 group at 1.5 m below a cap 1.2 m
+// thick, a 2 x 3 group at 1.35 m by 1.35 m, and a single pile.
+const std::vector<Head> BENT = {{0.0, -3.6, 0.0}, {0.0, 0.0, 0.0}, {0.0, 3.6, 0.0}};
+const std::vector<Head> SHAFTS = {{0.0, -72.0, -72.0}, {0.0, 72.0, -72.0}, {0.0, -72.0, 72.0}, {0.0, 72.0, 72.0}};
+const std::vector<Head> BURIED = {{1.2, -0.75, -0.75}, {1.2, 0.75, -0.75}, {1.2, -0.75, 0.75}, {1.2, 0.75, 0.75}};
+const std::vector<Head> SIX = {{0.0, -1.35, -0.675}, {0.0, 0.0, -0.675}, {0.0, 1.35, -0.675},
+                               {0.0, -1.35, 0.675},  {0.0, 0.0, 0.675},  {0.0, 1.35, 0.675}};
+const std::vector<Head> ONE = {{0.0, 0.0, 0.0}};
+
+const std::vector<Example> EXAMPLES = {
+    Example{"spatial-group.dat", true, false, 3, SQUARE, {}},
+    Example{"planar-row.dat", false, false, 2, ROW, {}},
+    // The cases' loads at the origin by hand: 2400 kN down and
+    // 100 kN along Y; 1200 kN down, 60 kN along Z and a
+    // torsional moment of 80 kN m.
+    Example{"plate-cap.dat", true, true, 2, SQUARE_IN_PLANE,
+            {{2400.0, 100.0, 0.0, 0.0, 0.0, 0.0}, {1200.0, 0.0, 60.0, 80.0, 0.0, 0.0}}},
+    // 2000 kN down and 100 kN along Y at (y, z) = (0.3, 0.2):
+    // moments -100 x 0.2 about X, 2000 x 0.2 about Y and
+    // -2000 x 0.3 about Z.
+    Example{"plate-cap-ordinary.dat", true, true, 2, SQUARE_IN_PLANE,
+            {{2000.0, 100.0, 0.0, -20.0, 400.0, -600.0}, {1200.0, 0.0, 60.0, 80.0, 0.0, 0.0}}},
+    Example{"drilled-shafts-rock.dat", false, false, 2, BENT, {}},
+    Example{"drilled-shafts-limestone.dat", true, false, 2, SHAFTS, {}},
+    Example{"embedded-cap-springs.dat", true, false, 2, BURIED, {}, true},
+    // Three search points, each within 1 % of its target.
+    Example{"stiffness-target.dat", true, false, 1, SIX, {}, false, 3, 1.0},
+    Example{"py-curves.dat", false, false, 1, ONE, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Examples, BundledExample, testing::ValuesIn(EXAMPLES),
+                         [](const testing::TestParamInfo<Example>& info) {
+                           std::string name = info.param.file;
+                           name = name.substr(0, name.find('.'));
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// Every input data file of the examples folder is in the table above, so
+// that it runs here, and the folder's README describes it by name.
+TEST(BundledExamples, EveryFileIsRunAndDescribed) {
+  const fs::path folder = fs::path(ORVEN_SOURCE_DIR) / "examples";
+  const std::string readme = test::read_file(folder / "README.md");
+  ASSERT_FALSE(readme.empty());
+  std::set<std::string> listed;
+  for (const Example& ex : EXAMPLES) listed.insert(ex.file);
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".dat") continue;
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(listed.count(name)) << name << " is not run by the examples test";
+    EXPECT_TRUE(has(readme, "- `" + name + "`:")) << name << " is not described in examples/README.md";
+  }
+  for (const std::string& name : listed) EXPECT_TRUE(fs::exists(folder / name)) << name << " is missing";
+}
 
 }  // namespace
 }  // namespace orven

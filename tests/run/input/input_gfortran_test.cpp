@@ -119,7 +119,9 @@ std::map<std::string, std::string> run_oracle(const InputHarness& h, const std::
 
 TEST(InputGfortran, ExamplesReadAsGfortranReadsThem) {
   ORVEN_REQUIRE_GFORTRAN();
-  for (const char* name : {"spatial-group.dat", "planar-row.dat", "plate-cap.dat"}) {
+  for (const char* name : {"spatial-group.dat", "planar-row.dat", "plate-cap.dat", "drilled-shafts-rock.dat",
+                           "drilled-shafts-limestone.dat", "embedded-cap-springs.dat", "stiffness-target.dat",
+                           "py-curves.dat"}) {
     SCOPED_TRACE(name);
     InputHarness h;
     const std::string text = example(name);
