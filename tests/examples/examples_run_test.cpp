@@ -3,9 +3,10 @@
 // prints no NaN or infinity, the pile-head forces of every solution balance
 // the load on the cap (statics: the sum of the head forces, and of their
 // moments about the origin, against the load and the resistance of an
-// embedded cap), and every point of a target-deflection search reaches its
-// target. Every example of the folder is run here and described in its
-// README.
+// embedded cap), pinned heads carry no bending moment, and every point of a
+// target-deflection search reaches its target. Each example still shows
+// what its README text says it shows (the outputs it names are written).
+// Every example of the folder is run here and described in its README.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/results_parsers.h"
@@ -40,10 +42,15 @@ struct Example {
   bool flexible;                         // a plate cap: no outcome lines, no load in the results
   int solutions;                         // load cases and combinations run
   std::vector<Head> heads;               // pile-head coordinates, group order
-  std::vector<std::array<double, 6>> loads;  // flexible cap only: each case's load at the origin
+  std::vector<std::array<double, 6>> loads = {};  // flexible cap only: each case's load at the origin
   bool cap_springs = false;  // an embedded cap on lateral springs, its top at the origin
+  bool passive = false;      // an embedded cap with passive pressure: a table per solution
+  bool pinned = false;       // every pile head pinned to the cap
   int targets = 0;           // points of a target-deflection search
   double target_tolerance = 0.0;  // their tolerance, per cent
+  // Texts that the run's files must hold (control-file line, text): what
+  // the example is there to show.
+  std::vector<std::pair<int, std::string>> shows = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const Example& e) { return os << e.file; }
@@ -105,17 +112,32 @@ std::vector<std::array<double, 2>> target_rows(const std::string& report) {
   return rows;
 }
 
-// A word of an output file that is a non-finite number as the engine would
-// print it (NaN, Inf, Infinity, with or without a sign).
+// A word of an output file that holds a non-finite number as the engine
+// prints it: "NaN" anywhere in the word, or "Inf" not inside a longer word
+// (alone, signed, after punctuation or run into the field before it,
+// "Infinity" included), so that "Information" or "INFLUENCE" pass.
 std::string non_finite_word(const std::string& text) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   std::string word;
   std::istringstream in(text);
   while (in >> word) {
-    const auto b = word.find_first_not_of("+-");
-    const std::string w = b == std::string::npos ? word : word.substr(b);
-    if (w.rfind("NaN", 0) == 0 || w.rfind("Inf", 0) == 0) return word;
+    if (has(word, "NaN")) return word;
+    for (auto p = word.find("Inf"); p != std::string::npos; p = word.find("Inf", p + 1)) {
+      if (p > 0 && letter(word[p - 1])) continue;
+      const std::string rest = word.substr(p + 3);
+      if (rest.empty() || !letter(rest[0]) || rest.rfind("inity", 0) == 0) return word;
+    }
   }
   return {};
+}
+
+TEST(BundledExamples, NonFiniteWordsAreFound) {
+  for (const char* text : {"1.0  NaN", "x  -NaN  2", "1.2345NaN", " -Infinity", "Infinity", " Inf ",
+                           "+Inf", "=Inf", "(NaN)", "2.5000E+01-Infinity", "1.0Inf", "Inf,"})
+    EXPECT_NE(non_finite_word(text), "") << text;
+  for (const char* text : {"", "* INPUT INFORMATION *", "Information", "Influence 1.0E+10", "NAN INF",
+                           "Infinite"})
+    EXPECT_EQ(non_finite_word(text), "") << text;
 }
 
 class BundledExample : public testing::TestWithParam<Example> {};
@@ -136,6 +158,7 @@ TEST_P(BundledExample, RunsToTheWholeLoadInEquilibrium) {
     EXPECT_FALSE(has(report, bad)) << bad;
     EXPECT_FALSE(has(log, bad)) << bad;
   }
+  for (const auto& [line, text] : ex.shows) EXPECT_TRUE(has(run.read_line_file(line), text)) << text;
   // No output file holds a non-finite number (the input and the control
   // file are the user's own text).
   for (const auto& entry : fs::directory_iterator(run.dir())) {
@@ -205,6 +228,11 @@ TEST_P(BundledExample, RunsToTheWholeLoadInEquilibrium) {
   if (ex.cap_springs) {
     ASSERT_EQ(springs.size(), sols.size());
   }
+  if (ex.passive) {
+    ASSERT_EQ(passive.size(), sols.size());
+  } else {
+    EXPECT_TRUE(passive.empty());
+  }
   const int n = ex.spatial ? 6 : 3;
   for (std::size_t k = 0; k < sols.size(); ++k) {
     const Solution& s = sols[k];
@@ -225,6 +253,9 @@ TEST_P(BundledExample, RunsToTheWholeLoadInEquilibrium) {
       const double fy = (s.disp[1] >= 0.0 ? -1.0 : 1.0) * passive[k][0];
       const double fz = (s.disp[2] >= 0.0 ? -1.0 : 1.0) * passive[k][1];
       const double at = passive[k][2];
+      // The embedded cap takes a visible part of the lateral load (a cap
+      // option that reads it yet adds no resistance prints zeros here).
+      EXPECT_GT(std::hypot(fy, fz), 0.01 * std::hypot(want[1], want[2]));
       want[1] += fy;
       want[2] += fz;
       want[4] -= at * fz;
@@ -237,6 +268,7 @@ TEST_P(BundledExample, RunsToTheWholeLoadInEquilibrium) {
       got[2] = springs[k][1];
       got[5] = springs[k][2];
       got[4] = springs[k][3];
+      EXPECT_GT(std::hypot(got[1], got[2]), 0.01 * std::hypot(want[1], want[2]));
     }
     ASSERT_EQ(s.piles.size(), ex.heads.size());
     double scale = 1.0;
@@ -245,6 +277,11 @@ TEST_P(BundledExample, RunsToTheWholeLoadInEquilibrium) {
       const std::vector<double>& v = s.piles[g].global;
       ASSERT_GE(static_cast<int>(v.size()), 2 * n);
       const double* f = &v[n];  // forces follow the displacements
+      if (ex.pinned) {
+        // A pinned head turns with no bending moment; torsion stays.
+        for (int i : ex.spatial ? std::vector<int>{4, 5} : std::vector<int>{2})
+          EXPECT_NEAR(f[i], 0.0, 1.0E-9 * std::fabs(f[0])) << "pile " << g + 1 << ", moment " << i + 1;
+      }
       if (ex.spatial) {
         for (int i = 0; i < 6; ++i) got[i] += f[i];
         got[3] += h.y * f[2] - h.z * f[1];
@@ -285,7 +322,8 @@ const std::vector<Head> SIX = {{0.0, -1.35, -0.675}, {0.0, 0.0, -0.675}, {0.0, 1
 const std::vector<Head> ONE = {{0.0, 0.0, 0.0}};
 
 const std::vector<Example> EXAMPLES = {
-    Example{"spatial-group.dat", true, false, 3, SQUARE, {}},
+    Example{.file = "spatial-group.dat", .spatial = true, .flexible = false, .solutions = 3,
+            .heads = SQUARE, .passive = true},
     Example{"planar-row.dat", false, false, 2, ROW, {}},
     // The cases' loads at the origin by hand: 2400 kN down and
     // 100 kN along Y; 1200 kN down, 60 kN along Z and a
@@ -297,12 +335,34 @@ const std::vector<Example> EXAMPLES = {
     // -2000 x 0.3 about Z.
     Example{"plate-cap-ordinary.dat", true, true, 2, SQUARE_IN_PLANE,
             {{2000.0, 100.0, 0.0, -20.0, 400.0, -600.0}, {1200.0, 0.0, 60.0, 80.0, 0.0, 0.0}}},
-    Example{"drilled-shafts-rock.dat", false, false, 2, BENT, {}},
-    Example{"drilled-shafts-limestone.dat", true, false, 2, SHAFTS, {}},
-    Example{"embedded-cap-springs.dat", true, false, 2, BURIED, {}, true},
+    Example{.file = "drilled-shafts-rock.dat", .spatial = false, .flexible = false, .solutions = 2,
+            .heads = BENT, .pinned = true,
+            .shows = {{test::LINE_REPORT, "THE SOIL IS A LIQUEFIED SAND"},
+                      {test::LINE_REPORT, "THE SOIL IS A STIFF CLAY WITH FREE WATER"},
+                      {test::LINE_REPORT, "THE LAYER IS A WEAK ROCK"}}},
+    Example{.file = "drilled-shafts-limestone.dat", .spatial = true, .flexible = false, .solutions = 2,
+            .heads = SHAFTS, .pinned = true,
+            .shows = {{test::LINE_REPORT, "THE SOIL IS A SAND USING API CRITERIA"},
+                      {test::LINE_REPORT, "THE SOIL IS A SILT"},
+                      {test::LINE_REPORT, "THE LAYER IS A VUGGY LIMESTONE"}}},
+    Example{.file = "embedded-cap-springs.dat", .spatial = true, .flexible = false, .solutions = 2,
+            .heads = BURIED, .cap_springs = true,
+            .shows = {{test::LINE_REPORT, "- USING EQUIVALENT LATERAL SPRINGS"}}},
+    Example{.file = "embedded-cap-passive.dat", .spatial = true, .flexible = false, .solutions = 2,
+            .heads = BURIED, .passive = true,
+            .shows = {{test::LINE_REPORT, "AT PILE CAP LEVEL, DEPTH  =      1.20"}}},
     // Three search points, each within 1 % of its target.
-    Example{"stiffness-target.dat", true, false, 1, SIX, {}, false, 3, 1.0},
-    Example{"py-curves.dat", false, false, 1, ONE, {}},
+    Example{.file = "stiffness-target.dat", .spatial = true, .flexible = false, .solutions = 1,
+            .heads = SIX, .targets = 3, .target_tolerance = 1.0,
+            .shows = {{test::LINE_REPORT, "- BASED ON TARGET DEFLECTION"},
+                      {test::LINE_STIFFNESS_MATRIX, "* EQV. STIFFNESS MATRIX AT ORIGIN *"}}},
+    // Three printed curves and one refused; the curve data file's header
+    // (one pile, planar, SI units) and its p-y block.
+    Example{.file = "py-curves.dat", .spatial = false, .flexible = false, .solutions = 1, .heads = ONE,
+            .shows = {{test::LINE_REPORT, "NUMBER OF CURVES  :    4"},
+                      {test::LINE_REPORT, "IS BELOW TIP OF REQUIRED PILE"},
+                      {test::LINE_CURVE_EXPORT, "         1         2         2\n"},
+                      {test::LINE_CURVE_EXPORT, "\n         1        11         1\n"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, BundledExample, testing::ValuesIn(EXAMPLES),
