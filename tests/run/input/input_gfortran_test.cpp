@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include "core/status_codes.h"
 #include "core/tables/input_control.h"
@@ -119,12 +122,16 @@ std::map<std::string, std::string> run_oracle(const InputHarness& h, const std::
 
 TEST(InputGfortran, ExamplesReadAsGfortranReadsThem) {
   ORVEN_REQUIRE_GFORTRAN();
-  for (const char* name : {"spatial-group.dat", "planar-row.dat", "plate-cap.dat", "drilled-shafts-rock.dat",
-                           "drilled-shafts-limestone.dat", "embedded-cap-springs.dat", "stiffness-target.dat",
-                           "py-curves.dat"}) {
+  // Every input data file of the examples folder, so that a new one is
+  // read here too.
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(ORVEN_SOURCE_DIR) / "examples"))
+    if (entry.path().extension() == ".dat") names.insert(entry.path().filename().string());
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     InputHarness h;
-    const std::string text = example(name);
+    const std::string text = example(name.c_str());
     auto oracle = run_oracle(h, text);
     ASSERT_TRUE(oracle.count("END")) << "the oracle did not reach the end of the file";
     ASSERT_EQ(h.read(text), STATUS_OK) << h.run_log();
