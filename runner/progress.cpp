@@ -78,7 +78,6 @@ void ProgressLine::show(const std::string& message) {
     return;
   }
   message_ = message;
-  detail_.clear();
   redraw();
 }
 
@@ -174,16 +173,18 @@ void Watcher::show_progress() {
     shown += t;
   }
   if (shown.empty()) return;
-  // The plate's step and iteration belong to the message before them.
-  plate_step_.clear();
-  plate_iteration_.clear();
   line_.show(shown);
+  // The plate's latest step and iteration stay on the line until the next
+  // ones come: the runner may read a console line after the engine has
+  // written a later message, so it cannot tell which message a step
+  // belongs to.
+  line_.detail(plate_detail());
 }
 
 void Watcher::console_line(const std::string& raw) {
   std::lock_guard<std::mutex> hold(lock_);
-  // The engine wrote its progress file before this line: show that message
-  // first, so that the line goes with the message it belongs to.
+  // The engine wrote its progress file before this line: show that
+  // message first (the watcher might not look for 50 ms).
   show_progress();
   const std::string t = trim(raw);
   if (t.empty()) return;  // the blank record before each plate step line
@@ -198,8 +199,11 @@ void Watcher::console_line(const std::string& raw) {
     line_.console(trim_right(raw));
     return;
   }
-  line_.detail(plate_step_ + (plate_iteration_.empty() || plate_step_.empty() ? "" : "  ") +
-               plate_iteration_);
+  line_.detail(plate_detail());
+}
+
+std::string Watcher::plate_detail() const {
+  return plate_step_ + (plate_iteration_.empty() || plate_step_.empty() ? "" : "  ") + plate_iteration_;
 }
 
 void Watcher::request_stop() {

@@ -73,6 +73,7 @@ class Watcher {
  private:
   void show_progress();        // the lock held
   void request_stop();         // the lock held
+  std::string plate_detail() const;
 
   std::mutex lock_;
   std::atomic<bool> done_{false};

@@ -443,7 +443,11 @@ TEST(Runner, CtrlCStopsTheRunWithStatus4AndASecondEndsTheRunnerWith130) {
     EXPECT_TRUE(wait_for([&] { return f.read_line_file(test::LINE_STOP_REQUEST) == "1\n"; }))
         << f.read_file((logs / "runner.stderr").string());
     if (presses == 2) {
-      // The engine still waits on the full run log.
+      // The runner has said so (after it wrote the request), and the
+      // engine still waits on the full run log.
+      EXPECT_TRUE(wait_for([&] {
+        return f.read_file((logs / "runner.stderr").string()).find("orven: stop requested\n") != std::string::npos;
+      }));
       ASSERT_TRUE(still_running(c));
       kill(c.pid, SIGINT);
     }
@@ -592,18 +596,31 @@ TEST(Runner, ProgressIsOneLineRewrittenOnATerminal) {
                 "; 3 solutions converged, 0 did not\n");
 }
 
+// The text with each edit made in turn, each at the first place of its
+// text after the edit before it; "" when a text is not found.
+std::string edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits) {
+  std::size_t at = 0;
+  for (const auto& [from, to] : edits) {
+    at = text.find(from, at);
+    if (at == std::string::npos) return {};
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
 // A flexible cap whose first load case fails at its minimum increment: the
 // plate solver writes its STEP, ITER and error lines to standard error.
-std::string plate_input_with_a_failing_case() {
-  std::string input = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/plate-cap.dat");
-  // Case 1: one cap iteration (two per step in the plate) and a minimum
-  // increment equal to the first, so that its first step fails at once.
-  const std::string iterations = "\n0 0 0 1 0 50 100 ", increments = "0.25 0.01";
-  const std::size_t a = input.find(iterations), b = input.find(increments, a);
-  if (a == std::string::npos || b == std::string::npos) return {};
-  input.replace(b, increments.size(), "0.25 0.25");
-  input.replace(a, iterations.size(), "\n0 0 0 1 0 1 100  ");
-  return input;
+// Case 1 gets one cap iteration (two per step in the plate) and a minimum
+// increment equal to the first, so that its first step fails at once.
+// Written as plate.dat in the fixture's folder: its path ("" when the
+// example does not hold the records edited).
+fs::path write_plate_input_with_a_failing_case(const RunFixture& f) {
+  const std::string text = edited(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/plate-cap.dat"),
+                                  {{"\n0 0 0 1 0 50 100 ", "\n0 0 0 1 0 1 100  "}, {"0.25 0.01", "0.25 0.25"}});
+  if (text.empty()) return {};
+  f.write_file((f.dir() / "plate.dat").string(), text);
+  return f.dir() / "plate.dat";
 }
 
 // The plate solver's console lines on a terminal: the runner takes them
@@ -615,10 +632,8 @@ std::string plate_input_with_a_failing_case() {
 // STARTED for the whole plate case.
 TEST(Runner, PlateConsoleLinesKeepTheProgressLineWholeOnATerminal) {
   RunFixture f("runner-tty-plate");
-  const std::string text = plate_input_with_a_failing_case();
-  ASSERT_FALSE(text.empty());
-  fs::path input = f.dir() / "plate.dat";
-  f.write_file(input.string(), text);
+  const fs::path input = write_plate_input_with_a_failing_case(f);
+  ASSERT_FALSE(input.empty());
   int code = -1;
   const std::string tty = run_on_terminal(input, 200, code);
   EXPECT_EQ(code, 0) << tty;
@@ -647,10 +662,12 @@ TEST(Runner, PlateConsoleLinesKeepTheProgressLineWholeOnATerminal) {
       if (d.find(text) != std::string::npos) return true;
     return false;
   };
-  EXPECT_TRUE(drawn("] - ANALYSIS FOR LOAD CASE   1/  2 STARTED  STEP 1 TCUR 0.2500 DT 0.2500  ITER 2 ERR1 "))
-      << tty;
-  EXPECT_TRUE(drawn("] - ANALYSIS FOR LOAD CASE   2/  2 STARTED  STEP 4 TCUR 1.0000 DT 0.2500  ITER "))
-      << tty;
+  // Which message a step follows on the line depends on when the runner
+  // reads the progress file; the steps and iterations are all drawn.
+  EXPECT_TRUE(drawn("] - ANALYSIS FOR LOAD CASE   1/  2 STARTED")) << tty;
+  EXPECT_TRUE(drawn("] - ANALYSIS FOR LOAD CASE   2/  2 STARTED")) << tty;
+  EXPECT_TRUE(drawn("  STEP 1 TCUR 0.2500 DT 0.2500  ITER 2 ERR1 ")) << tty;
+  EXPECT_TRUE(drawn("  STEP 4 TCUR 1.0000 DT 0.2500  ITER 4 ERR1 ")) << tty;
   EXPECT_EQ(f.read_file("runner.stdout"),
             "orven: ANALYSIS COMPLETED (status 0); results in " + (f.dir() / "plate").string() +
                 "; 2 solutions ran, with no outcome in the status file (a flexible cap writes none)\n");
@@ -661,10 +678,8 @@ TEST(Runner, PlateConsoleLinesKeepTheProgressLineWholeOnATerminal) {
 // whole lines.
 TEST(Runner, PlateConsoleLinesStayWholeInALog) {
   RunFixture f("runner-log-plate");
-  const std::string text = plate_input_with_a_failing_case();
-  ASSERT_FALSE(text.empty());
-  fs::path input = f.dir() / "plate.dat";
-  f.write_file(input.string(), text);
+  const fs::path input = write_plate_input_with_a_failing_case(f);
+  ASSERT_FALSE(input.empty());
   Child c = start_runner(f.dir(), {"run", input.string()});
   ASSERT_EQ(wait_runner(c), 0) << f.read_file("runner.stderr");
   const std::string err = f.read_file("runner.stderr");
@@ -695,23 +710,12 @@ TEST(Runner, PlateConsoleLinesStayWholeInALog) {
 TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
   const std::string group = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat");
   // Case 1 with one cap iteration and a minimum step equal to its first
-  // step: no step converges. Case 2 not analysed (the last item of its
+  // step: no step converges. Then case 2 not analysed (the last item of its
   // record 3b).
-  const auto edited = [&](bool skip_case_2) {
-    std::string in = group;
-    const std::string iterations = "\n0 0 0 1 0 100 100 ", increments = "0.25 0.01";
-    const std::size_t a = in.find(iterations), b = in.find(increments, a);
-    if (a == std::string::npos || b == std::string::npos) return std::string();
-    in.replace(b, increments.size(), "0.25 0.25");
-    in.replace(a, iterations.size(), "\n0 0 0 1 0 1 100   ");
-    if (skip_case_2) {
-      const std::string record = "\n2 1 1.0 1 1.0E-5 1.0E-6 0 0";
-      const std::size_t c = in.find(record);
-      if (c == std::string::npos) return std::string();
-      in.replace(c, record.size(), "\n2 1 1.0 1 1.0E-5 1.0E-6 0 1");
-    }
-    return in;
-  };
+  const std::vector<std::pair<std::string, std::string>> failing = {
+      {"\n0 0 0 1 0 100 100 ", "\n0 0 0 1 0 1 100   "}, {"0.25 0.01", "0.25 0.25"}};
+  auto skipped = failing;
+  skipped.push_back({"\n2 1 1.0 1 1.0E-5 1.0E-6 0 0", "\n2 1 1.0 1 1.0E-5 1.0E-6 0 1"});
   struct Case {
     std::string name, input, counts;
     std::vector<std::string> status_lines;  // what the status file holds, in order
@@ -719,9 +723,9 @@ TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
   const Case cases[] = {
       {"group", group, "3 solutions converged, 0 did not",
        {"1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED"}},
-      {"failing", edited(false), "2 solutions converged, 1 did not",
+      {"failing", edited(group, failing), "2 solutions converged, 1 did not",
        {"3 NO CONVERGENCE ON PILE CAP", "1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED"}},
-      {"skipped", edited(true), "1 solution converged, 1 did not, 1 not run",
+      {"skipped", edited(group, skipped), "1 solution converged, 1 did not, 1 not run",
        {"3 NO CONVERGENCE ON PILE CAP", "9 ANALYSIS NOT PERFORMED", "1 ANALYSIS COMPLETED"}},
   };
   for (const Case& c : cases) {
@@ -755,16 +759,12 @@ TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
 // section, the record, the items) is shown before the last line, which
 // holds the status text. Before, only the status text was shown.
 TEST(Runner, DataFaultShowsTheRunLogsMessage) {
-  std::string unreadable = test::minimal_input();
-  unreadable.replace(unreadable.find("10.0 10.0 2.0"), 13, "10.0 xx 2.0");
+  const std::string unreadable = edited(test::minimal_input(), {{"10.0 10.0 2.0", "10.0 xx 2.0"}});
+  ASSERT_FALSE(unreadable.empty());
   // A pile longer than the soil curves reach: a block of two records.
-  std::string deep = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat");
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"\n88 22.0 1 ", "\n88 40.0 1 "},
-                                 {"\n0.0 22.0 1 ", "\n0.0 40.0 1 "}}) {
-    const std::size_t at = deep.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    deep.replace(at, from.size(), to);
-  }
+  const std::string deep = edited(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"),
+                                  {{"\n88 22.0 1 ", "\n88 40.0 1 "}, {"\n0.0 22.0 1 ", "\n0.0 40.0 1 "}});
+  ASSERT_FALSE(deep.empty());
   struct Case {
     std::string name, input, message, status_text;
     int status;
