@@ -82,8 +82,10 @@ Outcomes count_outcomes(const std::string& status_file_text) {
              (code == 6 && begins("NO CONVERGENCE ON PILES")) ||
              (code == 7 && begins("SINGULAR STIFFNESS MATRIX")))
       ++o.not_converged;
-    else if ((code == 5 && begins("ANALYSIS SKIPP")) || (code == 9 && begins("ANALYSIS NOT PERFORMED")))
-      ++o.not_run;
+    else if (code == 5 && begins("ANALYSIS SKIPP"))
+      ++o.skipped_points;
+    else if (code == 9 && begins("ANALYSIS NOT PERFORMED"))
+      ++o.not_analysed;
   }
   return o;
 }
@@ -101,13 +103,14 @@ std::string run_summary(int status, const RunLogEnd& end, bool log_written, cons
   if (o.converged + o.not_converged > 0) {
     line += counted(o.converged, "solution", "solutions") + " converged, " + std::to_string(o.not_converged) +
             " did not";
-  } else if (const int ran = std::max(0, o.started - o.not_run); ran == 0) {
+  } else if (const int ran = std::max(0, o.started - o.skipped_points); ran == 0) {
     line += "no solution ran";
   } else {
     line += counted(ran, "solution", "solutions") + " ran, with no outcome in the status file";
     if (status == 0) line += " (a flexible cap writes none)";
   }
-  if (o.not_run > 0) line += ", " + std::to_string(o.not_run) + " not run";
+  if (const int not_run = o.skipped_points + o.not_analysed; not_run > 0)
+    line += ", " + std::to_string(not_run) + " not run";
   return line;
 }
 

@@ -32,7 +32,11 @@ std::string fault_message(int status, const RunLogEnd& end);
 struct Outcomes {
   int converged = 0;      // 1 and 10 ANALYSIS COMPLETED
   int not_converged = 0;  // 2 partial load, 3 cap, 6 piles, 7 singular matrix
-  int not_run = 0;        // 5 skipped points, 9 cases and combinations not analysed
+  // Not run: 5 skipped stiffness points, each after a heading of its own
+  // (its DOF line), and 9 cases and combinations not analysed, which have
+  // none.
+  int skipped_points = 0;
+  int not_analysed = 0;
   // The headings of the solutions that the run driver started (a total
   // load, a stiffness point's level, a target-search iteration): written
   // for a flexible cap too.

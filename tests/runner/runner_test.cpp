@@ -706,9 +706,12 @@ TEST(Runner, PlateConsoleLinesStayWholeInALog) {
 // the outcomes of the status file: its lines 1 and 10 ANALYSIS COMPLETED
 // converged, 2, 3, 6 and 7 did not, 5 and 9 were not run; envelope lines
 // ("1 CALCULATED AND PRINTED") are no solutions. A flexible cap writes no
-// outcome line, and the line says so.
+// outcome line, and the line says so: it counts the solutions started, of
+// which a case not analysed is none (before, its 9 line took one off the
+// solutions that ran: "no solution ran, 1 not run").
 TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
   const std::string group = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat");
+  const std::string plate = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/plate-cap.dat");
   // Case 1 with one cap iteration and a minimum step equal to its first
   // step: no step converges. Then case 2 not analysed (the last item of its
   // record 3b).
@@ -716,17 +719,25 @@ TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
       {"\n0 0 0 1 0 100 100 ", "\n0 0 0 1 0 1 100   "}, {"0.25 0.01", "0.25 0.25"}};
   auto skipped = failing;
   skipped.push_back({"\n2 1 1.0 1 1.0E-5 1.0E-6 0 0", "\n2 1 1.0 1 1.0E-5 1.0E-6 0 1"});
+  // The plate cap's case 2 not analysed.
+  const std::vector<std::pair<std::string, std::string>> plate_skipped = {
+      {"Dead load, lateral load", "Dead load, lateral load"},
+      {"\n2 1 1.0 0 0.0 0.0 0 0", "\n2 1 1.0 0 0.0 0.0 0 1"}};
   struct Case {
     std::string name, input, counts;
     std::vector<std::string> status_lines;  // what the status file holds, in order
+    int envelopes;
   };
   const Case cases[] = {
       {"group", group, "3 solutions converged, 0 did not",
-       {"1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED"}},
+       {"1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED"}, 4},
       {"failing", edited(group, failing), "2 solutions converged, 1 did not",
-       {"3 NO CONVERGENCE ON PILE CAP", "1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED"}},
+       {"3 NO CONVERGENCE ON PILE CAP", "1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED"}, 4},
       {"skipped", edited(group, skipped), "1 solution converged, 1 did not, 1 not run",
-       {"3 NO CONVERGENCE ON PILE CAP", "9 ANALYSIS NOT PERFORMED", "1 ANALYSIS COMPLETED"}},
+       {"3 NO CONVERGENCE ON PILE CAP", "9 ANALYSIS NOT PERFORMED", "1 ANALYSIS COMPLETED"}, 4},
+      {"plate-skipped", edited(plate, plate_skipped),
+       "1 solution ran, with no outcome in the status file (a flexible cap writes none), 1 not run",
+       {"9 ANALYSIS NOT PERFORMED"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -749,7 +760,7 @@ TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
         outcomes.push_back(t.substr(0, t.find_last_not_of(' ') + 1));
     }
     EXPECT_EQ(outcomes, c.status_lines);
-    EXPECT_EQ(envelopes, 4);
+    EXPECT_EQ(envelopes, c.envelopes);
     EXPECT_EQ(f.read_file("runner.stdout"),
               "orven: ANALYSIS COMPLETED (status 0); results in " + out.string() + "; " + c.counts + "\n");
   }
