@@ -94,7 +94,10 @@ void ProgressLine::tick() {
 
 void ProgressLine::note(const std::string& text) { above("orven: " + text); }
 
-void ProgressLine::console(const std::string& text) { above(text); }
+void ProgressLine::console(const std::string& text, const std::string& detail) {
+  if (terminal_) detail_ = detail;
+  above(text);
+}
 
 void ProgressLine::above(const std::string& line) {
   if (!terminal_) {
@@ -188,18 +191,16 @@ void Watcher::console_line(const std::string& raw) {
   show_progress();
   const std::string t = trim(raw);
   if (t.empty()) return;  // the blank record before each plate step line
-  // The plate solver's own progress: its latest load step and iteration go
-  // on the progress line (the plate log keeps every one of them).
+  // The plate solver's own progress: its latest load step and iteration
+  // also go on the progress line. Every line stands above it, whole: the
+  // plate's log keeps only the last solution's.
   if (t.rfind("STEP ", 0) == 0) {
     plate_step_ = squeezed(t);
     plate_iteration_.clear();
   } else if (t.rfind("ITER =", 0) == 0) {
     plate_iteration_ = squeezed(t);
-  } else {
-    line_.console(trim_right(raw));
-    return;
   }
-  line_.detail(plate_detail());
+  line_.console(trim_right(raw), plate_detail());
 }
 
 std::string Watcher::plate_detail() const {

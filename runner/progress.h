@@ -41,7 +41,9 @@ class ProgressLine {
   void detail(const std::string& text);
   void tick();                             // keeps the elapsed time going
   void note(const std::string& text);      // a line of the runner's own above
-  void console(const std::string& text);   // an engine console line above
+  // An engine console line above, the line then drawn with the detail
+  // given.
+  void console(const std::string& text, const std::string& detail);
   void finish();                           // ends the line as it stands
 
  private:
@@ -96,7 +98,8 @@ class Watcher {
 // solver's STEP and ITER lines, its error lines) would break the progress
 // line. The capture points fd 2 at a pipe for the length of the run, keeps
 // the terminal on a descriptor of its own, and hands each line to the
-// watcher from a reader thread. Elsewhere nothing is captured: the lines go
+// watcher from a reader thread, which shows it whole above the progress
+// line. Elsewhere nothing is captured: the lines go
 // to standard error as they are, each record in one write, as whole as the
 // runner's own.
 class ConsoleCapture {

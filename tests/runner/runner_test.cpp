@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -624,16 +625,28 @@ fs::path write_plate_input_with_a_failing_case(const RunFixture& f) {
 }
 
 // The plate solver's console lines on a terminal: the runner takes them
-// off the progress line. Its latest STEP and ITER follow the progress
-// message on the line; any other console line (the error of the failing
-// step) stands on a line of its own above it, and the progress line is
-// drawn again below. Before, the STEP and ITER lines broke into the
-// progress line ("... STARTEDITER = 2 ...") and the progress stayed at
-// STARTED for the whole plate case.
+// off the progress line. Each stands whole on a line of its own above it,
+// and the progress line is drawn again below; its latest STEP and ITER
+// also follow the progress message on the line. Before, the STEP and ITER
+// lines broke into the progress line ("... STARTEDITER = 2 ...") and the
+// progress stayed at STARTED for the whole plate case; and then, for a
+// while, the STEP and ITER lines stood on the progress line alone, so that
+// those of every solution but the last were lost (the plate log keeps the
+// last solution's).
 TEST(Runner, PlateConsoleLinesKeepTheProgressLineWholeOnATerminal) {
   RunFixture f("runner-tty-plate");
   const fs::path input = write_plate_input_with_a_failing_case(f);
   ASSERT_FALSE(input.empty());
+  // What the engine writes to its console, from a run with standard error
+  // in a file: every line but the blank ones must reach the terminal.
+  std::vector<std::string> console;
+  {
+    Child c = start_runner(f.dir(), {"run", input.string()});
+    ASSERT_EQ(wait_runner(c), 0) << f.read_file("runner.stderr");
+    for (const std::string& l : records(f.read_file("runner.stderr")))
+      if (!l.empty() && l.rfind("orven: ", 0) != 0) console.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
+  }
+  ASSERT_GE(console.size(), 10u);
   int code = -1;
   const std::string tty = run_on_terminal(input, 200, code);
   EXPECT_EQ(code, 0) << tty;
@@ -656,7 +669,9 @@ TEST(Runner, PlateConsoleLinesKeepTheProgressLineWholeOnATerminal) {
       above.push_back(piece);
     }
   }
-  EXPECT_EQ(above, std::vector<std::string>{"error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"}) << tty;
+  EXPECT_EQ(above, console) << tty;
+  EXPECT_NE(std::find(above.begin(), above.end(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"),
+            above.end());
   const auto drawn = [&](const std::string& text) {
     for (const std::string& d : draws)
       if (d.find(text) != std::string::npos) return true;
