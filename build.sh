@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the engine and either runs the bundled example or the whole test suite.
-#   ./build.sh example   build, then run every bundled example end to end
-#                        (./build.sh example FILE runs that input alone)
+#   ./build.sh example   build the engine and the runner only (no tests: neither
+#                        GoogleTest nor gfortran needed), then run every
+#                        bundled example end to end (./build.sh example FILE
+#                        runs that input alone)
 #   ./build.sh test      build and run every test, plainly and under ASan+UBSan
 #   ./build.sh bench     build Release and print, for a fixed set of inputs,
 #                        each whole run's wall and CPU time, peak memory and
@@ -24,7 +26,7 @@ configure_and_build() {   # dir, extra cmake arguments...
 
 case "${1:-}" in
   example)
-    configure_and_build build -DCMAKE_BUILD_TYPE=Release
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release -DORVEN_TESTS=OFF
     # Each run writes its files to build/example-run/<name>; the first run
     # that does not end with status 0 stops the command with that status.
     if [ $# -ge 2 ]; then examples=("$2"); else examples=(examples/*.dat); fi
@@ -34,11 +36,11 @@ case "${1:-}" in
     done
     ;;
   test)
-    configure_and_build build -DCMAKE_BUILD_TYPE=Release
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release -DORVEN_TESTS=ON
     ctest --test-dir build --output-on-failure -j "$jobs"
     # Line tables are enough for the sanitizers' reports; -O1 keeps the
     # instrumented build quick to compile.
-    configure_and_build build-sanitize -DORVEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    configure_and_build build-sanitize -DORVEN_SANITIZE=ON -DORVEN_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

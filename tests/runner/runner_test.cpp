@@ -12,8 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,24 +92,89 @@ bool wait_for(Pred p, std::chrono::seconds limit = 20s) {
   return false;
 }
 
-TEST(Runner, BadArgumentsPrintUsageAndExit2) {
+// Each bad argument: one line that says what is wrong, then the usage, on
+// standard error, and exit 2; nothing on standard output. Before, most of
+// them printed the usage alone, and a folder without a Names.dat went to
+// the engine, which could only say that the run log held no status text.
+TEST(Runner, BadArgumentsSayWhatIsWrongThenPrintUsageAndExit2) {
   RunFixture f("runner-usage");
   f.write_file("in.dat", "x\n");
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"run"},
-      {"run", (f.dir() / "in.dat").string(), "extra"},
-      {"run", (f.dir() / "in.dat").string(), "--out"},
-      {"run", "--bogus", (f.dir() / "in.dat").string()},
-      {"run", (f.dir() / "missing.dat").string()},
-      {(f.dir() / "not-a-folder").string()},
-      {f.dir().string(), "extra"},
+  const std::string in = (f.dir() / "in.dat").string(), dir = f.dir().string();
+  fs::create_directories(f.dir() / "empty");
+  const std::string empty = (f.dir() / "empty").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;  // the first line of standard error
   };
-  for (const auto& args : cases) {
-    Child c = start_runner(f.dir(), args);
-    EXPECT_EQ(wait_runner(c), 2) << (args.empty() ? "" : args[0]);
-    EXPECT_NE(f.read_file("runner.stderr").find("usage: orven run INPUT"), std::string::npos);
+  const Case cases[] = {
+      {{}, "orven: nothing to run: give run INPUT or a folder"},
+      {{"-x"}, "orven: unknown option -x"},
+      {{"run"}, "orven: run needs an input data file: orven run INPUT"},
+      {{"run", in, "extra"}, "orven: run takes one input data file, not " + in + " and extra"},
+      {{"run", in, "--out"}, "orven: --out needs a folder after it"},
+      {{"run", in, "--out", empty, "--out", empty}, "orven: --out is given twice"},
+      {{"run", "--bogus", in}, "orven: unknown option --bogus"},
+      {{"run", (f.dir() / "missing.dat").string()}, "orven: no input data file " + dir + "/missing.dat"},
+      {{"run", empty}, "orven: " + empty + " is a folder, not an input data file"},
+      {{(f.dir() / "not-a-folder").string()}, "orven: no folder " + dir + "/not-a-folder"},
+      {{in}, "orven: " + in + " is not a folder (to run an input data file: orven run " + in + ")"},
+      {{empty}, "orven: " + empty + " holds no Names.dat (orven run INPUT writes one)"},
+      {{dir, "extra"}, "orven: one folder only: extra after " + dir + " is one too many"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Child r = start_runner(f.dir(), c.args);
+    EXPECT_EQ(wait_runner(r), 2);
+    const std::vector<std::string> err = records(f.read_file("runner.stderr"));
+    ASSERT_GE(err.size(), 2u);
+    EXPECT_EQ(err[0], c.reason);
+    EXPECT_EQ(err[1], "usage: orven run INPUT [--out DIR]");
+    EXPECT_EQ(f.read_file("runner.stdout"), "");
   }
+  // Nothing was made for the runs refused.
+  EXPECT_TRUE(fs::is_empty(f.dir() / "empty"));
+  EXPECT_FALSE(fs::exists(f.dir() / "in"));
+}
+
+// --help prints the usage to standard output and exits 0 (before: standard
+// error and 2); --version prints the version label that the runner writes
+// on line 1 of Names.dat.
+TEST(Runner, HelpAndVersionGoToStandardOutputAndExit0) {
+  RunFixture f("runner-help");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"run", "--help"}}) {
+    SCOPED_TRACE(args.back());
+    Child c = start_runner(f.dir(), args);
+    EXPECT_EQ(wait_runner(c), 0);
+    const std::string out = f.read_file("runner.stdout");
+    EXPECT_EQ(out.rfind("usage: orven run INPUT [--out DIR]\n", 0), 0u) << out;
+    EXPECT_NE(out.find("--version"), std::string::npos);
+    EXPECT_NE(out.find("a second Ctrl-C ends the runner at\nonce (130"), std::string::npos) << out;
+    EXPECT_EQ(f.read_file("runner.stderr"), "");
+  }
+
+  f.write_file("in.dat", test::minimal_input());
+  Child run = start_runner(f.dir(), {"run", (f.dir() / "in.dat").string()});
+  ASSERT_EQ(wait_runner(run), 0) << f.read_file("runner.stderr");
+  const std::string label = records(f.read_file((f.dir() / "in/Names.dat").string())).at(0);
+  ASSERT_EQ(label.size(), 12u);
+  Child v = start_runner(f.dir(), {"--version"});
+  EXPECT_EQ(wait_runner(v), 0);
+  EXPECT_EQ(f.read_file("runner.stdout"), "orven " + label.substr(0, label.find_last_not_of(' ') + 1) + "\n");
+  EXPECT_EQ(f.read_file("runner.stderr"), "");
+}
+
+// A run folder that cannot be made: the message gives the reason (before,
+// "cannot make the folder X" alone), and the runner ends with 1.
+TEST(Runner, FolderThatCannotBeMadeGivesTheReason) {
+  RunFixture f("runner-mkdir");
+  f.write_file("in.dat", test::minimal_input());
+  f.write_file("plain-file", "x\n");
+  const std::string under_file = (f.dir() / "plain-file/sub").string();
+  Child c = start_runner(f.dir(), {"run", (f.dir() / "in.dat").string(), "--out", under_file});
+  EXPECT_EQ(wait_runner(c), 1);
+  EXPECT_EQ(f.read_file("runner.stderr"),
+            "orven: cannot make the folder " + under_file + ": " + std::strerror(ENOTDIR) + "\n");
 }
 
 // An input that is one of the files the runner writes in the run folder
@@ -180,18 +247,18 @@ TEST(Runner, RunsAnInputEndToEndAndAgainFromItsFolder) {
   // The stale request was cleared, so the run was not stopped.
   EXPECT_EQ(f.read_file((out / "case one.stp").string()), "0\n");
   std::string err = f.read_file("runner.stderr");
-  ASSERT_NE(err.find("orven: status "), std::string::npos) << err;
-  int status = std::stoi(err.substr(err.find("orven: status ") + 14));
-  EXPECT_EQ(code, status & 0xFF);
-  EXPECT_EQ(status, 0) << err;
-  EXPECT_EQ(f.read_file("runner.stdout"), "     ANALYSIS COMPLETED\n");
+  EXPECT_EQ(code, 0) << err;
+  // The input has no load cases: no solution ran.
+  const std::string summary =
+      "orven: ANALYSIS COMPLETED (status 0); results in " + out.string() + "; no solution ran\n";
+  EXPECT_EQ(f.read_file("runner.stdout"), summary);
   EXPECT_NE(err.find("orven: - ANALYSIS STARTED"), std::string::npos) << err;
 
   // orven DIR runs the control file already there.
   f.write_file((out / "case one.log").string(), "");
   Child again = start_runner(f.dir(), {out.string()});
   EXPECT_EQ(wait_runner(again), 0);
-  EXPECT_EQ(f.read_file("runner.stdout"), "     ANALYSIS COMPLETED\n");
+  EXPECT_EQ(f.read_file("runner.stdout"), summary);
 }
 
 // An input without an extension cannot share its name with its folder: the
@@ -227,7 +294,7 @@ TEST(Runner, PipesInNamesDatNeverHangTheRunner) {
   Child c = start_runner(logs, {f.dir().string()});
   EXPECT_EQ(wait_runner(c, 20s), 0) << f.read_file((logs / "runner.stderr").string());
   EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
-            "orven: the run log holds no status text\n");
+            "orven: the run log holds no status text (status 0)\n");
 
   fs::path stop = f.dir() / "stop-pipe";
   ASSERT_EQ(mkfifo(stop.c_str(), 0600), 0);
@@ -292,7 +359,8 @@ TEST(Runner, RunLogLeftUntouchedGivesNoStatusText) {
   fs::create_directories(logs);
   Child c = start_runner(logs, {f.dir().string()});
   EXPECT_EQ(wait_runner(c), 61);
-  EXPECT_EQ(f.read_file((logs / "runner.stdout").string()), "orven: the run log holds no status text\n");
+  EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
+            "orven: the run log holds no status text (status 61)\n");
   EXPECT_NE(f.read_line_file(test::LINE_PROGRESS).find("LINES 6 AND 9 OF Names.dat NAME THE SAME FILE"),
             std::string::npos);
 }
@@ -314,84 +382,105 @@ TEST(Runner, ProgressOfAnEarlierRunIsNotShown) {
   Child c = start_runner(logs, {f.dir().string()});
   EXPECT_EQ(wait_runner(c), 61);
   const std::string err = f.read_file((logs / "runner.stderr").string());
-  EXPECT_EQ(err, "orven: status 61\n");
+  EXPECT_EQ(err, "");
   EXPECT_EQ(f.read_line_file(test::LINE_PROGRESS), stale);
-  EXPECT_NE(f.read_file((logs / "runner.stdout").string()).find("A FILE OF THE RUN CANNOT BE OPENED"),
+  EXPECT_NE(f.read_file((logs / "runner.stdout").string()).find("A FILE OF THE RUN CANNOT BE OPENED (status 61)"),
             std::string::npos);
 }
 
 // Ctrl-C while the engine runs: the runner writes the stop request and the
-// engine stops in order with status 4. The signal is sent once the engine
-// is past its first stop check (a stop there would end the run before it
-// writes anything): the test watches the stop-request file, which only the
-// engine reads (the runner only writes it), and waits for the close of the
-// first read. Right after that check the engine flushes its banner to the
-// run log, a FIFO whose buffer the test has filled: there it waits until
-// the test reads, so the signal lands while it runs. The input has load
-// cases, so that a stop check follows once the run log drains.
-TEST(Runner, CtrlCStopsTheRunWithStatus4) {
-  RunFixture f("runner-stop");
-  f.write_input(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"));
-  const fs::path log = f.dir() / "run.log";
-  ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
-  f.write_names();
-  const int reader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  {
-    const int writer = open(log.c_str(), O_WRONLY | O_NONBLOCK);
-    ASSERT_GE(writer, 0);
-    const std::string block(4096, 'x');
-    while (write(writer, block.data(), block.size()) > 0) {
+// engine stops in order with status 4; a second Ctrl-C ends the runner at
+// once, by the signal (130), after a line that says so. The signal is sent
+// once the engine is past its first stop check (a stop there would end the
+// run before it writes anything): the test watches the stop-request file,
+// which only the engine reads (the runner only writes it), and waits for
+// the close of the first read. Right after that check the engine flushes
+// its banner to the run log, a FIFO whose buffer the test has filled: there
+// it waits until the test reads, so the signals land while it runs. The
+// input has load cases, so that a stop check follows once the run log
+// drains.
+TEST(Runner, CtrlCStopsTheRunWithStatus4AndASecondEndsTheRunnerWith130) {
+  for (const int presses : {1, 2}) {
+    SCOPED_TRACE(std::to_string(presses) + " Ctrl-C");
+    RunFixture f("runner-stop");
+    f.write_input(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"));
+    const fs::path log = f.dir() / "run.log";
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    f.write_names();
+    const int reader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+      const int writer = open(log.c_str(), O_WRONLY | O_NONBLOCK);
+      ASSERT_GE(writer, 0);
+      const std::string block(4096, 'x');
+      while (write(writer, block.data(), block.size()) > 0) {
+      }
+      close(writer);
     }
-    close(writer);
-  }
-  // The request file exists before the run, so that it can be watched.
-  const std::string stop = (f.dir() / f.name(test::LINE_STOP_REQUEST)).string();
-  f.write_file(stop, "0\n");
-  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
-  ASSERT_GE(inotify_add_watch(watch, stop.c_str(), IN_CLOSE_NOWRITE), 0);
-  fs::path logs = f.dir() / "logs";
-  fs::create_directories(logs);
+    // The request file exists before the run, so that it can be watched.
+    const std::string stop = (f.dir() / f.name(test::LINE_STOP_REQUEST)).string();
+    f.write_file(stop, "0\n");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, stop.c_str(), IN_CLOSE_NOWRITE), 0);
+    fs::path logs = f.dir() / "logs";
+    fs::create_directories(logs);
 
-  Child c = start_runner(logs, {f.dir().string()});
-  // The engine's first stop check has read the request (which the runner
-  // cleared before it started the engine, with its handler in place).
-  bool checked = false;
-  const auto limit = std::chrono::steady_clock::now() + 20s;
-  while (!checked && still_running(c) && std::chrono::steady_clock::now() < limit) {
-    struct pollfd p = {watch, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    alignas(inotify_event) char events[4096];
-    checked = read(watch, events, sizeof events) > 0;
-  }
-  close(watch);
-  ASSERT_TRUE(checked) << f.read_file((logs / "runner.stderr").string());
-  ASSERT_TRUE(still_running(c));
-  kill(c.pid, SIGINT);
-  EXPECT_TRUE(wait_for([&] { return f.read_line_file(test::LINE_STOP_REQUEST) == "1\n"; }))
-      << f.read_file((logs / "runner.stderr").string());
+    Child c = start_runner(logs, {f.dir().string()});
+    // The engine's first stop check has read the request (which the runner
+    // cleared before it started the engine, with its handler in place).
+    bool checked = false;
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!checked && still_running(c) && std::chrono::steady_clock::now() < limit) {
+      struct pollfd p = {watch, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      alignas(inotify_event) char events[4096];
+      checked = read(watch, events, sizeof events) > 0;
+    }
+    close(watch);
+    ASSERT_TRUE(checked) << f.read_file((logs / "runner.stderr").string());
+    ASSERT_TRUE(still_running(c));
+    kill(c.pid, SIGINT);
+    EXPECT_TRUE(wait_for([&] { return f.read_line_file(test::LINE_STOP_REQUEST) == "1\n"; }))
+        << f.read_file((logs / "runner.stderr").string());
+    if (presses == 2) {
+      // The runner has said so (after it wrote the request), and the
+      // engine still waits on the full run log.
+      EXPECT_TRUE(wait_for([&] {
+        return f.read_file((logs / "runner.stderr").string()).find("orven: stop requested\n") != std::string::npos;
+      }));
+      ASSERT_TRUE(still_running(c));
+      kill(c.pid, SIGINT);
+    }
 
-  // Drain the run log until the runner has ended.
-  std::string drained;
-  int code = -1;
-  ASSERT_TRUE(wait_for(
-      [&] {
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(reader, buf, sizeof buf)) > 0) drained.append(buf, static_cast<std::size_t>(n));
-        if (!c.poll()) return false;
-        code = c.code;
-        return true;
-      },
-      60s));
-  close(reader);
-  EXPECT_EQ(code, 4) << f.read_file((logs / "runner.stderr").string());
-  EXPECT_NE(f.read_file((logs / "runner.stderr").string()).find("orven: stop requested"),
-            std::string::npos);
-  EXPECT_NE(drained.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
-  EXPECT_NE(f.read_line_file(test::LINE_REPORT).find("*** ANALYSIS STOPPED BY USER ***"),
-            std::string::npos);
+    // Drain the run log until the runner has ended.
+    std::string drained;
+    int code = -1;
+    ASSERT_TRUE(wait_for(
+        [&] {
+          char buf[4096];
+          ssize_t n;
+          while ((n = read(reader, buf, sizeof buf)) > 0) drained.append(buf, static_cast<std::size_t>(n));
+          if (!c.poll()) return false;
+          code = c.code;
+          return true;
+        },
+        60s));
+    close(reader);
+    const std::string err = f.read_file((logs / "runner.stderr").string());
+    EXPECT_NE(err.find("orven: stop requested\n"), std::string::npos) << err;
+    if (presses == 2) {
+      EXPECT_EQ(code, 128 + SIGINT) << err;
+      EXPECT_EQ(records(err).back(), "orven: a second Ctrl-C ended the runner at once") << err;
+      EXPECT_EQ(f.read_file((logs / "runner.stdout").string()), "");
+      continue;
+    }
+    EXPECT_EQ(code, 4) << err;
+    EXPECT_NE(drained.find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
+    EXPECT_NE(f.read_line_file(test::LINE_REPORT).find("*** ANALYSIS STOPPED BY USER ***"),
+              std::string::npos);
+    EXPECT_EQ(err.find("second Ctrl-C"), std::string::npos) << err;
+  }
 }
 
 // Standard error that is not a terminal (a log file here) gets one line per
@@ -409,10 +498,9 @@ TEST(Runner, ProgressIsALogOfLinesWhenNotOnATerminal) {
   std::vector<std::string> lines = records(err);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines.front().rfind("orven: running ", 0), 0u);
-  EXPECT_EQ(lines.back(), "orven: status 0");
   // The runner shows each message it finds when it looks (every 50 ms), so
   // which ones appear depends on the machine's speed; each appears once.
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+  for (std::size_t i = 1; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].rfind("orven: - ANALYSIS ", 0), 0u) << lines[i];
     if (i > 1) {
       EXPECT_NE(lines[i], lines[i - 1]);
@@ -420,20 +508,34 @@ TEST(Runner, ProgressIsALogOfLinesWhenNotOnATerminal) {
   }
 }
 
-// On a terminal (a pseudo-terminal here) the latest message stands on one
-// line that each new message rewrites in place (carriage return, erase to
-// the end of the line), after the elapsed time; the line is ended once,
-// before the runner's last lines.
-TEST(Runner, ProgressIsOneLineRewrittenOnATerminal) {
-  RunFixture f("runner-tty");
-  fs::path input = f.dir() / "group.dat";
-  f.write_file(input.string(), test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"));
+// The pieces of a terminal's output: its lines (the terminal turns each LF
+// into CR LF), each cut at every erase of the progress line ("\r\033[K").
+std::vector<std::vector<std::string>> terminal_pieces(const std::string& tty) {
+  const std::string erase = "\r\033[K";
+  std::vector<std::vector<std::string>> lines;
+  for (std::string l : records(tty)) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    std::vector<std::string> pieces;
+    std::size_t at = 0;
+    for (std::size_t e; (e = l.find(erase, at)) != std::string::npos; at = e + erase.size())
+      if (e > at) pieces.push_back(l.substr(at, e - at));
+    if (at < l.size()) pieces.push_back(l.substr(at));
+    lines.push_back(pieces);
+  }
+  return lines;
+}
+
+// Runs `orven run INPUT` with standard error on a pseudo-terminal `cols`
+// wide and standard output to runner.stdout in the input's folder: what the
+// terminal received, and the exit status in code (-1 unless it exited).
+std::string run_on_terminal(const fs::path& input, unsigned short cols, int& code) {
+  code = -1;
   int master = -1, slave = -1;
   struct winsize ws {};
-  ws.ws_col = 60;
+  ws.ws_col = cols;
   ws.ws_row = 24;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
-  const std::string out = (f.dir() / "runner.stdout").string();
+  if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return {};
+  const std::string out = (input.parent_path() / "runner.stdout").string();
   pid_t pid = fork();
   if (pid == 0) {
     int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -460,31 +562,261 @@ TEST(Runner, ProgressIsOneLineRewrittenOnATerminal) {
   }
   close(master);
   int ws_status = 0;
-  ASSERT_EQ(waitpid(pid, &ws_status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(ws_status));
-  EXPECT_EQ(WEXITSTATUS(ws_status), 0) << tty;
+  if (waitpid(pid, &ws_status, 0) == pid && WIFEXITED(ws_status)) code = WEXITSTATUS(ws_status);
+  return tty;
+}
 
-  // The terminal turns each LF into CR LF.
-  std::vector<std::string> lines;
-  for (const std::string& l : records(tty)) lines.push_back(l.empty() || l.back() != '\r' ? l : l.substr(0, l.size() - 1));
-  ASSERT_EQ(lines.size(), 3u) << tty;
-  EXPECT_EQ(lines[0].rfind("orven: running ", 0), 0u);
-  EXPECT_EQ(lines[2], "orven: status 0");
+// On a terminal (a pseudo-terminal here) the latest message stands on one
+// line that each new message rewrites in place (carriage return, erase to
+// the end of the line), after the elapsed time; the line is ended once,
+// and the runner's last line goes to standard output.
+TEST(Runner, ProgressIsOneLineRewrittenOnATerminal) {
+  RunFixture f("runner-tty");
+  fs::path input = f.dir() / "group.dat";
+  f.write_file(input.string(), test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"));
+  int code = -1;
+  const std::string tty = run_on_terminal(input, 60, code);
+  EXPECT_EQ(code, 0) << tty;
+
+  const auto lines = terminal_pieces(tty);
+  ASSERT_EQ(lines.size(), 2u) << tty;
+  ASSERT_EQ(lines[0].size(), 1u);
+  EXPECT_EQ(lines[0][0].rfind("orven: running ", 0), 0u);
   // Every message of the run on the one progress line, each drawn after an
   // erase, each with its elapsed time, none wider than the terminal.
-  const std::string& line = lines[1];
   const std::string erase = "\r\033[K";
-  ASSERT_EQ(line.rfind(erase, 0), 0u) << line;
-  int draws = 0;
-  for (std::size_t at = 0; (at = line.find(erase, at)) != std::string::npos; at += erase.size()) {
-    std::size_t end = line.find(erase, at + erase.size());
-    std::string drawn = line.substr(at + erase.size(), end == std::string::npos ? end : end - at - erase.size());
+  ASSERT_EQ(records(tty).at(1).rfind(erase, 0), 0u) << tty;
+  for (const std::string& drawn : lines[1]) {
     EXPECT_EQ(drawn.rfind("orven: [0:", 0), 0u) << drawn;
     EXPECT_LT(drawn.size(), 60u) << drawn;
-    ++draws;
   }
-  EXPECT_GE(draws, 3);
-  EXPECT_NE(line.find("] - ANALYSIS FOR LOAD CASE"), std::string::npos) << line;
+  EXPECT_GE(lines[1].size(), 3u);
+  EXPECT_NE(tty.find("] - ANALYSIS FOR LOAD CASE"), std::string::npos) << tty;
+  EXPECT_EQ(f.read_file("runner.stdout"),
+            "orven: ANALYSIS COMPLETED (status 0); results in " + (f.dir() / "group").string() +
+                "; 3 solutions converged, 0 did not\n");
+}
+
+// The text with each edit made in turn, each at the first place of its
+// text after the edit before it; "" when a text is not found.
+std::string edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits) {
+  std::size_t at = 0;
+  for (const auto& [from, to] : edits) {
+    at = text.find(from, at);
+    if (at == std::string::npos) return {};
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+// A flexible cap whose first load case fails at its minimum increment: the
+// plate solver writes its STEP, ITER and error lines to standard error.
+// Case 1 gets one cap iteration (two per step in the plate) and a minimum
+// increment equal to the first, so that its first step fails at once.
+// Written as plate.dat in the fixture's folder: its path ("" when the
+// example does not hold the records edited).
+fs::path write_plate_input_with_a_failing_case(const RunFixture& f) {
+  const std::string text = edited(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/plate-cap.dat"),
+                                  {{"\n0 0 0 1 0 50 100 ", "\n0 0 0 1 0 1 100  "}, {"0.25 0.01", "0.25 0.25"}});
+  if (text.empty()) return {};
+  f.write_file((f.dir() / "plate.dat").string(), text);
+  return f.dir() / "plate.dat";
+}
+
+// The plate solver's console lines on a terminal: the runner takes them
+// off the progress line. Each stands whole on a line of its own above it,
+// and the progress line is drawn again below; its latest STEP and ITER
+// also follow the progress message on the line. Before, the STEP and ITER
+// lines broke into the progress line ("... STARTEDITER = 2 ...") and the
+// progress stayed at STARTED for the whole plate case; and then, for a
+// while, the STEP and ITER lines stood on the progress line alone, so that
+// those of every solution but the last were lost (the plate log keeps the
+// last solution's).
+TEST(Runner, PlateConsoleLinesKeepTheProgressLineWholeOnATerminal) {
+  RunFixture f("runner-tty-plate");
+  const fs::path input = write_plate_input_with_a_failing_case(f);
+  ASSERT_FALSE(input.empty());
+  // What the engine writes to its console, from a run with standard error
+  // in a file: every line but the blank ones must reach the terminal.
+  std::vector<std::string> console;
+  {
+    Child c = start_runner(f.dir(), {"run", input.string()});
+    ASSERT_EQ(wait_runner(c), 0) << f.read_file("runner.stderr");
+    for (const std::string& l : records(f.read_file("runner.stderr")))
+      if (!l.empty() && l.rfind("orven: ", 0) != 0) console.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
+  }
+  ASSERT_GE(console.size(), 10u);
+  int code = -1;
+  const std::string tty = run_on_terminal(input, 200, code);
+  EXPECT_EQ(code, 0) << tty;
+
+  const auto lines = terminal_pieces(tty);
+  ASSERT_GE(lines.size(), 3u) << tty;
+  EXPECT_EQ(lines[0].at(0).rfind("orven: running ", 0), 0u);
+  std::vector<std::string> draws, above;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    for (std::size_t j = 0; j < lines[i].size(); ++j) {
+      const std::string& piece = lines[i][j];
+      if (piece.rfind("orven: [0:", 0) == 0) {
+        draws.push_back(piece);
+        EXPECT_LT(piece.size(), 200u);
+        continue;
+      }
+      // A line above the progress line ends its terminal line.
+      EXPECT_EQ(j + 1, lines[i].size()) << piece;
+      EXPECT_LT(i + 1, lines.size()) << "the progress line is drawn again below " << piece;
+      above.push_back(piece);
+    }
+  }
+  EXPECT_EQ(above, console) << tty;
+  EXPECT_NE(std::find(above.begin(), above.end(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"),
+            above.end());
+  const auto drawn = [&](const std::string& text) {
+    for (const std::string& d : draws)
+      if (d.find(text) != std::string::npos) return true;
+    return false;
+  };
+  // Which message a step follows on the line depends on when the runner
+  // reads the progress file; the steps and iterations are all drawn.
+  EXPECT_TRUE(drawn("] - ANALYSIS FOR LOAD CASE   1/  2 STARTED")) << tty;
+  EXPECT_TRUE(drawn("] - ANALYSIS FOR LOAD CASE   2/  2 STARTED")) << tty;
+  EXPECT_TRUE(drawn("  STEP 1 TCUR 0.2500 DT 0.2500  ITER 2 ERR1 ")) << tty;
+  EXPECT_TRUE(drawn("  STEP 4 TCUR 1.0000 DT 0.2500  ITER 4 ERR1 ")) << tty;
+  EXPECT_EQ(f.read_file("runner.stdout"),
+            "orven: ANALYSIS COMPLETED (status 0); results in " + (f.dir() / "plate").string() +
+                "; 2 solutions ran, with no outcome in the status file (a flexible cap writes none)\n");
+}
+
+// Elsewhere (a log file here) the engine's console lines reach standard
+// error as the engine writes them, each whole, between the runner's own
+// whole lines.
+TEST(Runner, PlateConsoleLinesStayWholeInALog) {
+  RunFixture f("runner-log-plate");
+  const fs::path input = write_plate_input_with_a_failing_case(f);
+  ASSERT_FALSE(input.empty());
+  Child c = start_runner(f.dir(), {"run", input.string()});
+  ASSERT_EQ(wait_runner(c), 0) << f.read_file("runner.stderr");
+  const std::string err = f.read_file("runner.stderr");
+  int steps = 0, errors = 0;
+  for (const std::string& l : records(err)) {
+    if (l.rfind("orven: ", 0) == 0) {
+      EXPECT_TRUE(l.rfind("orven: running ", 0) == 0 || l.rfind("orven: - ANALYSIS ", 0) == 0) << l;
+      EXPECT_EQ(l.find("STEP"), std::string::npos) << l;
+      EXPECT_EQ(l.find("ITER"), std::string::npos) << l;
+      continue;
+    }
+    EXPECT_EQ(l.find("orven:"), std::string::npos) << l;
+    steps += l.rfind("STEP ", 0) == 0;
+    errors += l == "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED";
+    EXPECT_TRUE(l.empty() || l.rfind("STEP ", 0) == 0 || l.rfind("ITER =", 0) == 0 ||
+                l.rfind("error, ", 0) == 0)
+        << l;
+  }
+  EXPECT_EQ(steps, 5) << err;  // one failed step of case 1, four of case 2
+  EXPECT_EQ(errors, 1) << err;
+}
+
+// The runner's last line: the status text, the folder of the results and
+// the outcomes of the status file: its lines 1 and 10 ANALYSIS COMPLETED
+// converged, 2, 3, 6 and 7 did not, 5 and 9 were not run; envelope lines
+// ("1 CALCULATED AND PRINTED") are no solutions. A flexible cap writes no
+// outcome line, and the line says so: it counts the solutions started, of
+// which a case not analysed is none (before, its 9 line took one off the
+// solutions that ran: "no solution ran, 1 not run").
+TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
+  const std::string group = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat");
+  const std::string plate = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/plate-cap.dat");
+  // Case 1 with one cap iteration and a minimum step equal to its first
+  // step: no step converges. Then case 2 not analysed (the last item of its
+  // record 3b).
+  const std::vector<std::pair<std::string, std::string>> failing = {
+      {"\n0 0 0 1 0 100 100 ", "\n0 0 0 1 0 1 100   "}, {"0.25 0.01", "0.25 0.25"}};
+  auto skipped = failing;
+  skipped.push_back({"\n2 1 1.0 1 1.0E-5 1.0E-6 0 0", "\n2 1 1.0 1 1.0E-5 1.0E-6 0 1"});
+  // The plate cap's case 2 not analysed.
+  const std::vector<std::pair<std::string, std::string>> plate_skipped = {
+      {"Dead load, lateral load", "Dead load, lateral load"},
+      {"\n2 1 1.0 0 0.0 0.0 0 0", "\n2 1 1.0 0 0.0 0.0 0 1"}};
+  struct Case {
+    std::string name, input, counts;
+    std::vector<std::string> status_lines;  // what the status file holds, in order
+    int envelopes;
+  };
+  const Case cases[] = {
+      {"group", group, "3 solutions converged, 0 did not",
+       {"1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED"}, 4},
+      {"failing", edited(group, failing), "2 solutions converged, 1 did not",
+       {"3 NO CONVERGENCE ON PILE CAP", "1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED"}, 4},
+      {"skipped", edited(group, skipped), "1 solution converged, 1 did not, 1 not run",
+       {"3 NO CONVERGENCE ON PILE CAP", "9 ANALYSIS NOT PERFORMED", "1 ANALYSIS COMPLETED"}, 4},
+      {"plate-skipped", edited(plate, plate_skipped),
+       "1 solution ran, with no outcome in the status file (a flexible cap writes none), 1 not run",
+       {"9 ANALYSIS NOT PERFORMED"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.input.empty());
+    RunFixture f("runner-summary");
+    const fs::path input = f.dir() / (c.name + ".dat");
+    f.write_file(input.string(), c.input);
+    Child r = start_runner(f.dir(), {"run", input.string()});
+    EXPECT_EQ(wait_runner(r), 0) << f.read_file("runner.stderr");
+    const fs::path out = f.dir() / c.name;
+    // The status file's outcome lines, as an independent check of the
+    // count; its four envelope lines are no solutions.
+    std::vector<std::string> outcomes;
+    int envelopes = 0;
+    for (const std::string& l : records(f.read_file((out / (c.name + ".sta")).string()))) {
+      const std::string t = l.substr(std::min(l.find_first_not_of(' '), l.size()));
+      if (t == "1 CALCULATED AND PRINTED")
+        ++envelopes;
+      else if (!t.empty() && t[0] >= '0' && t[0] <= '9')
+        outcomes.push_back(t.substr(0, t.find_last_not_of(' ') + 1));
+    }
+    EXPECT_EQ(outcomes, c.status_lines);
+    EXPECT_EQ(envelopes, c.envelopes);
+    EXPECT_EQ(f.read_file("runner.stdout"),
+              "orven: ANALYSIS COMPLETED (status 0); results in " + out.string() + "; " + c.counts + "\n");
+  }
+}
+
+// A data fault: the message of its warning block in the run log (the
+// section, the record, the items) is shown before the last line, which
+// holds the status text. Before, only the status text was shown.
+TEST(Runner, DataFaultShowsTheRunLogsMessage) {
+  const std::string unreadable = edited(test::minimal_input(), {{"10.0 10.0 2.0", "10.0 xx 2.0"}});
+  ASSERT_FALSE(unreadable.empty());
+  // A pile longer than the soil curves reach: a block of two records.
+  const std::string deep = edited(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"),
+                                  {{"\n88 22.0 1 ", "\n88 40.0 1 "}, {"\n0.0 22.0 1 ", "\n0.0 40.0 1 "}});
+  ASSERT_FALSE(deep.empty());
+  struct Case {
+    std::string name, input, message, status_text;
+    int status;
+  };
+  const Case cases[] = {
+      {"unreadable", unreadable,
+       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A (CAP LENGTH, WIDTH, THICKNESS) CANNOT BE READ",
+       "* ERROR IN ANALYSIS * INPUT DATA FILE HOLDS AN ITEM THAT CANNOT BE READ", 63},
+      {"deep", deep, "THE VALUE OF X =  0.4E+02 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE",
+       "* ERROR IN ANALYSIS * CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR COHESION", 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f("runner-fault");
+    const fs::path input = f.dir() / (c.name + ".dat");
+    f.write_file(input.string(), c.input);
+    Child r = start_runner(f.dir(), {"run", input.string()});
+    EXPECT_EQ(wait_runner(r), c.status) << f.read_file("runner.stderr");
+    const fs::path out = f.dir() / c.name;
+    // The message is the run log's, from the block right before the status text.
+    const std::string log = f.read_file((out / (c.name + ".log")).string());
+    EXPECT_NE(log.find("**** WARNING ****\n     " + c.message.substr(0, 30)), std::string::npos) << log;
+    EXPECT_EQ(f.read_file("runner.stdout"), "orven: " + c.message + "\norven: " + c.status_text + " (status " +
+                                                std::to_string(c.status) + "); results in " + out.string() +
+                                                "; no solution ran\n");
+  }
 }
 
 }  // namespace

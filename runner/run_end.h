@@ -1,0 +1,53 @@
+#pragma once
+// What the runner says when a run has ended: the fault's message from the
+// run log, the status text, the folder of the results and the outcomes of
+// the status file.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orven::runner {
+
+// The end of a run log.
+struct RunLogEnd {
+  // The status text: the records after the log's last blank record
+  // (trailing blanks dropped); empty when the log has none.
+  std::vector<std::string> status_text;
+  // When the records right before the status text are a warning block (a
+  // "**** WARNING ****" or "**** FATAL ERROR ****" record, then its
+  // message), the message's records, trimmed; the fault that ended the run
+  // writes its block there.
+  std::vector<std::string> warning;
+};
+RunLogEnd run_log_end(const std::string& log_text);
+
+// What a fault that ended the run names (the section, the record, the
+// item): the message of the warning block before the status text, on one
+// line; "" after a run that completed or was stopped, or without a block.
+std::string fault_message(int status, const RunLogEnd& end);
+
+// The outcome lines of a status file: one per rigid-cap solution that ran
+// to its end (a flexible-cap solution writes none).
+struct Outcomes {
+  int converged = 0;      // 1 and 10 ANALYSIS COMPLETED
+  int not_converged = 0;  // 2 partial load, 3 cap, 6 piles, 7 singular matrix
+  // Not run: 5 skipped stiffness points, each after a heading of its own
+  // (its DOF line), and 9 cases and combinations not analysed, which have
+  // none.
+  int skipped_points = 0;
+  int not_analysed = 0;
+  // The headings of the solutions that the run driver started (a total
+  // load, a stiffness point's level, a target-search iteration): written
+  // for a flexible cap too.
+  int started = 0;
+};
+Outcomes count_outcomes(const std::string& status_file_text);
+
+// The runner's last line, without its "orven: " and LF. log_written: the
+// run wrote its run log (else nothing it holds is this run's); outcomes:
+// none when the run did not write its status file.
+std::string run_summary(int status, const RunLogEnd& end, bool log_written, const std::string& folder,
+                        const std::optional<Outcomes>& outcomes);
+
+}  // namespace orven::runner
