@@ -95,6 +95,7 @@ TEST(PlateStepAcceptance, OutOfBalanceMustHaveFallenBelowWhatDrivesTheStep) {
        supported(5.0e1, 0.0, 2.0, 0.0, 1.0, 0.0), false},
       {"not a number", norms(1.0, 1.0), norms(std::nan(""), 0.0, 1.0, 1.0), false},
       {"infinite", norms(1.0, 1.0), norms(inf, 0.0, 1.0, 1.0), false},
+      {"infinite from the first iteration on", norms(inf, 0.0), norms(inf, 0.0, 1.0, 1.0), false},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
