@@ -27,9 +27,6 @@ namespace {
 constexpr int NUMERIC_FILE = PLATE_DATA_FILE;
 constexpr int KEYWORD_FILE = PLATE_LOG_FILE;
 
-// Largest number an (I8) field holds.
-constexpr std::int64_t MAX_RECORD_NUMBER = 99999999;
-
 // A direction value of a pile-head record: |v|, 0.0 below 1.0E-10.
 double direction(double v) {
   const double a = std::fabs(v);
@@ -113,12 +110,21 @@ void PlateMesh::element(int e, int k[8]) const {
   k[7] = r + 2 * nx + 1 + i;
 }
 
+long long plate_mesh_nodes(int nx, int ny) {
+  if (nx < 1 || ny < 1) return -1;
+  // The count exceeds each of NX and NY: bounding them first keeps every
+  // product below 1E17.
+  if (nx > MAX_PLATE_MESH_NODES || ny > MAX_PLATE_MESH_NODES) return -1;
+  const std::int64_t x = nx, y = ny;
+  const std::int64_t npoin = (2 * x + 1) * (y + 1) + (x + 1) * y;
+  return npoin > MAX_PLATE_MESH_NODES ? -1 : npoin;
+}
+
 bool plate_mesh(PlateMesh& mesh) {
   mesh = PlateMesh{};
-  if (plate_nx < 1 || plate_ny < 1) return false;
+  const long long npoin = plate_mesh_nodes(plate_nx, plate_ny);
+  if (npoin < 0) return false;
   const std::int64_t nx = plate_nx, ny = plate_ny;
-  const std::int64_t npoin = (2 * nx + 1) * (ny + 1) + (nx + 1) * ny;
-  if (npoin > MAX_RECORD_NUMBER) return false;
   mesh.nx = plate_nx;
   mesh.ny = plate_ny;
   mesh.npoin = static_cast<int>(npoin);

@@ -20,6 +20,15 @@ struct PlateMesh {
   void element(int e, int k[8]) const;
 };
 
+// The most nodes a mesh may have: the node numbers of the records' 8-digit
+// fields.
+constexpr int MAX_PLATE_MESH_NODES = 99999999;
+
+// The node count (2NX+1)(NY+1) + (NX+1)NY of a mesh of nx by ny elements,
+// or -1 when nx or ny is below 1 or the count is above MAX_PLATE_MESH_NODES;
+// no product can overflow, whatever the counts.
+long long plate_mesh_nodes(int nx, int ny);
+
 // The mesh of the cap data; false when NX or NY is below 1 or the node count
 // exceeds what the records' 8-digit fields hold.
 bool plate_mesh(PlateMesh& mesh);

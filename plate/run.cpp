@@ -201,6 +201,29 @@ void prescribe_increments(PlateModel& m) {
   }
 }
 
+// The assembled right-hand side apart at the prescribed degrees of
+// freedom (code 1) and elsewhere; the prescribed entries are cleared, as
+// the whole vector is after it.
+void split_supports(PlateModel& m, PlateIterationNorms& norms) {
+  norms.free_rhs = norms.rhs;
+  norms.free_rrhs = norms.rrhs;
+  norms.support_rhs = norms.support_rrhs = 0.0;
+  if (m.c.nvfix <= 0) return;
+  double st = 0.0, sr = 0.0;
+  for (int k = 1; k <= m.c.nvfix; ++k) {
+    const int node = m.fixed_nodes(k);
+    for (int d = 1; d <= 6; ++d) {
+      if (m.fixed_codes(d, k) != 1) continue;
+      double& v = m.nodal_rhs(d, node);
+      (d <= 3 ? st : sr) += v * v;
+      v = 0.0;
+    }
+  }
+  norms.support_rhs = std::sqrt(st);
+  norms.support_rrhs = std::sqrt(sr);
+  nodal_norms(m.nodal_rhs, norms.free_rhs, norms.free_rrhs, 6L * m.c.npoin);
+}
+
 }  // namespace
 
 bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status) {
@@ -217,6 +240,7 @@ bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status) {
   fill_value(m.nodal_rhs, n, 0.0);
   assemble_vector(m, m.element_loads, m.nodal_rhs);
   nodal_norms(m.nodal_rhs, norms.rhs, norms.rrhs, n);
+  split_supports(m, norms);
   fill_value(m.nodal_rhs, n, 0.0);
 
   prescribe_increments(m);
@@ -234,6 +258,15 @@ bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status) {
   return true;
 }
 
+bool plate_residual_has_fallen(const PlateIterationNorms& first, const PlateIterationNorms& now) {
+  const double small = sp(1.0E-10f);
+  if (now.free_rhs <= small && now.free_rrhs <= small) return true;
+  const double left = now.free_rhs * now.u + now.free_rrhs * now.ru;
+  const double driving = (first.free_rhs + now.support_rhs) * now.u +
+                         (first.free_rrhs + now.support_rrhs) * now.ru;
+  return std::isfinite(left) && left <= driving;
+}
+
 namespace {
 
 // One step attempt: true when it converged. status non-zero: a fault.
@@ -246,6 +279,7 @@ bool solve_step(PlateModel& m, int& status) {
     rec::out(unit, "(/,'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", s.step, s.tcur,
              s.dtcur);
   fill_value(m.tsdis, n, 0.0);
+  PlateIterationNorms first;
   for (;;) {
     PlateIterationNorms it;
     if (!plate_iteration(m, it, status)) return false;
@@ -258,10 +292,17 @@ bool solve_step(PlateModel& m, int& status) {
                "'      ',5X,' ERR2 =',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)",
                s.iter, err1, it.d, it.u, it.rhs, err2, it.r, it.ru, it.rrhs);
 
-    if (s.iter == 1) continue;
+    if (s.iter == 1) {
+      first = it;
+      continue;
+    }
     const bool translations = err1 <= s.tol || it.rhs <= small || it.d <= small || it.u <= small;
     const bool rotations = err2 <= s.tol || it.rrhs <= small || it.r <= small || it.ru <= small;
-    if (translations && rotations) return true;
+    // On a cap near a mechanism the first iteration's displacement is so
+    // large that later increments are small beside it while the piles do
+    // not balance the load: increments that pass do not make a step
+    // converged unless its out-of-balance has fallen too.
+    if (translations && rotations && plate_residual_has_fallen(first, it)) return true;
     if (s.iter > s.maxiter) return false;
   }
 }

@@ -7,10 +7,23 @@ namespace orven {
 
 // The norms of one plate iteration: of the assembled right-hand side, of
 // the increment and of the step's displacement, translations and rotations
-// apart.
+// apart; and the right-hand side split into the out-of-balance of the free
+// degrees of freedom and what the supports carry at the prescribed ones
+// (restraint code 1), where it is a reaction, not a force left unbalanced.
+// Without prescribed degrees of freedom the out-of-balance is rhs, rrhs.
 struct PlateIterationNorms {
   double rhs = 0.0, rrhs = 0.0, d = 0.0, r = 0.0, u = 0.0, ru = 0.0;
+  double free_rhs = 0.0, free_rrhs = 0.0, support_rhs = 0.0, support_rrhs = 0.0;
 };
+
+// Whether the out-of-balance of a load step's iteration (now) has fallen
+// below what drives the step: its first iteration's out-of-balance (first)
+// and the supports' reactions at now. Forces and moments are each weighted
+// by the step's displacement of its kind so far (now.u, now.ru), so that
+// they add up as work in any units. An out-of-balance of 1.0E-10 or less in
+// both kinds has fallen whatever the first was; a non-finite one never has.
+// A step whose increments pass is accepted only when this holds too.
+bool plate_residual_has_fallen(const PlateIterationNorms& first, const PlateIterationNorms& now);
 
 // The start of a plate run: the name file, the plate files, the control
 // records and the rest of the plate data (read, echoed, checked, points

@@ -70,6 +70,15 @@ bool check_stiffness_rows(int c, int& status) {
   if (option <= 0) return true;
   const int nl = load_case_table(CASE_NLEV, c);
   const bool analysed = load_case_table(CASE_NOT_ANALYSED, c) != 1;
+  // A flexible cap hands every solution to the plate model, which gives no
+  // cap displacement at the origin: neither a flexibility column of a pushed
+  // degree of freedom nor the deflection of a target search exists there.
+  if (analysed && analysis_type == 3 && cap_model >= 1) {
+    return fault(status, STATUS_INPUT_BAD_VALUE,
+                 case_prefix(c) + "STIFFNESS OPTION " + to_string(option) +
+                     " CANNOT BE USED WITH A FLEXIBLE CAP (CAP MODEL " + to_string(cap_model) +
+                     "): THE STIFFNESS ESTIMATION NEEDS A RIGID CAP (CAP MODEL 0)");
+  }
   // Above option 10 the list is the level rows and twelve search parameters;
   // the driver reads them only for a case it analyses.
   constexpr int SEARCH_PARAMETERS = 12;

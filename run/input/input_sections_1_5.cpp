@@ -14,6 +14,7 @@
 #include "core/tables/pile_input.h"
 #include "core/tables/run_files.h"
 #include "core/tables/run_state.h"
+#include "plate/model_writer.h"
 
 namespace orven::input {
 namespace {
@@ -73,10 +74,44 @@ void read_control_items() {
   stiff_option = 1;
 }
 
+// A real of a message, as the report's E fields write it.
+std::string real_text(double v) {
+  const std::string s = rec::format("(1P,E12.4)", v);
+  return s.substr(s.find_first_not_of(' '));
+}
+
+// A flexible cap of a spatial run meshes the cap's plan and gives the plate
+// its thickness (cap models 1 and 2): a dimension of 0 or below leaves no
+// plate (no element area, a torsion load at no radius), and a plate modulus
+// of 0 or below no stiffness, or one of the wrong sign.
+bool cap_is_plate() { return cap_model >= 1 && analysis_type == 3; }
+
+void check_plate_above_zero(std::string_view what, double value) {
+  if (value > 0.0) return;
+  fault(STATUS_INPUT_BAD_VALUE, std::string(what) + " " + real_text(value) +
+                                    " IS NOT ABOVE 0: THE PLATE OF THE FLEXIBLE CAP (CAP MODEL " +
+                                    std::to_string(cap_model) + ") CANNOT USE IT");
+}
+
+void check_plate_mesh() {
+  if (plate_mesh_nodes(plate_nx, plate_ny) > 0) return;
+  const std::string mesh = "RECORD 2C PLATE MESH NX = " + std::to_string(plate_nx) +
+                           " BY NY = " + std::to_string(plate_ny) + ": ";
+  if (plate_nx < 1 || plate_ny < 1)
+    fault(STATUS_INPUT_BAD_VALUE, mesh + "THE MESH COUNTS NX AND NY MUST BE AT LEAST 1");
+  fault(STATUS_INPUT_BAD_VALUE, mesh + "THE MESH OF (2NX+1)(NY+1)+(NX+1)NY NODES MAY HOLD AT MOST " +
+                                    std::to_string(MAX_PLATE_MESH_NODES) + " NODES");
+}
+
 void read_pile_cap() {
   begin_section(2, "PILE CAP");
   read_header();
   read_items("RECORD 2A (CAP LENGTH, WIDTH, THICKNESS)", cap_length, cap_width, cap_thickness);
+  if (cap_is_plate()) {
+    check_plate_above_zero("RECORD 2A CAP LENGTH (YY)", cap_length);
+    check_plate_above_zero("RECORD 2A CAP WIDTH (ZZ)", cap_width);
+    check_plate_above_zero("RECORD 2A CAP THICKNESS (XX)", cap_thickness);
+  }
   cap_plan_width = cap_width;
   cap_side_model = 0;
   if (cap_passive_option >= 2) {
@@ -94,6 +129,10 @@ void read_pile_cap() {
   if (cap_model >= 1)
     read_items("RECORD 2C (PLATE X0, Y0, NX, NY, E, NU)", plate_x0, plate_y0, plate_nx, plate_ny,
                plate_e, plate_nu);
+  if (cap_is_plate()) {
+    check_plate_mesh();
+    check_plate_above_zero("RECORD 2C PLATE MODULUS E", plate_e);
+  }
 }
 
 void read_load_cases() {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/status_codes.h"
 #include "plate/plate_model.h"
 #include "plate_fixture.h"
 #include "tests/support/run_fixture.h"
@@ -198,6 +199,34 @@ TEST(FlexibleCapRun, CapModelTwoWritesThePlateModelOnly) {
   ASSERT_FALSE(keys.empty());
   EXPECT_EQ(keys[0], " ORVEN5_FC");
   EXPECT_EQ(keys.back(), " END_DATA");
+}
+
+// A stiffness estimation asks for the cap displacement at the origin that
+// a plate cap does not give: a case with a stiffness option above 0 is
+// refused as a data fault of the input before anything is solved (it
+// would end later as an engine fault, with no level record to read back).
+TEST(FlexibleCapRun, AStiffnessEstimationIsRefusedBeforeTheAnalysis) {
+  for (int cap_model : {1, 2}) {
+    SCOPED_TRACE("cap model " + std::to_string(cap_model));
+    RunFixture run("flexstiff");
+    run.write_names();
+    std::string input = flexible_input(cap_model);
+    // Case 1's record d: load type 1, stiffness option 3, its print flag 1.
+    const auto d = input.find("\n1 0 0 0 0 0 0\n");
+    ASSERT_NE(d, std::string::npos);
+    input.replace(d, 15, "\n1 3 1 0 0 0 0\n");
+    run.write_input(input);
+    EXPECT_EQ(run.run(), STATUS_INPUT_BAD_VALUE);
+    const std::string message = "SECTION 3 (LOAD CASES), LOAD CASE 1: STIFFNESS OPTION 3 CANNOT BE "
+                                "USED WITH A FLEXIBLE CAP (CAP MODEL " +
+                                std::to_string(cap_model) + ")";
+    EXPECT_NE(run.read_line_file(test::LINE_RUN_LOG).find(message), std::string::npos);
+    const std::string report = run.read_line_file(test::LINE_REPORT);
+    EXPECT_NE(report.find(message), std::string::npos);
+    EXPECT_EQ(report.find("COMPUTATION RESULTS"), std::string::npos);
+    EXPECT_EQ(report.find("FLEXIBILITY ESTIMATION"), std::string::npos);
+    EXPECT_FALSE(run.exists(std::string(PLATE_NAME_FILE_NAME)));
+  }
 }
 
 }  // namespace

@@ -240,5 +240,38 @@ TEST_F(PlateModelFiles, MeshCountsBelowOneAndAShortControlFileAreFaults) {
   EXPECT_EQ(hand_over(), STATUS_CONTROL_FILE_FAULT);
 }
 
+// The node count (2NX+1)(NY+1) + (NX+1)NY against its 8-digit limit, at
+// counts whose products would overflow 32 or 64 bits.
+TEST(PlateMeshNodes, CountOrRefusalWithoutOverflow) {
+  const struct {
+    int nx, ny;
+    long long nodes;  // -1: refused
+  } rows[] = {
+      {2, 1, 13},          {1, 1, 8},
+      {8, 8, 225},         {1, 19999999, 99999998},
+      {19999999, 1, 99999998},  // (2NX+1) 2 + (NX+1): 5NX + 3 as well
+      {1, 20000000, -1},   {20000000, 1, -1},
+      {100000, 100000, -1}, {2000000000, 2000000000, -1},
+      {2147483647, 2147483647, -1}, {2147483647, 1, -1},
+      {1, 2147483647, -1}, {0, 1, -1},
+      {1, 0, -1},          {-2147483647 - 1, 5, -1},
+  };
+  const int saved_nx = plate_nx, saved_ny = plate_ny;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.nx) + " x " + std::to_string(r.ny));
+    EXPECT_EQ(plate_mesh_nodes(r.nx, r.ny), r.nodes);
+    plate_nx = r.nx;
+    plate_ny = r.ny;
+    PlateMesh mesh;
+    EXPECT_EQ(plate_mesh(mesh), r.nodes > 0);
+    if (r.nodes > 0) {
+      EXPECT_EQ(mesh.npoin, r.nodes);
+      EXPECT_EQ(mesh.nelem, static_cast<long long>(r.nx) * r.ny);
+    }
+  }
+  plate_nx = saved_nx;
+  plate_ny = saved_ny;
+}
+
 }  // namespace
 }  // namespace orven

@@ -37,6 +37,15 @@ Deck spatial_deck(int groups = 3) {
   return d;
 }
 
+// A spatial deck whose cap is a plate (cap model 1 or 2), with the cases given.
+Deck flexible_deck(int cap_model, std::vector<CaseSpec> cases) {
+  Deck d = spatial_deck();
+  d.items = "1 3 0 " + std::to_string(cap_model) + " 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  d.cap = "3.0 3.0 0.4\n0.0 0.0 2 2 2.5E7 0.2\n";
+  d.cases = std::move(cases);
+  return d;
+}
+
 // A case with a target search: one level row and the twelve parameters.
 CaseSpec search_case(double basis, double dof, double iterations, int option = 12) {
   CaseSpec c;
@@ -411,6 +420,31 @@ const FaultRow ROWS[] = {
     {"11 rows without a stiffness option", [] {
        Deck d = planar_deck();
        d.cases = {levels_case(0, 11)};
+       return d;
+     },
+     0, "", ""},
+    // A flexible cap gives no cap displacement at the origin to estimate
+    // the stiffness from: refused for every case the run analyses.
+    {"flexibility estimation on a plate cap",
+     [] { return flexible_deck(1, {levels_case(3, 3)}); }, STATUS_INPUT_BAD_VALUE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 1: STIFFNESS OPTION 3 CANNOT BE USED WITH A FLEXIBLE CAP "
+     "(CAP MODEL 1): THE STIFFNESS ESTIMATION NEEDS A RIGID CAP (CAP MODEL 0)",
+     "     LOAD CASE    :     1"},
+    {"target search on the plate-model files of the second case",
+     [] { return flexible_deck(2, {CaseSpec{}, search_case(1.0, 2.0, 5.0)}); },
+     STATUS_INPUT_BAD_VALUE,
+     "SECTION 3 (LOAD CASES), LOAD CASE 2: STIFFNESS OPTION 12 CANNOT BE USED WITH A FLEXIBLE CAP "
+     "(CAP MODEL 2)",
+     "     LOAD CASE    :     2"},
+    {"stiffness option on a plate cap, case not analysed", [] {
+       return flexible_deck(1, {CaseSpec{}, levels_case(3, 3, 1)});
+     },
+     0, "", ""},
+    {"stiffness option of a planar run with cap model 1 (a rigid cap)", [] {
+       Deck d = planar_deck();
+       d.items = "1 2 0 1 0 0 0 0 0 0 0 0 0 0 0 0\n";
+       d.cap = "3.0 3.0 0.4\n0.0 0.0 2 2 2.5E7 0.2\n";
+       d.cases = {levels_case(3, 3)};
        return d;
      },
      0, "", ""},
