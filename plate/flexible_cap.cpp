@@ -147,13 +147,16 @@ bool write_plate_names(Text<FILE_NAME_LENGTH>& name5, Text<FILE_NAME_LENGTH>& na
 
   // The entry of line 5 holds it as the name file does.
   name5 = name_record(name5.view());
+  const Text<FILE_NAME_LENGTH> records[5] = {name_record(name9.view()), name5,
+                                             name_record(g_line6.view()),
+                                             name_record(g_line7.view()),
+                                             name_record(g_line8.view())};
   if (!rec::open(PLATE_NAME_FILE, PLATE_NAME_FILE_NAME, rec::Access::write)) {
     report_data_fault(status, STATUS_PLATE_FILE_FAULT,
                       "THE PLATE NAME FILE CANNOT BE OPENED: " + std::string(PLATE_NAME_FILE_NAME));
     return false;
   }
-  for (const auto* name : {&name9, &name5, &g_line6, &g_line7, &g_line8})
-    rec::out(PLATE_NAME_FILE, "(A75)", name_record(name->view()));
+  for (const Text<FILE_NAME_LENGTH>& record : records) rec::out(PLATE_NAME_FILE, "(A75)", record);
   if (!rec::close(PLATE_NAME_FILE)) {
     report_data_fault(status, STATUS_PLATE_FILE_FAULT,
                       "A WRITE TO THE PLATE NAME FILE FAILED: " + std::string(PLATE_NAME_FILE_NAME));
