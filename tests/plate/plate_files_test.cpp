@@ -81,6 +81,14 @@ struct Job {
   }
 };
 
+// A refusal once the input is read, before its echo and the analysis: the
+// report holds no result heading, the plot file nothing (the hand-over of
+// a solution writes both before it opens a plate file).
+void expect_no_analysis(const std::string& report, const std::string& plot) {
+  EXPECT_EQ(test::read_file(report).find("COMPUTATION RESULTS"), std::string::npos);
+  EXPECT_EQ(test::read_file(plot), "");
+}
+
 // Two folders whose absolute names share their first 80 characters and
 // more: a front end's job folders under one long project folder.
 struct TwoJobs {
@@ -188,6 +196,7 @@ TEST(PlateFiles, ANameThatNoRecordCanHoldIsRefusedByName) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(far)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"r.out"});
+  expect_no_analysis(report, job.name(8));
 
   test::write_file(job.name(5), plate_input(1000.0, 0));
   EXPECT_EQ(job.run(), 0) << test::read_file(job.name(9));
@@ -234,6 +243,7 @@ TEST(PlateFiles, PlateNamesThatAreNotRegularFilesAreRefused) {
       EXPECT_NE(text.find(named), std::string::npos) << line << ":\n" << text;
     }
     // Before the analysis: no plate file written.
+    expect_no_analysis(job.name(6), job.name(8));
     for (const char* f : {"oslab.dat", "r.out.plate-data", "fort9"})
       if (c.file != f) {
         EXPECT_FALSE(fs::exists(job.dir / f)) << f;
