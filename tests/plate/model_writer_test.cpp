@@ -234,6 +234,31 @@ TEST_F(PlateModelFiles, LongNamesGoToTheNameFileRelativeToTheWorkingFolder) {
   EXPECT_TRUE(std::filesystem::exists(dir->dir() / ("job.log" + std::string(PLATE_KEYWORD_ENDING))));
 }
 
+// A long name through a symbolic link and "..": the system resolves ".."
+// after the link (link/.. is the folder above the link's target, not the
+// working folder), and so does the name file's record, which names the
+// file that the whole name names.
+TEST_F(PlateModelFiles, ALongNameThroughALinkKeepsItsFolderInTheNameFile) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir->dir() / "a" / "b");
+  fs::create_directories(dir->dir() / "a" / "y");
+  fs::create_directory_symlink(dir->dir() / "a" / "b", dir->dir() / "link");
+  std::string detour;
+  for (int k = 0; k < 20; ++k) detour += "y/../";
+  const std::string line6 = (dir->dir() / "link" / ".." / detour).string() + "job.out";
+  ASSERT_GT(line6.size(), 75u);
+  std::string text = "1.0.0\n\n\n\njob.dat\n" + line6 + "\njob.sum\njob.plt\njob.log\n";
+  for (int l = 10; l <= 25; ++l) text += "job." + std::to_string(l) + "\n";
+  dir->write("Names.dat", text);
+  ASSERT_TRUE(read_control_file());
+  ASSERT_EQ(hand_over(), 0);
+  const auto records = test::lines_of(dir->read("oslab.dat"));
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[2], "a/job.out" + std::string(75 - 9, ' '));
+  EXPECT_TRUE(fs::exists(dir->dir() / "a" / ("job.out" + std::string(PLATE_MODEL_ENDING))));
+  EXPECT_FALSE(fs::exists(dir->dir() / ("job.out" + std::string(PLATE_MODEL_ENDING))));
+}
+
 // A plate-model file that is a folder, found at the hand-over: refused
 // with 61, the report naming it, and nothing written.
 TEST_F(PlateModelFiles, APlateModelFileThatIsAFolderIsRefusedAtTheHandOver) {

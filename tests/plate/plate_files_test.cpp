@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,7 +133,8 @@ TEST(PlateFiles, TwoRunsWithLongNamesNeverShareAPlateFile) {
   std::vector<std::string> in_project;
   for (const auto& e : fs::directory_iterator(jobs.project))
     in_project.push_back(e.path().filename().string());
-  EXPECT_EQ(in_project.size(), 2u) << in_project.front();
+  std::sort(in_project.begin(), in_project.end());
+  EXPECT_EQ(in_project, (std::vector<std::string>{"JOB-A", "JOB-B"}));
 
   ASSERT_EQ(jobs.a.run(), 0);
   ASSERT_EQ(jobs.b.run(), 0);
