@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
@@ -21,8 +24,43 @@ namespace orven {
 
 namespace {
 
-// Control-file lines 6, 7 and 8 as the last hand-over read them.
+// Control-file lines 6, 7 and 8 as the last hand-over read them (whole).
 Text<FILE_NAME_LENGTH> g_line6, g_line7, g_line8;
+
+// Set once the run's first plate solution has started the plate log: the
+// later ones add their records to it.
+bool g_plate_log_begun = false;
+
+// A file of the flexible cap refused before any of them is opened: a
+// warning block in the report and the run log, status 61.
+void refuse(int& status, std::string_view first, std::string_view second) {
+  for (int unit : {REPORT_FILE, RUN_LOG})
+    rec::out(unit, "(/,5X,'**** WARNING ****',/,5X,A,/,5X,A)", first, second);
+  rec::flush(RUN_LOG);
+  status = STATUS_RUN_FILE_OPEN_FAULT;
+}
+
+// The name-file record of a name: as plate_name_record gives it, or, for
+// a name that no record can hold, its first 75 characters (the records of
+// the input data file and the run log name no file that the plate run
+// opens; those that do are refused before, when they do not fit).
+Text<FILE_NAME_LENGTH> name_record(std::string_view name) {
+  const std::optional<std::string> record = plate_name_record(name);
+  return Text<FILE_NAME_LENGTH>(record ? std::string_view(*record)
+                                       : name.substr(0, PLATE_NAME_RECORD_LENGTH));
+}
+
+// The record that heads a plate solution's records in the plate log: its
+// load case or combination (none outside the run driver's loops).
+std::string plate_log_heading() {
+  const int comb = profile_output.current_comb;
+  if (comb >= 1 && comb <= MAX_LOAD_COMBS)
+    return rec::format("('LOAD COMB. : ',I5,'   COMB. NAME : ',A)", comb, comb_names(comb).trimmed());
+  if (comb == 0 && current_case >= 1 && current_case <= MAX_LOAD_CASES)
+    return rec::format("('LOAD CASE : ',I5,'   CASE NAME : ',A)", current_case,
+                       case_names(current_case).trimmed());
+  return {};
+}
 
 }  // namespace
 
@@ -30,6 +68,60 @@ const Text<FILE_NAME_LENGTH>& plate_report_name() { return g_line6; }
 
 void reset_plate_names() {
   for (auto* line : {&g_line6, &g_line7, &g_line8}) *line = Text<FILE_NAME_LENGTH>();
+  g_plate_log_begun = false;
+}
+
+bool plate_files_usable(std::string_view line6, std::string_view line7, std::string_view line8,
+                        std::string_view line9, int& status) {
+  if (cap_model <= 0) return true;
+  const bool solved = cap_model != 2;
+  bool usable = true;
+  if (solved) {
+    const std::pair<int, std::string_view> lines[] = {{6, line6}, {7, line7}, {8, line8}};
+    for (const auto& [line, name] : lines) {
+      if (plate_name_record(name)) continue;
+      refuse(status,
+             "LINE " + std::to_string(line) + " OF Names.dat NAMES A FILE THAT THE PLATE NAME FILE " +
+                 std::string(PLATE_NAME_FILE_NAME) + " CANNOT HOLD: " + plate_file_name(name, ""),
+             "NEITHER ITS NAME NOR ITS NAME RELATIVE TO THE WORKING FOLDER FITS IN " +
+                 std::to_string(PLATE_NAME_RECORD_LENGTH) + " CHARACTERS");
+      usable = false;
+    }
+  }
+  // A pipe would hold the run (its writes wait once it is full), a folder
+  // or a socket cannot be written and read back, a device reads back
+  // nothing: each file that the hand-over opens must be a regular file, or
+  // one still to be created.
+  std::vector<std::string> files = {std::string(PLATE_NAME_FILE_NAME)};
+  if (solved) {
+    for (std::string f : {plate_file_name(line6, PLATE_DATA_ENDING),
+                          plate_file_name(line6, PLATE_LISTING_ENDING),
+                          plate_file_name(line7, PLATE_STEP_ENDING),
+                          plate_file_name(line8, PLATE_LOG_ENDING)})
+      files.push_back(f);
+    for (std::string_view f : PLATE_SCRATCH_FILE_NAMES) files.emplace_back(f);
+    files.emplace_back(PLATE_TRACE_FILE_NAME);
+  } else {
+    files.push_back(plate_file_name(line6, PLATE_MODEL_ENDING));
+    files.push_back(plate_file_name(line9, PLATE_KEYWORD_ENDING));
+  }
+  for (const std::string& f : files) {
+    std::error_code ec;
+    switch (std::filesystem::status(f, ec).type()) {
+      case std::filesystem::file_type::directory:
+      case std::filesystem::file_type::fifo:
+      case std::filesystem::file_type::socket:
+      case std::filesystem::file_type::block:
+      case std::filesystem::file_type::character:
+        refuse(status, "THIS FILE CANNOT BE OPENED: " + f,
+               "IT IS A FILE OF THE FLEXIBLE CAP: IT MUST BE A REGULAR FILE");
+        usable = false;
+        break;
+      default:
+        break;
+    }
+  }
+  return usable;
 }
 
 bool write_plate_names(Text<FILE_NAME_LENGTH>& name5, Text<FILE_NAME_LENGTH>& name9, int& status) {
@@ -37,10 +129,12 @@ bool write_plate_names(Text<FILE_NAME_LENGTH>& name5, Text<FILE_NAME_LENGTH>& na
   std::error_code ec;
   bool ok = std::filesystem::is_regular_file(std::string(CONTROL_FILE_NAME), ec) &&
             rec::open(CONTROL_FILE, CONTROL_FILE_NAME, rec::Access::read);
+  // Each line whole, as the start of the run read it: the plate files are
+  // named after the whole names.
   for (int line = 1; ok && line <= 9; ++line) {
     Text<FILE_NAME_LENGTH>& into =
         line <= 5 ? name5 : line == 6 ? g_line6 : line == 7 ? g_line7 : line == 8 ? g_line8 : name9;
-    ok = rec::in(CONTROL_FILE, "(A75)", into) == rec::ReadStatus::ok;
+    ok = rec::in(CONTROL_FILE, "(A256)", into) == rec::ReadStatus::ok;
   }
   rec::close(CONTROL_FILE);
   if (!ok) {
@@ -48,14 +142,21 @@ bool write_plate_names(Text<FILE_NAME_LENGTH>& name5, Text<FILE_NAME_LENGTH>& na
                       "THE FLEXIBLE CAP CANNOT READ LINES 1 TO 9 OF Names.dat AGAIN");
     return false;
   }
+  if (!plate_files_usable(g_line6.view(), g_line7.view(), g_line8.view(), name9.view(), status))
+    return false;
 
+  // The entry of line 5 holds it as the name file does.
+  name5 = name_record(name5.view());
+  const Text<FILE_NAME_LENGTH> records[5] = {name_record(name9.view()), name5,
+                                             name_record(g_line6.view()),
+                                             name_record(g_line7.view()),
+                                             name_record(g_line8.view())};
   if (!rec::open(PLATE_NAME_FILE, PLATE_NAME_FILE_NAME, rec::Access::write)) {
     report_data_fault(status, STATUS_PLATE_FILE_FAULT,
                       "THE PLATE NAME FILE CANNOT BE OPENED: " + std::string(PLATE_NAME_FILE_NAME));
     return false;
   }
-  for (const auto* name : {&name9, &name5, &g_line6, &g_line7, &g_line8})
-    rec::out(PLATE_NAME_FILE, "(A75)", *name);
+  for (const Text<FILE_NAME_LENGTH>& record : records) rec::out(PLATE_NAME_FILE, "(A75)", record);
   if (!rec::close(PLATE_NAME_FILE)) {
     report_data_fault(status, STATUS_PLATE_FILE_FAULT,
                       "A WRITE TO THE PLATE NAME FILE FAILED: " + std::string(PLATE_NAME_FILE_NAME));
@@ -107,7 +208,11 @@ void flexible_cap(int& status) {
   if (!write_plate_names(name5, name9, status)) return;
   write_plate_run_data(plate_report_name(), status);
   if (status != 0) return;
-  plate_run(status);
+  PlateLogStart log;
+  log.append = g_plate_log_begun;
+  log.heading = plate_log_heading();
+  g_plate_log_begun = true;
+  plate_run(status, log);
 }
 
 }  // namespace orven

@@ -1,6 +1,8 @@
 #include "plate/plate_model.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace orven {
 
@@ -115,6 +117,30 @@ std::string plate_file_name(std::string_view name, std::string_view ending) {
   std::string s(name.substr(0, n));
   s += ending;
   return s;
+}
+
+std::optional<std::string> plate_name_record(std::string_view name) {
+  namespace fs = std::filesystem;
+  const std::string whole = plate_file_name(name, "");
+  if (whole.size() <= static_cast<std::size_t>(PLATE_NAME_RECORD_LENGTH)) return whole;
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  if (ec) return std::nullopt;
+  const fs::path path = fs::path(whole).is_absolute() ? fs::path(whole) : here / whole;
+  const fs::path file = path.filename();
+  if (file.empty() || file == "." || file == "..") return std::nullopt;
+  // The folder as the system finds it (links and ".." resolved); the
+  // file's own name stays as written, so that the record names this very
+  // entry of that folder (a link there included).
+  const fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
+  if (ec) return std::nullopt;
+  const fs::path base = fs::weakly_canonical(here, ec);
+  if (ec) return std::nullopt;
+  const fs::path relative = folder.lexically_relative(base);
+  if (relative.empty()) return std::nullopt;
+  std::string record = (relative == "." ? file : relative / file).string();
+  if (record.size() > static_cast<std::size_t>(PLATE_NAME_RECORD_LENGTH)) return std::nullopt;
+  return record;
 }
 
 }  // namespace orven

@@ -5,6 +5,7 @@
 // freed with it on every exit (they are the engine's only allocation).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,12 +174,12 @@ struct PlateModel {
   void release();
 };
 
-// Names of the plate files: a name of the main run's output files (as the
-// name file holds them) and a fixed ending, so that no file of the main run
-// is written over and nothing is written beside the input data file. The
-// plate run's data file and listing follow name-file record 3 (the
-// report), its step-result file record 4 (the summary), its log record 5
-// (the plot file).
+// Names of the plate files: a name of the main run's output files and a
+// fixed ending, so that each lies beside that output file (in the run's
+// own folder) and no file of the main run is written over. The plate
+// run's data file and listing follow name-file record 3 (the report), its
+// step-result file record 4 (the summary), its log record 5 (the plot
+// file).
 constexpr std::string_view PLATE_DATA_ENDING = ".plate-data";
 constexpr std::string_view PLATE_LISTING_ENDING = ".plate-list";
 constexpr std::string_view PLATE_STEP_ENDING = ".plate-steps";
@@ -190,8 +191,20 @@ constexpr std::string_view PLATE_KEYWORD_ENDING = ".plate-keys";
 // Fixed names in the working directory.
 constexpr std::string_view PLATE_NAME_FILE_NAME = "oslab.dat";
 constexpr std::string_view PLATE_TRACE_FILE_NAME = "fort9";
+constexpr std::string_view PLATE_SCRATCH_FILE_NAMES[] = {"fort3", "fort4", "fort2"};
 
 // name without its trailing blanks, then ending.
 std::string plate_file_name(std::string_view name, std::string_view ending);
+
+// The records of the plate name file hold 75 characters.
+constexpr int PLATE_NAME_RECORD_LENGTH = 75;
+
+// A name of Names.dat as the plate name file holds it: the name itself
+// (without its trailing blanks) when it fits in a record, else the same
+// file's name relative to the working folder when that fits (its folder
+// resolved as the system resolves it, its own name kept); nothing when no
+// record can hold it. A name cut to 75 characters would name another file,
+// which another run may use too.
+std::optional<std::string> plate_name_record(std::string_view name);
 
 }  // namespace orven

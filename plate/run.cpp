@@ -48,7 +48,7 @@ void file_fault(int& status, std::string_view what, std::string_view name) {
   report_data_fault(status, STATUS_PLATE_FILE_FAULT, text);
 }
 
-bool open_files(int& status) {
+bool open_files(int& status, const PlateLogStart& log) {
   rec::close(PLATE_NAME_FILE);
   if (!rec::open(PLATE_NAME_FILE, PLATE_NAME_FILE_NAME, rec::Access::read)) {
     file_fault(status, "THE NAME FILE CANNOT BE OPENED: ", PLATE_NAME_FILE_NAME);
@@ -78,8 +78,8 @@ bool open_files(int& status) {
        rec::Access::write, rec::Form::formatted},
       {PLATE_STEP_FILE, plate_file_name(names[3].view(), PLATE_STEP_ENDING), rec::Access::write,
        rec::Form::formatted},
-      {PLATE_LOG_FILE, plate_file_name(names[4].view(), PLATE_LOG_ENDING), rec::Access::write,
-       rec::Form::formatted},
+      {PLATE_LOG_FILE, plate_file_name(names[4].view(), PLATE_LOG_ENDING),
+       log.append ? rec::Access::append : rec::Access::write, rec::Form::formatted},
       {PLATE_ELEMENT_SCRATCH, "fort3", rec::Access::write, rec::Form::unformatted},
       {PLATE_SPARE_SCRATCH, "fort4", rec::Access::write, rec::Form::unformatted},
       {PLATE_EQUATION_SCRATCH, "fort2", rec::Access::write, rec::Form::unformatted},
@@ -92,6 +92,7 @@ bool open_files(int& status) {
       return false;
     }
   }
+  if (!log.heading.empty()) rec::out(PLATE_LOG_FILE, log.append ? "(/,A)" : "(A)", log.heading);
   rec::set_finite_reals_only(PLATE_DATA_FILE, true);
   rec::rewind(PLATE_EQUATION_SCRATCH);
   rec::rewind(PLATE_ELEMENT_SCRATCH);
@@ -376,8 +377,8 @@ void close_plate_files(int& status) {
 
 }  // namespace
 
-bool plate_start(PlateModel& m, int& status) {
-  if (!open_files(status)) return false;
+bool plate_start(PlateModel& m, int& status, const PlateLogStart& log) {
+  if (!open_files(status, log)) return false;
   if (!read_control_records(m, status)) return false;
   plate_input(m, status);
   if (status != 0) return false;
@@ -389,12 +390,12 @@ void plate_close_units() {
   for (int unit : PLATE_UNITS) rec::close(unit);
 }
 
-void plate_run(int& status) {
+void plate_run(int& status, const PlateLogStart& log) {
   PlateFiles files;
   auto model = std::make_unique<PlateModel>();
   PlateModel& m = *model;
 
-  if (!plate_start(m, status)) return;
+  if (!plate_start(m, status, log)) return;
 
   run_steps(m, status);
   if (status != 0) return;

@@ -1,6 +1,8 @@
 #pragma once
 // The plate run of a flexible cap.
 
+#include <string>
+
 #include "plate/plate_model.h"
 
 namespace orven {
@@ -25,11 +27,21 @@ struct PlateIterationNorms {
 // A step whose increments pass is accepted only when this holds too.
 bool plate_residual_has_fallen(const PlateIterationNorms& first, const PlateIterationNorms& now);
 
+// Where a plate run writes its log: from the start of the file (a plate
+// run on its own, the first plate solution of a run), or after the records
+// that the run's earlier plate solutions wrote there (append); heading,
+// when not empty, is the record that comes first (the solution's load case
+// or combination).
+struct PlateLogStart {
+  bool append = false;
+  std::string heading;
+};
+
 // The start of a plate run: the name file, the plate files, the control
 // records and the rest of the plate data (read, echoed, checked, points
 // located); the data file is closed again. False with status set when any
 // of it fails.
-bool plate_start(PlateModel& m, int& status);
+bool plate_start(PlateModel& m, int& status, const PlateLogStart& log = PlateLogStart{});
 
 // One Newton iteration of the load step in hand at TCUR: element matrices
 // and out-of-balance forces at asdis + tsdis, the external loads, the
@@ -49,7 +61,7 @@ void plate_close_units();
 // converged. status stays 0 when the run reaches its end (also when a step
 // fails at the smallest increment); a fault sets it and the run leaves at
 // once. Every plate file is closed and the working arrays freed on every
-// exit.
-void plate_run(int& status);
+// exit. log says where its log records go.
+void plate_run(int& status, const PlateLogStart& log = PlateLogStart{});
 
 }  // namespace orven

@@ -97,9 +97,8 @@ bool read_by_every_run(int line) { return one_of(line, {5, 16, 25}); }
 std::string line_text(int line) { return "LINE " + std::to_string(line) + " OF Names.dat"; }
 
 // A file that the run writes besides the named ones: the files of a
-// flexible cap, named after lines 6 to 9 (cut to the 75 characters that the
-// plate's name file holds) or fixed in the working folder, and the control
-// file itself.
+// flexible cap, named after the whole names of lines 6 to 9 or fixed in the
+// working folder, and the control file itself.
 struct OtherFile {
   int base_line;  // the line it is named after; 0 for a fixed name
   std::string name;
@@ -122,7 +121,7 @@ std::vector<OtherFile> other_files() {
       {9, PLATE_KEYWORD_ENDING, "THE PLATE-MODEL KEYWORD FILE"},
   };
   for (const Derived& d : derived) {
-    std::string_view base = control_file_lines(d.line).view().substr(0, 75);
+    std::string_view base = control_file_lines(d.line).view();
     if (base.find_first_not_of(' ') == std::string_view::npos) continue;
     v.push_back({d.line, plate_file_name(base, d.ending), d.what});
   }

@@ -25,6 +25,8 @@
 #include "core/tables/piles.h"
 #include "core/tables/run_files.h"
 #include "core/tables/run_state.h"
+#include "core/tables/input_control.h"
+#include "plate/flexible_cap.h"
 
 namespace orven {
 
@@ -233,6 +235,11 @@ int run_frame() {
 
   int status = STATUS_OK;
   read_input_data(status);
+  // A flexible cap's files that cannot be used end the run before its
+  // analysis (the cap model is known from the input only).
+  if (status == STATUS_OK && analysis_type != 2)
+    plate_files_usable(control_file_lines(6).view(), control_file_lines(7).view(),
+                       control_file_lines(8).view(), control_file_lines(9).view(), status);
   if (status == STATUS_OK) echo_input(status);
   if (g_analysis_hook && status == STATUS_OK) g_analysis_hook(status);
 

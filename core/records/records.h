@@ -35,8 +35,10 @@ constexpr int STDERR_UNIT = 0;
 constexpr int MAX_UNIT = 31;
 
 // read and write as open() says; replace: written from its start only, for
-// a small file that a front end watches (the progress file).
-enum class Access { read, write, replace };
+// a small file that a front end watches (the progress file); append:
+// written after what the file holds, for a log that gathers what several
+// passes of one run write (the plate log).
+enum class Access { read, write, replace, append };
 enum class Form { formatted, unformatted };
 
 // Open-or-create. An open for writing truncates the file (nothing of an
@@ -58,6 +60,8 @@ enum class Form { formatted, unformatted };
 // long or longer and none of it went through, the old content stays whole.
 // (Such a unit is neither read, rewound nor backspaced; a flush leaves its
 // content for the close.)
+// An open to append creates a missing file and never truncates; every
+// record written goes after the file's last one.
 // Opening a unit that is already open closes it first. The name is used
 // without its trailing blanks. Returns false when the file cannot be
 // opened; the unit is then not open.

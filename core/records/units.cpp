@@ -260,6 +260,7 @@ bool open(int unit, std::string_view name, Access access, Form form) {
   std::string path = trim_name(name);
   if (path.empty()) return false;
   std::FILE* f = access == Access::write     ? std::fopen(path.c_str(), "w+be")
+                 : access == Access::append  ? std::fopen(path.c_str(), "a+be")
                  : access == Access::replace ? open_for_replacing(path)
                                              : open_for_reading(path);
   if (!f) return false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/status_codes.h"
 #include "plate/plate_model.h"
@@ -169,6 +170,71 @@ TEST(FlexibleCapRun, CapModelOneSolvesThePlateOnThePiles) {
     auto v = test::listed_node(listing, "DISPLACEMENTS", n);
     ASSERT_EQ(v.size(), 6u);
     EXPECT_LT(v[2], 0.0) << n;
+  }
+}
+
+// The plate log keeps every solution's records, each under a record that
+// names its load case or combination: case 1 stops short of its load (one
+// iteration allowed, a smallest increment that the first halving passes),
+// case 2 and a combination reach it. The report's pointer to the plate
+// log is true. Before, the log held the last solution's records only, and
+// case 1's halving below the minimum survived on the console alone.
+TEST(FlexibleCapRun, ThePlateLogKeepsEveryCase) {
+  std::string input = flexible_input(1);
+  const auto replace = [&input](const std::string& from, const std::string& to) {
+    const auto at = input.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    input.replace(at, from.size(), to);
+  };
+  replace("0 0 0 1 0 50 100\n1.0E-4 1.0E-5 0.5 0.01\nVertical",
+          "0 0 0 1 0 1 100\n1.0E-4 1.0E-5 0.5 0.4\nVertical");
+  replace("* SECTION 4 * LOAD COMBINATIONS\n0 0 0 1 0\n",
+          "* SECTION 4 * LOAD COMBINATIONS\n1 0 0 0 0\n0 0 0 1 0 50 100\n"
+          "1.0E-4 1.0E-5 0.5 0.01\nHalf of the torsion case\n1.0 1.0 0\n2 1 0 0.0 0.0 0 0\n0\n"
+          "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n2 0.5\n");
+  RunFixture run("platelog");
+  run.write_names();
+  run.write_input(input);
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);  // a second run in the folder starts the log again
+    ASSERT_EQ(run.run(), 0) << run.read_line_file(test::LINE_RUN_LOG);
+    const std::string report = run.read_line_file(test::LINE_REPORT);
+    EXPECT_EQ(count(report, "ITS LOAD INCREMENT FELL BELOW THE MINIMUM (SEE THE PLATE LOG)"), 1);
+
+    const auto log = records(run.read_file("run.plt" + std::string(PLATE_LOG_ENDING)));
+    const std::string headings[] = {"LOAD CASE :     1   CASE NAME : Vertical and lateral load",
+                                    "LOAD CASE :     2   CASE NAME : Torsion and lateral load",
+                                    "LOAD COMB. :     1   COMB. NAME : Half of the torsion case"};
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < log.size(); ++i)
+      if (log[i].rfind("LOAD C", 0) == 0) at.push_back(i);
+    ASSERT_EQ(at.size(), 3u);
+    at.push_back(log.size());
+    for (int s = 0; s < 3; ++s) {
+      SCOPED_TRACE(headings[s]);
+      EXPECT_EQ(log[at[s]], headings[s]);
+      // Every solution's records follow its heading, after a blank record
+      // from the second on: its steps from the first increment, and its end.
+      if (s > 0) {
+        EXPECT_EQ(log[at[s] - 1], "");
+      }
+      EXPECT_EQ(log[at[s] + 2], "STEP     1   TCUR   =    0.5000  DT =     0.5000");
+      const std::string& last = log[at[s + 1] - (s < 2 ? 2 : 1)];
+      int steps = 0;
+      std::string last_step;
+      for (std::size_t i = at[s]; i < at[s + 1]; ++i) {
+        if (log[i].rfind("STEP ", 0) != 0) continue;
+        last_step = log[i];
+        ++steps;
+      }
+      if (s == 0) {
+        EXPECT_EQ(last, "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+        EXPECT_EQ(steps, 1);
+      } else {
+        EXPECT_EQ(last_step, "STEP     2   TCUR   =    1.0000  DT =     0.5000");
+        EXPECT_EQ(last.rfind("            ERR2 =", 0), 0u) << last;
+      }
+    }
   }
 }
 

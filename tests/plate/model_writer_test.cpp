@@ -1,7 +1,9 @@
 // The plate-model files of cap model 2 and the name file: the numeric file
 // and its keyword copy against a Fortran program written from the record
 // descriptions (gfortran), the mesh numbering, the torsion rows, the names
-// cut to 75 characters, and the refusal of a mesh that cannot be built.
+// that the name file holds (whole, relative to the working folder, or cut
+// where no plate file is named after them), plate-model files that are not
+// regular files, and the refusal of a mesh that cannot be built.
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,70 @@ TEST_F(PlateModelFiles, NameFileCutsNamesAt75Characters) {
     EXPECT_FALSE(std::filesystem::exists(dir->dir() / (cut + std::string(PLATE_MODEL_ENDING))));
     EXPECT_TRUE(std::filesystem::exists(dir->dir() / ("job.out" + std::string(PLATE_MODEL_ENDING))));
   }
+}
+
+// Names longer than a record: the plate-model files take the whole names,
+// and the name file the names relative to the working folder, which fit
+// (here "x/../" spelled again and again leads back to the working folder).
+TEST_F(PlateModelFiles, LongNamesGoToTheNameFileRelativeToTheWorkingFolder) {
+  std::filesystem::create_directory(dir->dir() / "x");
+  std::string detour;
+  for (int k = 0; k < 20; ++k) detour += "x/../";
+  const std::string line6 = (dir->dir() / detour).string() + "job.out";
+  const std::string line9 = (dir->dir() / detour).string() + "job.log";
+  ASSERT_GT(line6.size(), 75u);
+  std::string text = "1.0.0\n\n\n\njob.dat\n" + line6 + "\njob.sum\njob.plt\n" + line9 + "\n";
+  for (int l = 10; l <= 25; ++l) text += "job." + std::to_string(l) + "\n";
+  dir->write("Names.dat", text);
+  ASSERT_TRUE(read_control_file());
+  ASSERT_EQ(hand_over(), 0);
+  const std::string pad(75 - 7, ' ');
+  EXPECT_EQ(dir->read("oslab.dat"), "job.log" + pad + "\njob.dat" + pad + "\njob.out" + pad +
+                                        "\njob.sum" + pad + "\njob.plt" + pad + "\n");
+  EXPECT_TRUE(std::filesystem::exists(dir->dir() / ("job.out" + std::string(PLATE_MODEL_ENDING))));
+  EXPECT_TRUE(std::filesystem::exists(dir->dir() / ("job.log" + std::string(PLATE_KEYWORD_ENDING))));
+}
+
+// A long name through a symbolic link and "..": the system resolves ".."
+// after the link (link/.. is the folder above the link's target, not the
+// working folder), and so does the name file's record, which names the
+// file that the whole name names.
+TEST_F(PlateModelFiles, ALongNameThroughALinkKeepsItsFolderInTheNameFile) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir->dir() / "a" / "b");
+  fs::create_directories(dir->dir() / "a" / "y");
+  fs::create_directory_symlink(dir->dir() / "a" / "b", dir->dir() / "link");
+  std::string detour;
+  for (int k = 0; k < 20; ++k) detour += "y/../";
+  const std::string line6 = (dir->dir() / "link" / ".." / detour).string() + "job.out";
+  ASSERT_GT(line6.size(), 75u);
+  std::string text = "1.0.0\n\n\n\njob.dat\n" + line6 + "\njob.sum\njob.plt\njob.log\n";
+  for (int l = 10; l <= 25; ++l) text += "job." + std::to_string(l) + "\n";
+  dir->write("Names.dat", text);
+  ASSERT_TRUE(read_control_file());
+  ASSERT_EQ(hand_over(), 0);
+  const auto records = test::lines_of(dir->read("oslab.dat"));
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[2], "a/job.out" + std::string(75 - 9, ' '));
+  EXPECT_TRUE(fs::exists(dir->dir() / "a" / ("job.out" + std::string(PLATE_MODEL_ENDING))));
+  EXPECT_FALSE(fs::exists(dir->dir() / ("job.out" + std::string(PLATE_MODEL_ENDING))));
+}
+
+// A plate-model file that is a folder, found at the hand-over: refused
+// with 61, the report naming it, and nothing written.
+TEST_F(PlateModelFiles, APlateModelFileThatIsAFolderIsRefusedAtTheHandOver) {
+  const std::string model = "job.out" + std::string(PLATE_MODEL_ENDING);
+  std::filesystem::create_directory(dir->dir() / model);
+  rec::open(REPORT_FILE, "job.out", rec::Access::write);
+  EXPECT_EQ(hand_over(), STATUS_RUN_FILE_OPEN_FAULT);
+  rec::close(REPORT_FILE);
+  EXPECT_NE(dir->read("job.out").find("THIS FILE CANNOT BE OPENED: " + model +
+                                      "\n     IT IS A FILE OF THE FLEXIBLE CAP: IT MUST BE A "
+                                      "REGULAR FILE\n"),
+            std::string::npos)
+      << dir->read("job.out");
+  EXPECT_FALSE(std::filesystem::exists(dir->dir() / "oslab.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir->dir() / ("job.log" + std::string(PLATE_KEYWORD_ENDING))));
 }
 
 TEST_F(PlateModelFiles, MeshCountsBelowOneAndAShortControlFileAreFaults) {

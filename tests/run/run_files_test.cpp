@@ -331,6 +331,7 @@ TEST_F(RunFiles, NamesThatClashAreRefusedBeforeAnythingIsWritten) {
   const std::string nul("run.sta\0.x", 10);
   const std::string input_nul("run.dat\0.x", 10);
   const std::string long_b(254, 'r');  // "./" and these: 256 characters
+  const std::string long_c = std::string(80, 'q') + ".plt";
   const Case cases[] = {
       {"input as curve file", {{23, "run.dat"}}, "LINES 5 AND 23 OF Names.dat NAME THE SAME FILE: run.dat", 9},
       {"input as report", {{6, "run.dat"}}, "LINES 5 AND 6 OF Names.dat NAME THE SAME FILE: run.dat", 9},
@@ -347,6 +348,8 @@ TEST_F(RunFiles, NamesThatClashAreRefusedBeforeAnythingIsWritten) {
       {"a NUL", {{10, nul}}, "LINE 10 OF Names.dat HOLDS A CONTROL CHARACTER IN ITS NAME", 9},
       {"a tab", {{11, "run\t.res"}}, "LINE 11 OF Names.dat HOLDS A CONTROL CHARACTER IN ITS NAME", 9},
       {"a plate listing", {{10, "run.out.plate-list"}}, "LINE 10 OF Names.dat NAMES THE PLATE LISTING NAMED AFTER LINE 6: run.out.plate-list", 9},
+      // The plate files are named after the whole name, whatever its length.
+      {"the plate log of a long name", {{8, "@" + long_c}, {11, "@" + long_c + ".plate-log"}}, "LINE 11 OF Names.dat NAMES THE PLATE LOG NAMED AFTER LINE 8: /", 9},
       {"a plate keyword file", {{25, "run.log.plate-keys"}}, "LINE 25 OF Names.dat NAMES THE PLATE-MODEL KEYWORD FILE NAMED AFTER LINE 9: run.log.plate-keys", 9},
       {"a plate trace", {{21, "fort9"}}, "LINE 21 OF Names.dat NAMES A FILE OF THE FLEXIBLE CAP: fort9", 9},
       {"the control file", {{6, "Names.dat"}}, "LINE 6 OF Names.dat NAMES THE CONTROL FILE: Names.dat", 9},
