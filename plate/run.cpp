@@ -161,7 +161,7 @@ void write_too_small(const PlateSteps& s, double converged_level, bool any_conve
                      bool step_limit = false) {
   for (int unit : {CONSOLE, PLATE_LOG_FILE}) {
     if (step_limit)
-      rec::out(unit, "('error, THE REST OF THE LOAD WOULD NEED MORE THAN ',I5,' LOAD STEPS')",
+      rec::out(unit, "('error, THE REST OF THE LOAD WOULD NEED MORE THAN ',I7,' LOAD STEPS')",
                MAX_LOAD_STEPS);
     else
       rec::out(unit, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
@@ -171,7 +171,7 @@ void write_too_small(const PlateSteps& s, double converged_level, bool any_conve
       rec::out(unit,
                "(/,/,5X,'** WARNING **  ','THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH "
                "THE FULL LOAD:',/,5X,'AT ITS LOAD INCREMENT OF ',1P,E10.3,' THE REST OF THE LOAD "
-               "WOULD NEED MORE THAN ',I5,' LOAD STEPS IN ALL')",
+               "WOULD NEED MORE THAN ',I7,' LOAD STEPS IN ALL')",
                s.dtcur, MAX_LOAD_STEPS);
     else
       rec::out(unit,
@@ -291,7 +291,7 @@ void run_steps(PlateModel& m, int& status) {
   int begun = 0;
   while (s.tcur <= s.tend) {
     begun = begun + 1;
-    if (beyond_step_limit(begun, s.tend - s.tcur, s.dtcur)) {
+    if (beyond_step_limit(begun, s.tend - converged_level, s.dtcur)) {
       write_too_small(s, converged_level, s.step > 1, true);
       return;
     }
