@@ -168,8 +168,13 @@ bool open_run_files(const RunFile (&files)[N]) {
       failed[nfailed++] = f.line;
     }
   }
-  for (int i = 0; i < nfailed; ++i)
-    warn_run_log("THIS FILE CANNOT BE OPENED: ", control_file_lines(failed[i]).trimmed());
+  for (int i = 0; i < nfailed; ++i) {
+    const int line = failed[i];
+    bool reading = false;
+    for (const RunFile& f : files)
+      if (f.line == line) reading = f.access == rec::Access::read;
+    warn_unopenable_in_run_log(control_file_lines(line).trimmed(), line, reading);
+  }
   return ok;
 }
 
@@ -263,7 +268,7 @@ int end_after_fault(const char* what) {
 // code, the file named (a write fault by the end of the run itself).
 int end_after_file_fault(const RunFileFault& e) {
   try {
-    if (e.status == STATUS_RUN_FILE_OPEN_FAULT) warn_unopenable(e.name);
+    if (e.status == STATUS_RUN_FILE_OPEN_FAULT) warn_unopenable(e.name, e.line, e.reading);
     if (g_stage == Stage::running) return finish_run(e.status);
     return end_before_run(e.status);
   } catch (...) {
@@ -332,7 +337,7 @@ int copy_summary_scratch(std::string_view scratch_name) {
   // Opened for reading: what the run wrote, from its first record (a
   // regular file only; the start of the run has refused any other).
   if (!rec::open(CAP_SUMMARY_SCRATCH, scratch_name, rec::Access::read)) {
-    warn_unopenable(trim_right(scratch_name));
+    warn_unopenable(trim_right(scratch_name), LAST_NAME_LINE, true);
     return STATUS_RUN_FILE_OPEN_FAULT;
   }
   Text<120> summary_line;

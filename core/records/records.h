@@ -296,6 +296,12 @@ ReadStatus in_unformatted(int unit, A&... refs) {
 // Reads one whole record as it stands (without its LF, CR dropped).
 ReadStatus read_record(int unit, std::string& line);
 
+// Reads one record of any length (read_record refuses one longer than
+// 1 MiB as a read error): its first `keep` bytes into head, and the rest
+// passed over up to its LF, as long as it is; beyond tells whether the
+// rest held anything but blanks. A CR before the LF is dropped first.
+ReadStatus read_record_head(int unit, std::string& head, std::size_t keep, bool& beyond);
+
 // Reads the unformatted records before a unit's position backwards, the last
 // first, as backspace, read, backspace would for each of them, but taking the
 // file in blocks of block_bytes (one seek and one read per block, however

@@ -356,5 +356,54 @@ TEST(UnitsLongRecords, RecordPastTheLimitIsAReadError) {
   }
 }
 
+// A record of any length read for its head: the first bytes, and whether
+// the rest held anything but blanks (the CR before the LF aside); the next
+// read starts at the next record, however long this one was.
+TEST(UnitsLongRecords, TheHeadOfARecordOfAnyLength) {
+  const test::TempDir dir("head");
+  const std::string path = (dir / "heads.txt").string();
+  const std::string mib(core::MAX_RECORD_BYTES, 'x');
+  struct Case {
+    std::string record;
+    std::string head;
+    bool beyond;
+  };
+  const Case cases[] = {
+      {"ab", "ab", false},
+      {"ab\r", "ab", false},
+      {"abcd", "abcd", false},
+      {"abcde", "abcd", true},
+      {"abcd    ", "abcd", false},
+      {"abcd  \r", "abcd", false},
+      {"abc\r", "abc", false},
+      {"abcd\r", "abcd", false},
+      {"abcd \r ", "abcd", true},  // a CR within the record is not blank
+      {"abcd" + mib, "abcd", true},
+      {"abcd" + std::string(3 * core::MAX_RECORD_BYTES, ' ') + "\r", "abcd", false},
+      {"abcd" + std::string(3 * core::MAX_RECORD_BYTES, ' ') + "z", "abcd", true},
+      {"", "", false},
+  };
+  {
+    std::ofstream f(path, std::ios::binary);
+    for (const Case& c : cases) f << c.record << "\n";
+    f << "last, without its LF";
+  }
+  ASSERT_TRUE(open(31, path, Access::read));
+  std::string head;
+  bool beyond = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record.substr(0, 12));
+    ASSERT_EQ(read_record_head(31, head, 4, beyond), ReadStatus::ok);
+    EXPECT_EQ(head, c.head);
+    EXPECT_EQ(beyond, c.beyond);
+  }
+  EXPECT_EQ(read_record_head(31, head, 0, beyond), ReadStatus::ok);
+  EXPECT_EQ(head, "");
+  EXPECT_TRUE(beyond);
+  EXPECT_EQ(read_record_head(31, head, 4, beyond), ReadStatus::end);
+  EXPECT_EQ(records_read(31), 14);
+  close(31);
+}
+
 }  // namespace
 }  // namespace orven::rec
