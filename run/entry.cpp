@@ -211,6 +211,13 @@ int run_frame() {
   disp_at_heads = 1;
   method = 2;
 
+  // Two runs of one folder at once would write into each other's files:
+  // the control file of the folder is locked before anything is read or
+  // written, and a second run is refused at once, leaving every file as
+  // the first run has it (its status text goes nowhere). The lock is
+  // released once every file of the run is closed (RARAZU).
+  if (rec::lock_file(CONTROL_FILE_NAME) == rec::LockResult::busy) return STATUS_RUN_IN_PROGRESS;
+
   if (!read_control_file()) {
     close_units(CLOSE_AT_END);
     return STATUS_CONTROL_FILE_FAULT;
@@ -353,16 +360,20 @@ int copy_summary_scratch(std::string_view scratch_name) {
 }  // namespace orven
 
 extern "C" int RARAZU(int /*argument: not used*/) {
+  int status;
   // No exception may cross into the caller.
   try {
-    return orven::run_frame();
+    status = orven::run_frame();
   } catch (const orven::RunFileFault& e) {
-    return orven::end_after_file_fault(e);
+    status = orven::end_after_file_fault(e);
   } catch (const std::exception& e) {
-    return orven::end_after_fault(e.what());
+    status = orven::end_after_fault(e.what());
   } catch (...) {
-    return orven::end_after_fault("UNKNOWN EXCEPTION");
+    status = orven::end_after_fault("UNKNOWN EXCEPTION");
   }
+  // Every file of the run is closed by now.
+  orven::rec::unlock_file();
+  return status;
 }
 
 extern "C" __attribute__((visibility("default"), alias("RARAZU"))) int _RARAZU(int argument);

@@ -336,6 +336,19 @@ class BackwardRecords {
   long taken_ = 0;            // records returned
 };
 
+// An exclusive advisory lock (flock) on a file, held apart from the units
+// from lock_file to unlock_file, so that two processes of the engine do not
+// work on one set of files at once. The file is opened for reading, without
+// creating or changing it, and the lock is asked without waiting: busy when
+// another process holds it; not_taken when the file cannot be opened, is
+// not a regular file, or its file system keeps no such locks (nothing to
+// guard against then). One lock at a time: a second lock_file first
+// releases the first.
+enum class LockResult { locked, busy, not_taken };
+LockResult lock_file(std::string_view name);
+// Releases the lock (nothing when none is held).
+void unlock_file();
+
 // Test-only: closes every unit and forgets all unit state and write faults.
 void reset_for_tests();
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -403,6 +406,48 @@ TEST(UnitsLongRecords, TheHeadOfARecordOfAnyLength) {
   EXPECT_EQ(read_record_head(31, head, 4, beyond), ReadStatus::end);
   EXPECT_EQ(records_read(31), 14);
   close(31);
+}
+
+// The lock of a run's files: exclusive between open files (another process,
+// or another open of this one), asked without waiting, released by
+// unlock_file; not taken on what is not a regular file, and a missing file
+// is not created.
+TEST(FileLock, ExclusiveWithoutWaitingAndReleased) {
+  const test::TempDir dir("lock");
+  const std::string path = (dir / "Names.dat").string();
+  test::write_file(path, "content\n");
+  auto held_elsewhere = [&] {
+    // An open of its own: flock conflicts between open files.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+  };
+  EXPECT_EQ(lock_file(path), LockResult::locked);
+  EXPECT_TRUE(held_elsewhere());
+  unlock_file();
+  EXPECT_FALSE(held_elsewhere());
+
+  const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(lock_file(path), LockResult::busy);
+  unlock_file();  // nothing held: nothing released
+  EXPECT_TRUE(held_elsewhere());
+  ::close(other);
+  EXPECT_EQ(lock_file(path + "   "), LockResult::locked);  // the name without its blanks
+  unlock_file();
+  EXPECT_EQ(test::read_file(path), "content\n");
+
+  EXPECT_EQ(lock_file((dir / "missing").string()), LockResult::not_taken);
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  EXPECT_EQ(lock_file(dir.path().string()), LockResult::not_taken);
+  if (std::filesystem::exists("/dev/null")) {
+    EXPECT_EQ(lock_file("/dev/null"), LockResult::not_taken);
+  }
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(lock_file(fifo), LockResult::not_taken);  // at once, no writer waited for
+  EXPECT_EQ(lock_file(""), LockResult::not_taken);
 }
 
 }  // namespace
