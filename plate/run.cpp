@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/numbers.h"
+#include "core/progress_stop.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/status_codes.h"
@@ -247,6 +248,8 @@ bool solve_step(PlateModel& m, int& status) {
              s.dtcur);
   fill_value(m.tsdis, n, 0.0);
   for (;;) {
+    // The plate's own check comes only at the end of the load case.
+    poll_stop_request();
     PlateIterationNorms it;
     if (!plate_iteration(m, it, status)) return false;
     const double err1 = it.u != 0.0 ? it.d / it.u : it.d;

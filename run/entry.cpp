@@ -207,6 +207,7 @@ int refuse_names(const std::vector<NameRefusal>& refused) {
 int run_frame() {
   // One call is one complete run: nothing of an earlier call may show in it.
   reset_run_state();
+  restart_stop_polls();
   g_stage = Stage::starting;
   disp_at_heads = 1;
   method = 2;
@@ -278,6 +279,18 @@ int end_after_file_fault(const RunFileFault& e) {
     if (e.status == STATUS_RUN_FILE_OPEN_FAULT) warn_unopenable(e.name, e.line, e.reading);
     if (g_stage == Stage::running) return finish_run(e.status);
     return end_before_run(e.status);
+  } catch (...) {
+    return end_after_fault("UNKNOWN EXCEPTION");
+  }
+}
+
+// A stop request heard inside a long loop (see StopRequested): the end of a
+// stop that a cap solver finds, status 4.
+int end_after_stop() {
+  try {
+    if (g_stage == Stage::running) return finish_run(STATUS_STOPPED_BY_USER);
+    close_units(CLOSE_AT_FIRST_STOP);
+    return STATUS_STOPPED_BY_USER;
   } catch (...) {
     return end_after_fault("UNKNOWN EXCEPTION");
   }
@@ -364,6 +377,8 @@ extern "C" int RARAZU(int /*argument: not used*/) {
   // No exception may cross into the caller.
   try {
     status = orven::run_frame();
+  } catch (const orven::StopRequested&) {
+    status = orven::end_after_stop();
   } catch (const orven::RunFileFault& e) {
     status = orven::end_after_file_fault(e);
   } catch (const std::exception& e) {
