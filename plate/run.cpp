@@ -248,7 +248,8 @@ bool solve_step(PlateModel& m, int& status) {
              s.dtcur);
   fill_value(m.tsdis, n, 0.0);
   for (;;) {
-    // The plate's own check comes only at the end of the load case.
+    // The run driver's next check comes only at the end of the load case;
+    // the element and frontal loops of an iteration listen too.
     poll_stop_request();
     PlateIterationNorms it;
     if (!plate_iteration(m, it, status)) return false;

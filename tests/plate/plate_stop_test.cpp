@@ -18,6 +18,8 @@
 #include "core/records/records.h"
 #include "core/status_codes.h"
 #include "core/tables/run_files.h"
+#include "plate/element.h"
+#include "plate/frontal.h"
 #include "plate/run.h"
 #include "plate_fixture.h"
 #include "tests/plate/cap_run_input.h"
@@ -88,6 +90,38 @@ TEST(PlateStop, TheLoadStepsHearAStopRequest) {
   const std::string log = dir.log();
   EXPECT_GT(test::occurrences(log, "\nSTEP "), 1);
   EXPECT_EQ(dir.steps().find("END_STEP_DATA"), std::string::npos);
+}
+
+// One iteration of a large plate takes many seconds (26 s on 64 x 64
+// elements, most of it in the frontal elimination): the loops over the
+// elements of the stiffness and of the elimination listen too. A request
+// standing when a poll is due (a second after the clock's start) is heard
+// at the first element of either.
+TEST(PlateStop, TheElementLoopsOfAnIterationListen) {
+  test::PlateDir dir("stop-elements");
+  const std::string stop = (dir.dir() / "stop").string();
+  test::write_file(stop, "1\n");
+  run_file_names(SLOT_STOP_REQUEST_FILE).set(stop);
+  test::GridMesh g(8, 2, 2, 2.0, 2.0);
+  PlateModel m;
+  test::build_model(m, g, 2);
+  const auto poll_due = [] {
+    restart_stop_polls();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  };
+  int status = 0;
+  poll_due();
+  EXPECT_THROW(plate_stiffness(m, status), StopRequested);
+  poll_due();
+  PlateVec2<double> prescribed;
+  EXPECT_THROW(front_solve(m, prescribed, status), StopRequested);
+  EXPECT_EQ(status, 0);
+  // Without a request they run as before.
+  test::write_file(stop, "0\n");
+  poll_due();
+  plate_stiffness(m, status);
+  front_solve(m, prescribed, status);
+  EXPECT_EQ(status, 0);
 }
 
 TEST(PlateStop, AFlexibleCapRunEndsAsAnyStopDoes) {
