@@ -54,12 +54,12 @@ void quiet_console() {
 }
 
 TEST(PlateStop, TheLoadStepsHearAStopRequest) {
-  // A million load steps of 1.0E-6, two iterations each.
+  // A hundred thousand load steps of 1.0E-5, two iterations each.
   test::PlateDir dir("stop");
   test::GridMesh mesh(4, 1, 1, 1.0, 1.0);
   test::PlateData data(mesh);
-  data.dt = 1.0e-6;
-  data.dtmin = 1.0e-6;
+  data.dt = 1.0e-5;
+  data.dtmin = 1.0e-5;
   data.dist_springs.push_back("1 100 100 100 100 100 100");
   data.dist_loads.push_back("1 0 0 1.0 0 0 0");
   dir.write_data(data.text());
@@ -127,8 +127,8 @@ TEST(PlateStop, TheElementLoopsOfAnIterationListen) {
 TEST(PlateStop, AFlexibleCapRunEndsAsAnyStopDoes) {
   test::CapRunInput in;
   in.nx = in.ny = 2;
-  in.dt = 1.0e-6;
-  in.dtmin = 1.0e-6;
+  in.dt = 1.0e-5;
+  in.dtmin = 1.0e-5;
   in.piles = {{-0.75, -0.75}, {0.75, -0.75}, {-0.75, 0.75}, {0.75, 0.75}};
   in.cases = {test::vertical_load(1000.0)};
   test::RunFixture run("plate-stop", test::TempDir::Where::memory);
@@ -151,6 +151,8 @@ TEST(PlateStop, AFlexibleCapRunEndsAsAnyStopDoes) {
   EXPECT_EQ(code, STATUS_STOPPED_BY_USER);
   const std::string log = run.read_line_file(test::LINE_RUN_LOG);
   EXPECT_NE(log.find("     *** ANALYSIS STOPPED BY USER ***"), std::string::npos) << log;
+  // Heard inside the plate run, not by the run driver's check after it.
+  EXPECT_EQ(log.find("FINISHED"), std::string::npos) << log;
   EXPECT_NE(run.read_line_file(test::LINE_REPORT).find("*** ANALYSIS STOPPED BY USER ***"),
             std::string::npos);
   EXPECT_NE(run.read_line_file(test::LINE_SUMMARY).find("*** ANALYSIS STOPPED BY USER ***"),
