@@ -198,5 +198,31 @@ TEST(TwoRunsOfOneFolder, TheSecondIsRefusedAndTouchesNoFileOfTheFirst) {
   EXPECT_EQ(f.run(), STATUS_STOPPED_BY_USER);
 }
 
+// A run that dies in its course (killed, crashed) never gets to its end:
+// the lock goes with its process, and no file of it stays behind to refuse
+// the next run of the folder.
+TEST(TwoRunsOfOneFolder, ARunThatDiesLeavesTheFolderFree) {
+  RunFixture f("killed-run", test::TempDir::Where::memory);
+  f.write_input(never_closing_input(false));
+  f.write_names();
+  const fs::path progress = f.dir() / f.name(test::LINE_PROGRESS);
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    alarm(60);
+    _exit(f.run());
+  }
+  ASSERT_TRUE(wait_for(progress, "ITERATION:"));
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  int ws = 0;
+  ASSERT_EQ(waitpid(first, &ws, 0), first);
+  ASSERT_TRUE(WIFSIGNALED(ws));
+
+  // The next run goes ahead: it stops at its first check on a request
+  // written for it, instead of being refused.
+  test::write_file(f.dir() / f.name(test::LINE_STOP_REQUEST), "1\n");
+  EXPECT_EQ(test::exit_status_in_child([&] { return f.run(); }, 30), STATUS_STOPPED_BY_USER);
+}
+
 }  // namespace
 }  // namespace orven::e2e
