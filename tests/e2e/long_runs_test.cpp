@@ -148,23 +148,27 @@ std::map<std::string, FileState> folder_state(const fs::path& dir) {
   return files;
 }
 
-TEST(TwoRunsOfOneFolder, TheSecondIsRefusedAndTouchesNoFileOfTheFirst) {
-  RunFixture f("two-runs", test::TempDir::Where::memory);
+// A run of piles that never close, in a child that an alarm ends at the
+// latest, once it is in its long pile closure: its progress file then tells
+// of the first cap iteration. -1 when it never gets there.
+pid_t start_never_closing_run(RunFixture& f) {
   f.write_input(never_closing_input(false));
   f.write_names();
-  const fs::path progress = f.dir() / f.name(test::LINE_PROGRESS);
-  const fs::path stop = f.dir() / f.name(test::LINE_STOP_REQUEST);
-
-  // The first run, in a child, until a stop request ends it.
-  const pid_t first = fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
+  const pid_t child = fork();
+  if (child == 0) {
     alarm(60);
     _exit(f.run());
   }
-  // It is in its long pile closure once its progress file tells of the
-  // first cap iteration.
-  ASSERT_TRUE(wait_for(progress, "ITERATION:"));
+  if (child < 0 || !wait_for(f.dir() / f.name(test::LINE_PROGRESS), "ITERATION:")) return -1;
+  return child;
+}
+
+TEST(TwoRunsOfOneFolder, TheSecondIsRefusedAndTouchesNoFileOfTheFirst) {
+  RunFixture f("two-runs", test::TempDir::Where::memory);
+  const fs::path stop = f.dir() / f.name(test::LINE_STOP_REQUEST);
+  // The first run, until a stop request ends it.
+  const pid_t first = start_never_closing_run(f);
+  ASSERT_GT(first, 0);
 
   // The second run, in a child of its own too (one that went ahead would
   // sit in the same closure loop), twice: it leaves no unit open and no
@@ -203,16 +207,8 @@ TEST(TwoRunsOfOneFolder, TheSecondIsRefusedAndTouchesNoFileOfTheFirst) {
 // the next run of the folder.
 TEST(TwoRunsOfOneFolder, ARunThatDiesLeavesTheFolderFree) {
   RunFixture f("killed-run", test::TempDir::Where::memory);
-  f.write_input(never_closing_input(false));
-  f.write_names();
-  const fs::path progress = f.dir() / f.name(test::LINE_PROGRESS);
-  const pid_t first = fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
-    alarm(60);
-    _exit(f.run());
-  }
-  ASSERT_TRUE(wait_for(progress, "ITERATION:"));
+  const pid_t first = start_never_closing_run(f);
+  ASSERT_GT(first, 0);
   ASSERT_EQ(::kill(first, SIGKILL), 0);
   int ws = 0;
   ASSERT_EQ(waitpid(first, &ws, 0), first);
