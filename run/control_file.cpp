@@ -95,7 +95,6 @@ bool read_back(int line) { return one_of(line, {5, 14, 15, 16, 18, 20, 25}); }
 // there may stand for a file that such a run never reads (/dev/null).
 bool read_by_every_run(int line) { return one_of(line, {5, 16, 25}); }
 
-
 // A file that the run writes besides the named ones: the files of a
 // flexible cap, named after lines 6 to 9 (cut to the 75 characters that the
 // plate's name file holds) or fixed in the working folder, and the control
