@@ -1,5 +1,7 @@
 #include "core/progress_stop.h"
 
+#include <chrono>
+
 #include "core/tables/run_files.h"
 
 namespace orven {
@@ -38,6 +40,23 @@ bool stop_check() {
   if (rec::in_list(STOP_REQUEST_FILE, stop_value) != rec::ReadStatus::ok) stop_value = 0;
   rec::close(STOP_REQUEST_FILE);
   return stop_value == 1;
+}
+
+namespace {
+
+using PollClock = std::chrono::steady_clock;
+constexpr PollClock::duration POLL_INTERVAL = std::chrono::seconds(1);
+PollClock::time_point g_next_poll{};
+
+}  // namespace
+
+void restart_stop_polls() { g_next_poll = PollClock::now() + POLL_INTERVAL; }
+
+void poll_stop_request() {
+  const PollClock::time_point now = PollClock::now();
+  if (now < g_next_poll) return;
+  g_next_poll = now + POLL_INTERVAL;
+  if (stop_check()) throw StopRequested{};
 }
 
 }  // namespace orven

@@ -43,4 +43,20 @@ void progress_message(std::initializer_list<std::string_view> records);
 // failed open or read all mean "go on".
 bool stop_check();
 
+// A stop request found inside one of the loops where a run can spend long
+// (a pile's closure, the plate iterations): thrown from there to the entry
+// routine, which ends the run as after a stop found by the run driver or a
+// cap solver (status 4, the stop texts, every file closed). Such a loop has
+// no way back through its callers that would write nothing more.
+struct StopRequested {};
+
+// The stop check of those loops: the stop-request file read as stop_check
+// reads it (a fresh open each time), but at most once a second by a steady
+// clock, the first a second after restart_stop_polls, so that a loop pays
+// no more than a look at the clock between two reads. Throws StopRequested
+// when the file asks for a stop.
+void poll_stop_request();
+// Starts the clock of poll_stop_request: at the start of every run.
+void restart_stop_polls();
+
 }  // namespace orven

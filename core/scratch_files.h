@@ -23,13 +23,26 @@ bool open_run_scratch(int unit, int slot, rec::Access access, int& status);
 void open_run_scratch_or_end_run(int unit, int slot, rec::Access access);
 
 struct RunFileFault : std::runtime_error {
-  RunFileFault(int status, const std::string& name);
+  RunFileFault(int status, const std::string& name, int line = 0, bool reading = false);
   int status;        // 61 (cannot be opened) or 67 (its writes failed)
   std::string name;  // the file
+  int line;          // its control-file line (0: not known)
+  bool reading;      // it was opened for reading
 };
+
+// "LINE n OF Names.dat", for the messages about the run's files.
+std::string names_dat_line(int line);
+// The record that says why a file that the run reads is refused when it is
+// not a regular file.
+std::string must_be_regular_text(int line);
 
 // The warning block that names a file of the run that cannot be opened, in
 // the report and the run log (where they are open), the run log flushed.
-void warn_unopenable(std::string_view name);
+// With its control-file line (0: not known): a blank name says which line
+// of Names.dat is blank; a file opened for reading that exists but is not
+// a regular file (a device) is said to be one that must be.
+void warn_unopenable(std::string_view name, int line = 0, bool reading = false);
+// The same block to the run log alone.
+void warn_unopenable_in_run_log(std::string_view name, int line, bool reading);
 
 }  // namespace orven

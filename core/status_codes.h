@@ -49,6 +49,8 @@ constexpr int STATUS_PLATE_BAD_DATA = 73;         // plate data the plate model 
 constexpr int STATUS_PLATE_ZERO_AREA = 74;        // a plate element of zero or negative area
 constexpr int STATUS_PLATE_ZERO_PIVOT = 75;       // a zero pivot in the plate equations
 constexpr int STATUS_PLATE_TOO_LARGE = 76;        // the plate's working arrays cannot be allocated
+// A second run of one folder while the first is in progress (nothing written).
+constexpr int STATUS_RUN_IN_PROGRESS = 77;        // another run holds this folder's Names.dat
 
 struct StatusText {
   int code;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/numbers.h"
+#include "core/progress_stop.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/tables/tables.h"
@@ -370,6 +371,8 @@ void plate_stiffness(PlateModel& m, int& status) {
   const int nevab = m.c.nevab;
   RestoreNodalSprings restore{m};
   for (int e = 1; e <= m.c.nelem; ++e) {
+    // A large mesh takes seconds here: a stop request is heard.
+    poll_stop_request();
     if (!integrate_element(m, e, status)) return;
 
     // Resisting force of the element alone, before springs and piles.

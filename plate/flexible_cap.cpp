@@ -129,12 +129,15 @@ bool write_plate_names(Text<FILE_NAME_LENGTH>& name5, Text<FILE_NAME_LENGTH>& na
   std::error_code ec;
   bool ok = std::filesystem::is_regular_file(std::string(CONTROL_FILE_NAME), ec) &&
             rec::open(CONTROL_FILE, CONTROL_FILE_NAME, rec::Access::read);
-  // Each line whole, as the start of the run read it: the plate files are
-  // named after the whole names.
+  // Each line whole, as the start of the run read it (the plate files are
+  // named after the whole names), whatever the length of the line.
+  std::string field;
+  bool beyond = false;
   for (int line = 1; ok && line <= 9; ++line) {
     Text<FILE_NAME_LENGTH>& into =
         line <= 5 ? name5 : line == 6 ? g_line6 : line == 7 ? g_line7 : line == 8 ? g_line8 : name9;
-    ok = rec::in(CONTROL_FILE, "(A256)", into) == rec::ReadStatus::ok;
+    ok = rec::read_record_head(CONTROL_FILE, field, FILE_NAME_LENGTH, beyond) == rec::ReadStatus::ok;
+    into.set(field);
   }
   rec::close(CONTROL_FILE);
   if (!ok) {

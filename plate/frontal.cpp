@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "core/progress_stop.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/status_codes.h"
@@ -227,6 +228,8 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
   EquationStore store(6 * used_nodes, static_cast<std::size_t>(f.limit),
                       std::min(readback.memory_budget, room));
   for (int e = 1; e <= nelem; ++e) {
+    // On a large mesh one elimination takes many seconds.
+    poll_stop_request();
     for (int v = 1; v <= nevab; ++v) {
       const int ip = (v - 1) / 6 + 1, d = (v - 1) % 6 + 1;
       const int c = m.plate_connect(ip, e);

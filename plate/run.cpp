@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/numbers.h"
+#include "core/progress_stop.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/status_codes.h"
@@ -162,7 +163,7 @@ void write_too_small(const PlateSteps& s, double converged_level, bool any_conve
                      bool step_limit = false) {
   for (int unit : {CONSOLE, PLATE_LOG_FILE}) {
     if (step_limit)
-      rec::out(unit, "('error, THE REST OF THE LOAD WOULD NEED MORE THAN ',I5,' LOAD STEPS')",
+      rec::out(unit, "('error, THE REST OF THE LOAD WOULD NEED MORE THAN ',I7,' LOAD STEPS')",
                MAX_LOAD_STEPS);
     else
       rec::out(unit, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
@@ -172,7 +173,7 @@ void write_too_small(const PlateSteps& s, double converged_level, bool any_conve
       rec::out(unit,
                "(/,/,5X,'** WARNING **  ','THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH "
                "THE FULL LOAD:',/,5X,'AT ITS LOAD INCREMENT OF ',1P,E10.3,' THE REST OF THE LOAD "
-               "WOULD NEED MORE THAN ',I5,' LOAD STEPS IN ALL')",
+               "WOULD NEED MORE THAN ',I7,' LOAD STEPS IN ALL')",
                s.dtcur, MAX_LOAD_STEPS);
     else
       rec::out(unit,
@@ -282,6 +283,9 @@ bool solve_step(PlateModel& m, int& status) {
   fill_value(m.tsdis, n, 0.0);
   PlateIterationNorms first;
   for (;;) {
+    // The run driver's next check comes only at the end of the load case;
+    // the element and frontal loops of an iteration listen too.
+    poll_stop_request();
     PlateIterationNorms it;
     if (!plate_iteration(m, it, status)) return false;
     const double err1 = it.u != 0.0 ? it.d / it.u : it.d;
@@ -333,7 +337,7 @@ void run_steps(PlateModel& m, int& status) {
   int begun = 0;
   while (s.tcur <= s.tend) {
     begun = begun + 1;
-    if (beyond_step_limit(begun, s.tend - s.tcur, s.dtcur)) {
+    if (beyond_step_limit(begun, s.tend - converged_level, s.dtcur)) {
       write_too_small(s, converged_level, s.step > 1, true);
       return;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/file_identity.h"
+#include "core/scratch_files.h"
 #include "core/records/unit_numbers.h"
 #include "plate/plate_model.h"
 
@@ -15,9 +16,6 @@ namespace orven {
 ArrRange<Text<FILE_NAME_LENGTH>, FIRST_NAME_LINE, LAST_NAME_LINE> control_file_lines;
 
 namespace {
-
-// Control-file line of each slot of run_file_names.
-constexpr int SLOT_LINES[11] = {0,  20, 23, 14, 15, 16, 12, 17, 18, 19, 5};
 
 // What each name line held beyond its field, as read.
 struct LineExtras {
@@ -49,29 +47,32 @@ bool read_control_file() {
   if (!std::filesystem::is_regular_file(std::string(CONTROL_FILE_NAME), ec)) return false;
   if (!rec::open(CONTROL_FILE, CONTROL_FILE_NAME, rec::Access::read)) return false;
 
-  bool ok = rec::in(CONTROL_FILE, "(A12)", version_label) == rec::ReadStatus::ok;
-  std::string unused;
+  // Every line is taken whatever its length: its field, and whether the
+  // record held more than blanks beyond it.
+  std::string field;
+  bool beyond = false;
+  bool ok = rec::read_record_head(CONTROL_FILE, field, version_label.size, beyond) ==
+            rec::ReadStatus::ok;
+  version_label.set(field);
   for (int line = 2; ok && line <= 4; ++line)
-    ok = rec::read_record(CONTROL_FILE, unused) == rec::ReadStatus::ok;
+    ok = rec::read_record_head(CONTROL_FILE, field, 0, beyond) == rec::ReadStatus::ok;
   // Each name as its (A256) field holds it, and what the record held
   // beyond: a longer name or a control character would name a file other
   // than the one written on the line.
-  std::string record;
   for (int line = FIRST_NAME_LINE; ok && line <= LAST_NAME_LINE; ++line) {
-    ok = rec::read_record(CONTROL_FILE, record) == rec::ReadStatus::ok;
-    control_file_lines(line).set(record);
+    ok = rec::read_record_head(CONTROL_FILE, field, FILE_NAME_LENGTH, beyond) == rec::ReadStatus::ok;
+    control_file_lines(line).set(field);
     LineExtras& x = g_line_extras[line];
     x = LineExtras{};
     if (!ok) break;
-    x.overflows = record.size() > FILE_NAME_LENGTH &&
-                  record.find_first_not_of(' ', FILE_NAME_LENGTH) != std::string::npos;
+    x.overflows = beyond;
     for (char ch : control_file_lines(line).trimmed())
       if (static_cast<unsigned char>(ch) < 32 || ch == 127) x.control_char = true;
   }
   rec::close(CONTROL_FILE);
   if (!ok) return false;
 
-  for (int slot = 1; slot <= 10; ++slot) run_file_names(slot) = control_file_lines(SLOT_LINES[slot]);
+  for (int slot = 1; slot <= 10; ++slot) run_file_names(slot) = control_file_lines(slot_line(slot));
   return true;
 }
 
@@ -93,8 +94,6 @@ bool read_back(int line) { return one_of(line, {5, 14, 15, 16, 18, 20, 25}); }
 // failure warnings), which refuse a device where they reopen it: a device
 // there may stand for a file that such a run never reads (/dev/null).
 bool read_by_every_run(int line) { return one_of(line, {5, 16, 25}); }
-
-std::string line_text(int line) { return "LINE " + std::to_string(line) + " OF Names.dat"; }
 
 // A file that the run writes besides the named ones: the files of a
 // flexible cap, named after the whole names of lines 6 to 9 or fixed in the
@@ -150,9 +149,9 @@ std::vector<NameRefusal> refused_run_file_names() {
     const LineExtras& x = g_line_extras[line];
     const std::string name(control_file_lines(line).trimmed());
     if (x.overflows) {
-      refused.push_back({line, 0, {line_text(line) + " HOLDS A NAME LONGER THAN 256 CHARACTERS"}});
+      refused.push_back({line, 0, {names_dat_line(line) + " HOLDS A NAME LONGER THAN 256 CHARACTERS"}});
     } else if (x.control_char) {
-      refused.push_back({line, 0, {line_text(line) + " HOLDS A CONTROL CHARACTER IN ITS NAME"}});
+      refused.push_back({line, 0, {names_dat_line(line) + " HOLDS A CONTROL CHARACTER IN ITS NAME"}});
     } else if (!name.empty()) {
       usable[line] = true;
       id[line] = file_identity(name);
@@ -194,7 +193,7 @@ std::vector<NameRefusal> refused_run_file_names() {
     const FileIdentity other = file_identity(o.name);
     for (int line = FIRST_NAME_LINE; line <= LAST_NAME_LINE; ++line) {
       if (!usable[line] || !clash(id[line], other)) continue;
-      std::string text = line_text(line) + " NAMES " + o.what;
+      std::string text = names_dat_line(line) + " NAMES " + o.what;
       if (o.base_line != 0) text += " NAMED AFTER LINE " + std::to_string(o.base_line);
       refused.push_back({line, 0, {text + ": " + o.name}});
     }
@@ -216,7 +215,7 @@ std::vector<NameRefusal> refused_run_file_names() {
     if (device && !read_by_every_run(line)) continue;
     refused.push_back({line, 0,
                        {"THIS FILE CANNOT BE OPENED: " + name,
-                        line_text(line) + " NAMES A FILE THAT THE RUN READS: IT MUST BE A REGULAR FILE"}});
+                        must_be_regular_text(line)}});
   }
   return refused;
 }

@@ -170,8 +170,13 @@ bool open_run_files(const RunFile (&files)[N]) {
       failed[nfailed++] = f.line;
     }
   }
-  for (int i = 0; i < nfailed; ++i)
-    warn_run_log("THIS FILE CANNOT BE OPENED: ", control_file_lines(failed[i]).trimmed());
+  for (int i = 0; i < nfailed; ++i) {
+    const int line = failed[i];
+    bool reading = false;
+    for (const RunFile& f : files)
+      if (f.line == line) reading = f.access == rec::Access::read;
+    warn_unopenable_in_run_log(control_file_lines(line).trimmed(), line, reading);
+  }
   return ok;
 }
 
@@ -204,9 +209,17 @@ int refuse_names(const std::vector<NameRefusal>& refused) {
 int run_frame() {
   // One call is one complete run: nothing of an earlier call may show in it.
   reset_run_state();
+  restart_stop_polls();
   g_stage = Stage::starting;
   disp_at_heads = 1;
   method = 2;
+
+  // Two runs of one folder at once would write into each other's files:
+  // the control file of the folder is locked before anything is read or
+  // written, and a second run is refused at once, leaving every file as
+  // the first run has it (its status text goes nowhere). The lock is
+  // released once every file of the run is closed (RARAZU).
+  if (rec::lock_file(CONTROL_FILE_NAME) == rec::LockResult::busy) return STATUS_RUN_IN_PROGRESS;
 
   if (!read_control_file()) {
     close_units(CLOSE_AT_END);
@@ -270,9 +283,21 @@ int end_after_fault(const char* what) {
 // code, the file named (a write fault by the end of the run itself).
 int end_after_file_fault(const RunFileFault& e) {
   try {
-    if (e.status == STATUS_RUN_FILE_OPEN_FAULT) warn_unopenable(e.name);
+    if (e.status == STATUS_RUN_FILE_OPEN_FAULT) warn_unopenable(e.name, e.line, e.reading);
     if (g_stage == Stage::running) return finish_run(e.status);
     return end_before_run(e.status);
+  } catch (...) {
+    return end_after_fault("UNKNOWN EXCEPTION");
+  }
+}
+
+// A stop request heard inside a long loop (see StopRequested): the end of a
+// stop that a cap solver finds, status 4.
+int end_after_stop() {
+  try {
+    if (g_stage == Stage::running) return finish_run(STATUS_STOPPED_BY_USER);
+    close_units(CLOSE_AT_FIRST_STOP);
+    return STATUS_STOPPED_BY_USER;
   } catch (...) {
     return end_after_fault("UNKNOWN EXCEPTION");
   }
@@ -339,7 +364,7 @@ int copy_summary_scratch(std::string_view scratch_name) {
   // Opened for reading: what the run wrote, from its first record (a
   // regular file only; the start of the run has refused any other).
   if (!rec::open(CAP_SUMMARY_SCRATCH, scratch_name, rec::Access::read)) {
-    warn_unopenable(trim_right(scratch_name));
+    warn_unopenable(trim_right(scratch_name), LAST_NAME_LINE, true);
     return STATUS_RUN_FILE_OPEN_FAULT;
   }
   Text<120> summary_line;
@@ -355,16 +380,22 @@ int copy_summary_scratch(std::string_view scratch_name) {
 }  // namespace orven
 
 extern "C" int RARAZU(int /*argument: not used*/) {
+  int status;
   // No exception may cross into the caller.
   try {
-    return orven::run_frame();
+    status = orven::run_frame();
+  } catch (const orven::StopRequested&) {
+    status = orven::end_after_stop();
   } catch (const orven::RunFileFault& e) {
-    return orven::end_after_file_fault(e);
+    status = orven::end_after_file_fault(e);
   } catch (const std::exception& e) {
-    return orven::end_after_fault(e.what());
+    status = orven::end_after_fault(e.what());
   } catch (...) {
-    return orven::end_after_fault("UNKNOWN EXCEPTION");
+    status = orven::end_after_fault("UNKNOWN EXCEPTION");
   }
+  // Every file of the run is closed by now.
+  orven::rec::unlock_file();
+  return status;
 }
 
 extern "C" __attribute__((visibility("default"), alias("RARAZU"))) int _RARAZU(int argument);

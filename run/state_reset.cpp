@@ -28,6 +28,9 @@
 //   over a step.
 // - The spatial solver's plate entry for a flexible cap, which the run
 //   driver hands it before every analysis.
+// - The clock of the stop polls in long loops, which the entry routine
+//   restarts at every start, and the lock on the control file, which it
+//   takes at every start and releases at every end.
 // - The test seams (the date clock, the solver and analysis hooks, the
 //   replaceable p-y generators and user-spring routine), which are settings
 //   of a test, not state of a run.

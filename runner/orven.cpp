@@ -13,8 +13,12 @@
 // with the engine's status (see usage()).
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -138,6 +142,35 @@ std::string results_folder(const std::string& report) {
   return p.lexically_normal().string();
 }
 
+// The engine refuses a run of a folder while another run of it holds the
+// lock on its Names.dat (status 77) and writes nothing; the runner asks the
+// same before it writes the control file or clears the stop request, which
+// would write over the files of the run in progress.
+constexpr int STATUS_RUN_IN_PROGRESS = 77;
+
+bool run_in_progress(const fs::path& names_dat) {
+  const int fd = ::open(names_dat.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool held = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    int rc;
+    do {
+      rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    held = rc != 0 && errno == EWOULDBLOCK;
+    if (rc == 0) ::flock(fd, LOCK_UN);
+  }
+  ::close(fd);
+  return held;
+}
+
+int refuse_run_in_progress(const fs::path& dir) {
+  std::fprintf(stderr, "orven: another run of %s is in progress; nothing is written\n", dir.c_str());
+  std::fprintf(stderr, "orven: status %d\n", STATUS_RUN_IN_PROGRESS);
+  return STATUS_RUN_IN_PROGRESS;
+}
+
 int run_in_directory(const fs::path& dir) {
   std::error_code ec;
   fs::path lib = own_directory() / "liborven.so";
@@ -163,6 +196,7 @@ int run_in_directory(const fs::path& dir) {
     std::fprintf(stderr, "orven: cannot enter %s: %s\n", dir.c_str(), ec.message().c_str());
     return EXIT_RUNNER_FAULT;
   }
+  if (run_in_progress("Names.dat")) return refuse_run_in_progress(dir);
 
   std::vector<std::string> names = split_lines(read_file("Names.dat"));
   std::string stop_name = control_line(names, LINE_STOP_REQUEST);
@@ -255,6 +289,7 @@ int prepare_run(const fs::path& input_arg, const fs::path& out_arg) {
     return EXIT_RUNNER_FAULT;
   }
 
+  if (run_in_progress(dir / "Names.dat")) return refuse_run_in_progress(dir);
   std::string text = std::string(VERSION_LABEL) + "\n";
   text += "\n\n\n";  // lines 2 to 4: not used by the analysis
   for (const std::string& name : names) text += name + "\n";

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "core/progress_stop.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/tables/tables.h"
@@ -226,6 +227,9 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
   const double tol = control_params.llp_tolerance;
   for (;;) {
     lateral_solve_counts.closure_iterations += 1;
+    // A pile that does not close may iterate for hours: a stop request is
+    // heard here too.
+    poll_stop_request();
     // 6 to 8. Solve y, then z.
     std::copy_n(&y(4), n + 1, &yp(1));
     lateral_band_solve(s.ei_y, w.q, w.es, w.wy, h2, h4, tip, yt, a3y, c3y, w.band_y, s.y);

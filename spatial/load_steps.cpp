@@ -23,7 +23,7 @@ void write_no_convergence_warning(int max_iter) {
 void write_step_limit_warning(double dtcur) {
   constexpr const char* layout =
       "(/,/,5X,'** WARNING **  ','THE LOAD STEPS END BEFORE THE FULL LOAD: AT THE CURRENT',/,5X,15X,"
-      "'LOAD INCREMENT OF ',1P,E10.3,' THE REST OF THE LOAD WOULD NEED',/,5X,15X,'MORE THAN ',I5,"
+      "'LOAD INCREMENT OF ',1P,E10.3,' THE REST OF THE LOAD WOULD NEED',/,5X,15X,'MORE THAN ',I7,"
       "' LOAD STEPS IN ALL')";
   rec::out(REPORT_FILE, layout, dtcur, MAX_LOAD_STEPS);
   rec::out(RUN_LOG, layout, dtcur, MAX_LOAD_STEPS);
@@ -32,8 +32,10 @@ void write_step_limit_warning(double dtcur) {
 
 }  // namespace
 
-bool beyond_step_limit(int begun, double rest, double dtcur) {
-  return begun > MAX_LOAD_STEPS || !(begun + rest / dtcur <= MAX_LOAD_STEPS);
+bool beyond_step_limit(int begun, double uncarried, double dtcur) {
+  const double projection = (begun - 1) + uncarried / dtcur;
+  return begun > MAX_LOAD_STEPS + 1 ||
+         !(projection <= MAX_LOAD_STEPS + STEP_ROUNDING_ALLOWANCE);
 }
 
 void load_steps_start(LoadSteps& s, double dt, double dtmin) {
@@ -58,15 +60,16 @@ bool load_step_begin(LoadSteps& s, int max_iter) {
   s.begun += 1;
   s.step_flag = 0;
   s.max_iter = max_iter;
-  rec::out(RUN_LOG, "(5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)", s.step, s.tcur, s.dtcur);
-  rec::flush(RUN_LOG);
-  if (!(s.dtcur > 0.0)) {
-    // An increment of zero or less never reaches the full load.
-    write_no_convergence_warning(max_iter);
-  } else if (beyond_step_limit(s.begun, 1.0 - s.tcur, s.dtcur)) {
+  const bool adds_load = s.dtcur > 0.0;
+  if (adds_load && beyond_step_limit(s.begun, 1.0 - s.last_conv, s.dtcur)) {
+    // Given up before it begins: it writes no STEP record.
     write_step_limit_warning(s.dtcur);
   } else {
-    return true;
+    rec::out(RUN_LOG, "(5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)", s.step, s.tcur, s.dtcur);
+    rec::flush(RUN_LOG);
+    if (adds_load) return true;
+    // An increment of zero or less never reaches the full load.
+    write_no_convergence_warning(max_iter);
   }
   // The step is abandoned before its first iteration.
   s.step_flag = -1;

@@ -23,15 +23,19 @@
 //   already carried;
 // - a positive but tiny DT, or an increment halved far down, would take
 //   millions of steps to carry the load, and a halved increment never grows
-//   again: each step begun whose projection, the steps begun so far plus
-//   the (1 - TCUR) / DTCUR steps the rest of the load needs at least,
-//   exceeds MAX_LOAD_STEPS is abandoned before its first iteration, with a
+//   again: each step whose projection, the steps begun before it plus the
+//   (1 - F) / DTCUR steps that the load not yet carried (F the fraction of
+//   the last converged step) needs at least, exceeds MAX_LOAD_STEPS is
+//   given up before it begins (no STEP record, no iteration), with a
 //   warning of its own, and the outcome is the one of any solution that
 //   stops short of the full load (the partial-load warning and line 2, or
 //   line 3 when no step converged; line 6 or 7 when the last iteration
-//   failed on the piles or on a singular tangent). What can finish within
-//   the limit is never cut. The same limit on the steps begun is a
-//   backstop.
+//   failed on the piles or on a singular tangent). The fractions are sums,
+//   so the projection carries their rounding: it is allowed
+//   STEP_ROUNDING_ALLOWANCE of a step beyond the limit, far more than the
+//   rounding of any solution within it and far less than one step. What
+//   can finish within the limit is never cut, the last sliver of a step
+//   that the rounding leaves below the full load included.
 // The other guards keep acting first where they meet their case (DT <= 0 at
 // the begin of a step, the smallest increment in the halving, the fraction
 // that no longer moves in the converged step); the step limit is tested at
@@ -41,11 +45,17 @@ namespace orven {
 
 constexpr int MAX_HALVINGS_WITHOUT_MINIMUM = 10;
 
-// Steps begun by one solution, retries of halved steps included. An
-// ordinary solution takes 100 steps (DT 0.01) or 1000 (DT 0.001), a few
-// hundred more after halvings; far beyond that a model of ordinary size
-// would run for many minutes.
-constexpr int MAX_LOAD_STEPS = 5000;
+// Steps begun by one solution, retries of halved steps included: room for
+// any first increment from 1.0E-6 up (1/DT steps), so that an increment of
+// 1.0E-5 still completes after three halvings. It ends loops that would
+// never end or take years (increments of 1.0E-9 and below).
+constexpr int MAX_LOAD_STEPS = 1000000;
+// The part of a step by which the projection may pass MAX_LOAD_STEPS, for
+// the rounding of the fractions (exact). A solution within the limit has
+// at most MAX_LOAD_STEPS additions in its fraction, each rounded by at
+// most half a unit in the last place of a number below 2: their sum, in
+// steps of at least 1 / MAX_LOAD_STEPS, stays below 1.2E-4.
+constexpr double STEP_ROUNDING_ALLOWANCE = 1.0E-3;
 
 struct LoadSteps {
   double tcur;       // TCUR: the target fraction of the step in hand
@@ -58,12 +68,13 @@ struct LoadSteps {
   int max_iter;      // iteration limit of the step in hand, for the warning text
 };
 
-// The step limit: true when begun steps, plus the rest / dtcur steps that
-// carry the rest of the load at least at an increment that never grows
-// again, exceed MAX_LOAD_STEPS, when begun alone does (a backstop), or when
-// the projection is not a number. The plate run of a flexible cap uses it
-// too.
-bool beyond_step_limit(int begun, double rest, double dtcur);
+// The step limit: true when the steps begun before the step in hand
+// (begun - 1) plus the uncarried / dtcur steps that carry the load not yet
+// carried at least, at an increment that never grows again, exceed
+// MAX_LOAD_STEPS by more than STEP_ROUNDING_ALLOWANCE, when begun alone
+// exceeds MAX_LOAD_STEPS + 1 (a backstop), or when the projection is not a
+// number. The plate run of a flexible cap uses it too.
+bool beyond_step_limit(int begun, double uncarried, double dtcur);
 
 // Start of a solution: TCUR := DTCUR := DT (at most 1.0), STEP := 0, no step
 // begun, the last converged fraction := 0.0, and the effective smallest
@@ -75,10 +86,12 @@ inline bool load_steps_go_on(const LoadSteps& s) { return s.tcur <= 1.0; }
 
 // Next step: STEP := STEP + 1, one more step begun, step flag := 0, and the
 // run-log line (5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4), flushed to
-// disk. Returns false when the increment cannot add load (DT <= 0), or when
-// the steps would exceed MAX_LOAD_STEPS (see above): the step is then
-// abandoned (step flag := -1) with the non-convergence warning (max_iter in
-// its text) or the step-limit warning, and the load steps end.
+// disk. Returns false when the steps would exceed MAX_LOAD_STEPS (see
+// above): the step is then given up before its STEP record, with the
+// step-limit warning; or when the increment cannot add load (DT <= 0): the
+// step is then abandoned after its STEP record, with the non-convergence
+// warning (max_iter in its text). Either way step flag := -1 and the load
+// steps end; STEP and the steps begun count the step given up.
 bool load_step_begin(LoadSteps& s, int max_iter);
 
 // The convergence test of one group of components (translations or

@@ -300,6 +300,12 @@ ReadStatus in_unformatted(int unit, A&... refs) {
 // Reads one whole record as it stands (without its LF, CR dropped).
 ReadStatus read_record(int unit, std::string& line);
 
+// Reads one record of any length (read_record refuses one longer than
+// 1 MiB as a read error): its first `keep` bytes into head, and the rest
+// passed over up to its LF, as long as it is; beyond tells whether the
+// rest held anything but blanks. A CR before the LF is dropped first.
+ReadStatus read_record_head(int unit, std::string& head, std::size_t keep, bool& beyond);
+
 // Reads the unformatted records before a unit's position backwards, the last
 // first, as backspace, read, backspace would for each of them, but taking the
 // file in blocks of block_bytes (one seek and one read per block, however
@@ -333,6 +339,19 @@ class BackwardRecords {
   std::string block_;
   long taken_ = 0;            // records returned
 };
+
+// An exclusive advisory lock (flock) on a file, held apart from the units
+// from lock_file to unlock_file, so that two processes of the engine do not
+// work on one set of files at once. The file is opened for reading, without
+// creating or changing it, and the lock is asked without waiting: busy when
+// another process holds it; not_taken when the file cannot be opened, is
+// not a regular file, or its file system keeps no such locks (nothing to
+// guard against then). One lock at a time: a second lock_file first
+// releases the first.
+enum class LockResult { locked, busy, not_taken };
+LockResult lock_file(std::string_view name);
+// Releases the lock (nothing when none is held).
+void unlock_file();
 
 // Test-only: closes every unit and forgets all unit state and write faults.
 void reset_for_tests();

@@ -73,6 +73,10 @@ constexpr std::size_t MAX_RECORD_BYTES = std::size_t{1} << 20;
 // record). Counts the record. A record longer than MAX_RECORD_BYTES sets
 // u.overlong and returns false; the caller reports a read error.
 bool next_record(Unit& u, std::string& line);
+// The same for a record of any length: its first keep bytes into head, the
+// rest passed over; beyond: the rest held a byte other than a blank (the
+// CR before the LF, dropped, aside).
+bool next_record_head(Unit& u, std::string& head, std::size_t keep, bool& beyond);
 // The status of a read that met the end of its input: an error when the end
 // came from an over-long record.
 inline ReadStatus end_or_error(const Unit& u) {

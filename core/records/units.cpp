@@ -142,6 +142,38 @@ bool next_record(Unit& u, std::string& line) {
   return true;
 }
 
+bool next_record_head(Unit& u, std::string& head, std::size_t keep, bool& beyond) {
+  head.clear();
+  beyond = false;
+  prepare(u, false);
+  int c;
+  bool any = false;
+  bool rest = false;        // bytes have gone past the head
+  bool pending_cr = false;  // the last byte past the head was a CR
+  u.overlong = false;
+  while ((c = getc_unlocked(u.f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (head.size() < keep) {
+      head.push_back(static_cast<char>(c));
+      continue;
+    }
+    rest = true;
+    // A CR counts only when more follows it: the one before the LF is dropped.
+    if (pending_cr) beyond = true;
+    pending_cr = c == '\r';
+    if (c != ' ' && c != '\r') beyond = true;
+  }
+  if (!any) {
+    u.at_end = true;
+    return false;
+  }
+  if (!rest && !head.empty() && head.back() == '\r') head.pop_back();
+  ++u.records;
+  u.at_end = false;
+  return true;
+}
+
 void write_bytes(Unit& u, const void* data, std::size_t n) {
   count_write(u);
   raw_write(u, data, n);
@@ -389,6 +421,14 @@ ReadStatus read_record(int unit, std::string& line) {
   if (!u || u->is_stderr) return ReadStatus::error;
   core::end_open_record(*u);
   return core::next_record(*u, line) ? ReadStatus::ok : core::end_or_error(*u);
+}
+
+ReadStatus read_record_head(int unit, std::string& head, std::size_t keep, bool& beyond) {
+  beyond = false;
+  Unit* u = core::find(unit);
+  if (!u || u->is_stderr) return ReadStatus::error;
+  core::end_open_record(*u);
+  return core::next_record_head(*u, head, keep, beyond) ? ReadStatus::ok : ReadStatus::end;
 }
 
 const std::vector<WriteFault>& write_faults() { return core::g_write_faults; }

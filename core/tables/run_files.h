@@ -28,6 +28,10 @@ constexpr int SLOT_INPUT_DATA_FILE = 10;       // line 5
 
 inline Arr1<Text<FILE_NAME_LENGTH>, 10> run_file_names;
 
+// The control-file line of each slot (0 for none).
+constexpr int RUN_FILE_SLOT_LINES[11] = {0, 20, 23, 14, 15, 16, 12, 17, 18, 19, 5};
+constexpr int slot_line(int slot) { return slot >= 1 && slot <= 10 ? RUN_FILE_SLOT_LINES[slot] : 0; }
+
 // Control-file line 1, shown in the banners.
 inline Text<12> version_label;
 

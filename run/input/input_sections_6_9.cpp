@@ -2,6 +2,7 @@
 // sections, soil layers).
 
 #include <span>
+#include <string>
 
 #include "run/input/input_records.h"
 #include "run/input/input_sections.h"
@@ -36,6 +37,16 @@ void read_pile_groups() {
   int n = analysis_type == 2 ? group_count_2d : group_count_3d;
   read_items("THE NUMBER OF PILE GROUPS", n);
   checked_count("NUMBER OF PILE GROUPS", n, MAX_INPUT_GROUPS);
+  // The passive resistance of the cap's sides by the equivalent lateral load
+  // (lateral model 0; planar, cap option 1) takes the cap's level from the
+  // last pile group: without one there is no cap to resist.
+  const bool side_load = analysis_type == 2 ? cap_passive_option == 1
+                                            : cap_passive_option > 0 && cap_side_model == 0;
+  if (n == 0 && side_load)
+    fault(STATUS_INPUT_BAD_VALUE,
+          "NO PILE GROUP, WHILE CAP OPTION " + std::to_string(cap_passive_option) +
+              " (SECTION 1, ITEM 3) ASKS FOR THE PASSIVE RESISTANCE OF AN EMBEDDED CAP, "
+              "WHOSE LEVEL IS THAT OF THE LAST PILE GROUP");
   if (analysis_type == 2) {
     group_count_2d = n;
     for (int g = 1; g <= n; ++g) {

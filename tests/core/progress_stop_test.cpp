@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -233,6 +234,47 @@ TEST_F(ProgressStop, StopRequestIsNeverOpenedForWriting) {
   }
 }
 
+// The polls of the long loops (a pile's closure, the plate iterations) read
+// the request as a check does, a fresh open each time, but at most once a
+// second, however often they are called: over two and a half seconds of
+// polls without end, the file is opened twice at most (the first a second
+// after the start), and a request written meanwhile is found by a later
+// poll, which throws.
+TEST_F(ProgressStop, PollsReadTheRequestAtMostOnceASecond) {
+  f_.write_file("run.stp", "0\n");
+  FolderEvents events(f_.dir().string());
+  ASSERT_TRUE(events.ok());
+  auto opens = [&] {
+    int n = 0;
+    for (uint32_t mask : events.of("run.stp"))
+      if (mask & IN_OPEN) ++n;
+    return n;
+  };
+  restart_stop_polls();
+  long long polls = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2500)) {
+    EXPECT_NO_THROW(poll_stop_request());
+    ++polls;
+  }
+  EXPECT_GT(polls, 1000);
+  EXPECT_LE(opens(), 2);
+  EXPECT_EQ(f_.read_file("run.stp"), "0\n");
+
+  f_.write_file("run.stp", "1\n");
+  bool stopped = false;
+  const auto later = std::chrono::steady_clock::now();
+  while (!stopped && std::chrono::steady_clock::now() - later < std::chrono::seconds(10)) {
+    try {
+      poll_stop_request();
+    } catch (const StopRequested&) {
+      stopped = true;
+    }
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(rec::is_open(STOP_REQUEST_FILE));
+  EXPECT_EQ(f_.read_file("run.stp"), "1\n");
+}
 
 // A stop request that the front end writes while a solution is in its load
 // steps stops the run at the next check, and the run log then holds every

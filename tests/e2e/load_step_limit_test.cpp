@@ -1,20 +1,21 @@
-// The step limit of a solution: each step begun whose projection (the steps
-// begun so far plus the (1 - TCUR) / DTCUR steps the rest of the load needs
-// at least, since a halved increment never grows again) exceeds
-// MAX_LOAD_STEPS is abandoned before its first iteration, with a warning of
-// its own, through the outcome of a solution that stops short of the full
-// load: the partial-load warning and line 2 after converged steps, line 3
-// when none converged, line 6 or 7 when the last iteration failed on the
-// piles or on a singular tangent. What can finish within the limit is never
-// cut.
+// The step limit of a solution: each step whose projection (the steps begun
+// before it plus the (1 - F) / DTCUR steps that the load not yet carried
+// needs at least, F the last converged fraction, since a halved increment
+// never grows again) exceeds MAX_LOAD_STEPS is given up before it begins (no
+// STEP record, no iteration), with a warning of its own, through the outcome
+// of a solution that stops short of the full load: the partial-load warning
+// and line 2 after converged steps, line 3 when none converged, line 6 or 7
+// when the last iteration failed on the piles or on a singular tangent. What
+// can finish within the limit is never cut.
 //
 // On linear piles every step converges in two iterations whatever its load,
 // so a tiny first increment ends at once, spatial and planar, and a first
-// increment of 0.001 (1000 steps) or of 0.01 halved three times (804 steps)
-// carries the whole load. Piles that never close halve the first step until
-// the projection ends it; a nonlinear pile whose steps stop converging near
-// the end of its p-y curves halves its increment after converged steps until
-// the projection ends it with a partial load.
+// increment of 0.001 (1000 steps), of 0.0002 (5001 steps: the fractions,
+// sums, fall short of the full load by a sliver) or of 0.01 halved three
+// times (804 steps) carries the whole load. Piles that never close halve the
+// first step until the projection ends it; a nonlinear pile whose steps stop
+// converging near the end of its p-y curves halves its increment after
+// converged steps until the projection ends it with a partial load.
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ constexpr const char* LIMIT_WARNING =
     "                    LOAD INCREMENT OF ";
 constexpr const char* LIMIT_WARNING_END =
     " THE REST OF THE LOAD WOULD NEED\n"
-    "                    MORE THAN  5000 LOAD STEPS IN ALL\n";
+    "                    MORE THAN 1000000 LOAD STEPS IN ALL\n";
 constexpr const char* PARTIAL_WARNING = "ORVEN COULD NOT GET SOLUTION FOR 100% OF THE LOAD";
 
 int count_of(const std::string& text, const std::string& what) {
@@ -63,7 +64,7 @@ struct Stepping {
   bool planar;
   std::string dt, dtmin;
   int pile_iterations;  // of one laterally loaded pile
-  int steps;            // steps begun (run-log STEP lines)
+  int steps;            // steps made (run-log STEP lines)
   std::string outcome;  // the line of the status file
   std::string increment = {};  // the increment the warning names (empty: no warning)
 };
@@ -119,26 +120,30 @@ const std::string COMPLETED = "    1 ANALYSIS COMPLETED";
 INSTANTIATE_TEST_SUITE_P(
     Increments, LoadStepLimit,
     testing::Values(
-        // Ends in the first step, before any iteration. With 1.0E-4 the
-        // solution would take 10000 steps.
-        Stepping{false, "4.9E-324", "1.0E-320", 100, 1, NONE_CONVERGED, " 4.941-324"},
-        Stepping{false, "1.0E-300", "0.01", 100, 1, NONE_CONVERGED, " 1.000-300"},
-        Stepping{false, "1.0E-9", "0.01", 100, 1, NONE_CONVERGED, " 1.000E-09"},
-        Stepping{false, "1.0E-4", "0.01", 100, 1, NONE_CONVERGED, " 1.000E-04"},
-        Stepping{true, "4.9E-324", "1.0E-320", 100, 1, NONE_CONVERGED, " 4.941-324"},
-        Stepping{true, "1.0E-4", "0.01", 100, 1, NONE_CONVERGED, " 1.000E-04"},
-        // 1000 steps; and 4000 projected at the first step (1 + 3999),
-        // 4001 made, since the fractions summed by repeated addition stay
-        // just below 1.0 at the 4000th step.
+        // Ends at the first step, before its STEP record. With 9.0E-7 the
+        // solution would take 1111112 steps.
+        Stepping{false, "4.9E-324", "1.0E-320", 100, 0, NONE_CONVERGED, " 4.941-324"},
+        Stepping{false, "1.0E-300", "0.01", 100, 0, NONE_CONVERGED, " 1.000-300"},
+        Stepping{false, "1.0E-9", "0.01", 100, 0, NONE_CONVERGED, " 1.000E-09"},
+        Stepping{false, "9.0E-7", "0.01", 100, 0, NONE_CONVERGED, " 9.000E-07"},
+        Stepping{true, "4.9E-324", "1.0E-320", 100, 0, NONE_CONVERGED, " 4.941-324"},
+        Stepping{true, "9.0E-7", "0.01", 100, 0, NONE_CONVERGED, " 9.000E-07"},
+        // 1000 steps; and 4000 projected at the first step, 4001 made, and
+        // 5000 projected, 5001 made, since the fractions summed by
+        // repeated addition stay just below 1.0 at the 4000th (5000th)
+        // step. (The former projection, steps begun + (1 - TCUR) / DTCUR,
+        // came to 5000.000000000001 at the 168th step of 0.0002 and gave
+        // the solution up at 3.34 % under a limit of 5000.)
         Stepping{false, "0.001", "1.0E-4", 100, 1000, COMPLETED},
         Stepping{true, "0.001", "1.0E-4", 100, 1000, COMPLETED},
         Stepping{true, "2.5E-4", "1.0E-4", 100, 4001, COMPLETED},
+        Stepping{false, "2.0E-4", "1.0E-4", 100, 5001, COMPLETED},
         // Piles that never close: the first step is halved from 0.5 on,
-        // towards a tiny minimum. At the 13th step begun, 0.5 / 2^12, the
-        // projection is 13 + 8191 steps; the last iteration failed on the
+        // towards a tiny minimum. At the 20th step, 0.5 / 2^19, the
+        // projection is 19 + 2^20 steps; the last iteration failed on the
         // piles, so the outcome is line 6.
-        Stepping{false, "0.5", "1.0E-300", 1, 13, "    6 NO CONVERGENCE ON PILES   ", " 1.221E-04"},
-        Stepping{true, "0.5", "1.0E-300", 1, 13, "    6 NO CONVERGENCE ON PILES   ", " 1.221E-04"}));
+        Stepping{false, "0.5", "1.0E-300", 1, 19, "    6 NO CONVERGENCE ON PILES   ", " 9.537E-07"},
+        Stepping{true, "0.5", "1.0E-300", 1, 19, "    6 NO CONVERGENCE ON PILES   ", " 9.537E-07"}));
 
 // The first three step attempts of the solution in hand meet piles whose
 // springs change from one solve to the next, so that no pile closes; from
@@ -183,14 +188,18 @@ INSTANTIATE_TEST_SUITE_P(SpatialAndPlanar, ThreeFailedAttempts, testing::Values(
                            return std::string(i.param ? "planar" : "spatial");
                          });
 
-TEST(LoadStepLimitNonlinear, ARunOfHalvingsAfterConvergedStepsEndsWithAPartialLoad) {
+class LoadStepLimitNonlinear : public testing::TestWithParam<bool> {};
+
+TEST_P(LoadStepLimitNonlinear, ARunOfHalvingsAfterConvergedStepsEndsWithAPartialLoad) {
   // One pile on p-y curves that end at 0.01 in and soften beyond 1E-4 in,
   // under a load that takes the head beyond the curves' end: four cap
   // iterations a step carry the first steps (after three halvings of the
   // first), then fail more and more often. The increment is halved after
-  // converged steps (above a minimum of 1E-6) until the rest of the load
+  // converged steps (above a minimum of 1E-12) until the rest of the load
   // would need more than the limit.
+  const bool planar = GetParam();
   Model m;
+  m.planar = planar;
   m.piles = {Pile{}};
   m.py_reach = 0.01;
   m.py_softening = 0.2;
@@ -202,7 +211,7 @@ TEST(LoadStepLimitNonlinear, ARunOfHalvingsAfterConvergedStepsEndsWithAPartialLo
   c.max_iter_cap = 4;
   m.cases = {c};
   std::string input = input_text(m);
-  edit(input, " 0.375 0.01\n", " 0.01 1.0E-6\n");
+  edit(input, " 0.375 0.01\n", " 0.01 1.0E-12\n");
   const RunResult r = run_input(input, "nonlinear-limit", test::TempDir::Where::memory);
   ASSERT_EQ(r.status, 0) << last_steps(r.run_log);
   EXPECT_EQ(count_of(r.run_log, LIMIT_WARNING), 1) << last_steps(r.run_log);
@@ -210,16 +219,26 @@ TEST(LoadStepLimitNonlinear, ARunOfHalvingsAfterConvergedStepsEndsWithAPartialLo
   EXPECT_EQ(count_of(r.report, "DOES NOT CONVERGE"), 0);
   EXPECT_EQ(count_of(r.report, PARTIAL_WARNING), 1);
   EXPECT_EQ(count_of(r.status_file, "    2 SOLUTION AT "), 1) << r.status_file;
-  // Ended at once, well within the limit: the warning follows the STEP
-  // line of the step it abandons, and no iteration follows it.
-  const std::string tail = last_steps(r.run_log);
-  const auto step = tail.rfind("     STEP ");
-  EXPECT_EQ(tail.find("\n     ITERATION ", step), std::string::npos) << tail;
-  EXPECT_LT(count_of(r.run_log, "     STEP "), 100);
-  // The outcome's tables carry the iteration count of the failed step
-  // before the abandoned one (the limit of four, plus one).
-  EXPECT_EQ(count_of(r.report, "NUMBER OF GLOBAL ITERATIONS =    5"), 1);
+  // The step given up writes no STEP record: the last one is that of the
+  // failed step before it, whose iterations the warning follows; nothing
+  // of a step follows the warning.
+  const auto warned = r.run_log.find(LIMIT_WARNING);
+  ASSERT_NE(warned, std::string::npos);
+  const auto last_step = r.run_log.rfind("     STEP ");
+  ASSERT_LT(last_step, warned);
+  EXPECT_EQ(count_of(r.run_log.substr(last_step, warned - last_step), "     ITERATION "), 5)
+      << last_steps(r.run_log);
+  EXPECT_EQ(r.run_log.find("     ITERATION ", warned), std::string::npos);
+  // The outcome's tables carry the iteration count of that failed step (the
+  // limit of four, plus one), planar as spatial.
+  EXPECT_EQ(count_of(r.run_log, "NUMBER OF GLOBAL ITERATIONS =    5"), 1);
+  EXPECT_EQ(count_of(r.report, planar ? "NUMBER OF ITERATIONS =   5" : "NUMBER OF GLOBAL ITERATIONS =    5"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(SpatialAndPlanar, LoadStepLimitNonlinear, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "planar" : "spatial");
+                         });
 
 }  // namespace
 }  // namespace orven::e2e

@@ -257,6 +257,28 @@ TEST_P(OrdinaryCapMesh, EveryStepConvergesInAtMostThreeIterationsInBalance) {
   }
 }
 
+// The flexible cap reads lines 1 to 9 of Names.dat again for its name file:
+// as at the start of the run, a line of any length is read for its field
+// (before, one longer than 1 MiB ended the run there with 60). Here the
+// version label, an unused line and the plot file's name followed by 2 MiB
+// of blanks.
+TEST(FlexibleCapNames, ControlLinesOfAnyLengthAreReadAgain) {
+  CapRunInput in;
+  in.nx = in.ny = 2;
+  in.piles = SQUARE;
+  in.cases = {test::vertical_load(1000.0)};
+  test::RunFixture run("platecap-long-lines");
+  const std::string mib2(std::size_t{2} << 20, 'r');
+  run.version = "2.5.1-beta  " + mib2;
+  run.unused_lines[1] = mib2;
+  run.name(test::LINE_PLOT) += std::string(std::size_t{2} << 20, ' ');
+  run.write_input(in.text());
+  run.write_names();
+  ASSERT_EQ(run.run(), 0) << run.read_line_file(test::LINE_RUN_LOG).substr(0, 3000);
+  const std::string plate_log = run.read_file("run.plt" + std::string(PLATE_LOG_ENDING));
+  EXPECT_EQ(step_attempts(plate_log).back().tcur, 1.0) << plate_log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Meshes, OrdinaryCapMesh, testing::Values(1, 2, 4, 8, 12, 16),
                          [](const testing::TestParamInfo<int>& i) {
                            return "NX" + std::to_string(i.param);

@@ -1,10 +1,11 @@
 // The plate run's load steps follow the step limit of the cap solvers: each
-// step attempt whose projection (the attempts so far plus the
-// (TEND - TCUR) / DT steps the rest of the load needs at least) exceeds
-// MAX_LOAD_STEPS ends the stepping before it is solved, with a message of
-// its own in the plate log and a warning in the main run's report and log;
-// a run that can reach TEND within the limit is never cut. A plate on
-// springs converges in every step whatever its load.
+// step attempt whose projection (the attempts before it plus the
+// (TEND - F) / DT steps that the load not yet carried needs at least, F the
+// last converged level) exceeds MAX_LOAD_STEPS ends the stepping before it
+// is solved, with a message of its own in the plate log and a warning in
+// the main run's report and log; a run that can reach TEND within the limit
+// is never cut. A plate on springs converges in every step whatever its
+// load.
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,12 @@ TEST_P(PlateStepLimit, EndsWhereTheRestCannotBeCarriedAndNeverBefore) {
   EXPECT_EQ(test::occurrences(log, "\nSTEP "), p.steps);
   EXPECT_EQ(test::occurrences(log, "ITER =    2 ERR1 ="), p.steps);
   EXPECT_EQ(test::occurrences(log, "REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"), 0);
-  EXPECT_EQ(test::occurrences(log, "error, THE REST OF THE LOAD WOULD NEED MORE THAN  5000 LOAD STEPS\n"),
+  EXPECT_EQ(test::occurrences(log, "error, THE REST OF THE LOAD WOULD NEED MORE THAN 1000000 LOAD STEPS\n"),
             p.limit_ends ? 1 : 0);
   const std::string warning =
       "     ** WARNING **  THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH THE FULL LOAD:\n"
       "     AT ITS LOAD INCREMENT OF " + std::string(p.increment) +
-      " THE REST OF THE LOAD WOULD NEED MORE THAN  5000 LOAD STEPS IN ALL\n"
+      " THE REST OF THE LOAD WOULD NEED MORE THAN 1000000 LOAD STEPS IN ALL\n"
       "     NO LOAD STEP CONVERGED: NO PILE RESULTS ARE PRINTED\n";
   for (const std::string* text : {&report, &runlog}) {
     EXPECT_EQ(test::occurrences(*text, warning), p.limit_ends ? 1 : 0) << *text;
@@ -63,8 +64,10 @@ TEST_P(PlateStepLimit, EndsWhereTheRestCannotBeCarriedAndNeverBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Increments, PlateStepLimit,
     testing::Values(
-        // 1E9 steps would be needed: the first attempt is not solved.
+        // 1E9 and 1111112 steps would be needed: the first attempt is not
+        // solved.
         PlateStepping{1.0e-9, 0, true, " 1.000E-09"},
+        PlateStepping{9.0e-7, 0, true, " 9.000E-07"},
         // 1024 steps (exact fractions) reach TEND.
         PlateStepping{1.0 / 1024.0, 1024, false, ""}));
 

@@ -471,6 +471,9 @@ TEST(StatusText, MatchesTheTableAndTheUnknownCodeRecords) {
       {STATUS_TORQUE_CURVE_ZERO_COHESION,
        {"    * ERROR IN ANALYSIS *", "     TORQUE CURVE, COHESION VALUE IS ZERO"},
        -1},
+      {STATUS_RUN_IN_PROGRESS,
+       {"    * ERROR IN ANALYSIS *", "    ANOTHER RUN OF THIS Names.dat IS IN PROGRESS"},
+       -1},
       {99, {"    * ERROR IN ANALYSIS *"}, 99},
       {999, {"    * ERROR IN ANALYSIS *"}, 999},
   };

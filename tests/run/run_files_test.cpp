@@ -304,10 +304,92 @@ TEST_F(RunFiles, DeviceOnALineReadBackBySomeRunsEndsTheRunWhereItIsRead) {
       EXPECT_TRUE(contains(log, named)) << log;
       if (!full) {
         EXPECT_TRUE(contains(f.read_line_file(test::LINE_REPORT), named));
+        // Not "cannot be opened" alone: the reason (before, the name alone).
+        const std::string why = named + "\n     " + must_be_regular_text(c.line) + "\n";
+        EXPECT_TRUE(contains(log, why)) << log;
+        EXPECT_TRUE(contains(f.read_line_file(test::LINE_REPORT), why));
+        EXPECT_EQ(must_be_regular_text(c.line),
+                  "LINE " + std::to_string(c.line) +
+                      " OF Names.dat NAMES A FILE THAT THE RUN READS: IT MUST BE A REGULAR FILE");
       }
       EXPECT_TRUE(ends_with_status(log, full ? WRITE_FAULT_TEXT : OPEN_FAULT_TEXT)) << log;
       expect_no_unit_open();
     }
+  }
+}
+
+// A blank line of Names.dat names no file: where the run opens that file,
+// the message says which line is blank (before: "THIS FILE CANNOT BE
+// OPENED: " and no name). The report (line 6) fails among the files of the
+// start, the equivalent-stiffness file (18) at the first load case, the
+// warnings scratch (20) at the first cap iteration; the report and the run
+// log say so where they are open.
+TEST_F(RunFiles, ABlankLineIsNamedWhereItsFileIsOpened) {
+  for (int line : {test::LINE_REPORT, test::LINE_EQV_STIFFNESS, test::LINE_WARNINGS_SCRATCH}) {
+    SCOPED_TRACE("line " + std::to_string(line));
+    RunFixture f("blank-line");
+    f.name(line) = "";
+    f.write_names();
+    f.write_input(e2e::input_text(e2e::four_pile_group(false)));
+    EXPECT_EQ(f.run(), STATUS_RUN_FILE_OPEN_FAULT);
+    const std::string message = "\n     **** WARNING ****\n     LINE " + std::to_string(line) +
+                                " OF Names.dat IS BLANK: IT NAMES NO FILE\n";
+    const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    EXPECT_TRUE(contains(log, message)) << log;
+    EXPECT_FALSE(contains(log, "CANNOT BE OPENED: \n")) << log;
+    EXPECT_TRUE(ends_with_status(log, OPEN_FAULT_TEXT)) << log;
+    if (line != test::LINE_REPORT) {
+      EXPECT_TRUE(contains(f.read_line_file(test::LINE_REPORT), message));
+    }
+    expect_no_unit_open();
+  }
+}
+
+// A line of Names.dat is read whatever its length: a name line longer than
+// 1 MiB is refused as one just past its 256 characters is (before: 60 and
+// no message); blanks after the name, however many, are no part of it; the
+// unused lines 2 to 4 and the version label of line 1 may be as long as
+// they like (the banner shows the label's 12 characters).
+TEST_F(RunFiles, ControlLinesOfAnyLength) {
+  const std::string mib(std::size_t{1} << 20, 'r');
+  const std::string longer = "LINE 6 OF Names.dat HOLDS A NAME LONGER THAN 256 CHARACTERS";
+  struct Case {
+    const char* what;
+    int line;  // 1 to 4: the version label and the unused lines; 6: the report
+    std::string text;
+    int status;
+  };
+  const Case cases[] = {
+      {"a name of 257 characters", 6, std::string(257, 'r'), STATUS_RUN_FILE_OPEN_FAULT},
+      {"a name of 1 MiB", 6, mib, STATUS_RUN_FILE_OPEN_FAULT},
+      {"a name of 2 MiB and 10 characters", 6, mib + mib + "0123456789", STATUS_RUN_FILE_OPEN_FAULT},
+      {"a name and 2 MiB of blanks", 6, "run.out" + std::string(std::size_t{2} << 20, ' '), STATUS_OK},
+      {"a name, 1 MiB of blanks and a CR", 6, "run.out" + std::string(std::size_t{1} << 20, ' ') + "\r",
+       STATUS_OK},
+      {"a version label of 2 MiB", 1, "2.5.1-beta  " + mib + mib, STATUS_OK},
+      {"an unused line of 2 MiB", 3, mib + mib, STATUS_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFixture f("long-lines");
+    if (c.line == 1) f.version = c.text;
+    if (c.line >= 2 && c.line <= 4) f.unused_lines[c.line - 2] = c.text;
+    if (c.line >= 5) f.name(c.line) = c.text;
+    f.write_names();
+    f.write_input(test::minimal_input());
+    EXPECT_EQ(f.run(), c.status);
+    const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    if (c.status == STATUS_RUN_FILE_OPEN_FAULT) {
+      EXPECT_TRUE(contains(log, "\n     " + longer + "\n")) << log.substr(0, 2000);
+      EXPECT_TRUE(ends_with_status(log, OPEN_FAULT_TEXT));
+    } else {
+      EXPECT_TRUE(contains(log, "ANALYSIS COMPLETED")) << log.substr(0, 2000);
+      EXPECT_TRUE(contains(f.read_file("run.out"), "INPUT INFORMATION"));
+    }
+    if (c.line == 1) {
+      EXPECT_TRUE(contains(log, "  ORVEN for Windows, Version 2.5.1-beta  \n")) << log;
+    }
+    expect_no_unit_open();
   }
 }
 

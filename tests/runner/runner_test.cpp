@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <gtest/gtest.h>
@@ -344,6 +345,36 @@ TEST(Runner, StopRequestNamedByAnotherLineIsNeverWritten) {
     EXPECT_NE(f.read_file((logs / "runner.stdout").string()).find("A FILE OF THE RUN CANNOT BE OPENED"),
               std::string::npos);
   }
+}
+
+// A folder whose run is in progress (its Names.dat locked, as the engine
+// locks it): the runner writes neither the control file nor the stop
+// request, which would write over the files of that run (a request to stop
+// it among them), and ends with 77, in both forms.
+TEST(Runner, AFolderWhoseRunIsInProgressIsLeftAlone) {
+  RunFixture f("runner-in-progress");
+  f.write_input(test::minimal_input());
+  f.write_names();
+  f.write_file(f.name(test::LINE_STOP_REQUEST), "1\n");
+  const std::string names = f.read_file("Names.dat");
+  const fs::path logs = f.dir() / "logs";
+  fs::create_directories(logs);
+  const int lock = ::open((f.dir() / "Names.dat").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  const auto before = fs::last_write_time(f.dir() / "Names.dat");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{f.dir().string()},
+        std::vector<std::string>{"run", (f.dir() / "run.dat").string(), "--out", f.dir().string()}}) {
+    Child c = start_runner(logs, args);
+    EXPECT_EQ(wait_runner(c), 77);
+    EXPECT_NE(f.read_file((logs / "runner.stderr").string()).find("is in progress; nothing is written"),
+              std::string::npos);
+    EXPECT_EQ(f.read_file("Names.dat"), names);
+    EXPECT_EQ(fs::last_write_time(f.dir() / "Names.dat"), before);
+    EXPECT_EQ(f.read_file(f.name(test::LINE_STOP_REQUEST)), "1\n");
+    EXPECT_FALSE(fs::exists(f.dir() / f.name(test::LINE_RUN_LOG)));
+  }
+  ::close(lock);
 }
 
 // A run refused before it writes anything whose message cannot go to the

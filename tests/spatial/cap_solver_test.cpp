@@ -540,18 +540,29 @@ TEST(LoadSteps, StartAndItsBounds) {
 }
 
 TEST(LoadSteps, TheStepLimitProjectsTheRestAtTheCurrentIncrement) {
-  // Steps begun plus rest / increment against MAX_LOAD_STEPS.
-  EXPECT_FALSE(beyond_step_limit(1, 1.0 - 0.001, 0.001));   // 1000 steps
-  EXPECT_FALSE(beyond_step_limit(1000, 0.5, 1.25E-4));      // 1000 + 4000
-  EXPECT_TRUE(beyond_step_limit(1001, 0.5, 1.25E-4));       // one more
-  EXPECT_TRUE(beyond_step_limit(1, 1.0 - 1.0E-4, 1.0E-4));  // 10000 steps
-  EXPECT_TRUE(beyond_step_limit(1, 1.0, 4.9E-324));         // an infinite projection
-  EXPECT_FALSE(beyond_step_limit(MAX_LOAD_STEPS, 0.0, 0.25));
-  EXPECT_TRUE(beyond_step_limit(MAX_LOAD_STEPS + 1, 0.0, 0.25));  // the backstop
-  EXPECT_TRUE(beyond_step_limit(1, std::nan(""), 0.25));           // no projection
+  // The steps begun before the step in hand plus the load not yet carried
+  // over the increment, against MAX_LOAD_STEPS with a thousandth of a step
+  // for the rounding of the fractions.
+  ASSERT_EQ(MAX_LOAD_STEPS, 1000000);
+  EXPECT_FALSE(beyond_step_limit(1, 1.0, 0.001));     // 1000 steps
+  EXPECT_FALSE(beyond_step_limit(1, 1.0, 1.0E-6));    // 1000000 steps
+  EXPECT_TRUE(beyond_step_limit(1, 1.0, 9.0E-7));     // 1111112 steps
+  EXPECT_TRUE(beyond_step_limit(1, 1.0, 1.0E-9));
+  EXPECT_TRUE(beyond_step_limit(1, 1.0, 4.9E-324));   // an infinite projection
+  // 475712 begun before, and 2^19 steps of 2^-20 for the half not carried.
+  EXPECT_FALSE(beyond_step_limit(475713, 0.5, std::ldexp(1.0, -20)));
+  EXPECT_TRUE(beyond_step_limit(475714, 0.5, std::ldexp(1.0, -20)));  // one more
+  // The sliver of a step that summed fractions leave below the full load is
+  // the step after the last one of the limit: it is made. A hundredth of a
+  // step beyond is not rounding.
+  EXPECT_FALSE(beyond_step_limit(MAX_LOAD_STEPS + 1, 1.0E-10, 1.0E-6));
+  EXPECT_TRUE(beyond_step_limit(MAX_LOAD_STEPS + 1, 1.0E-8, 1.0E-6));
+  EXPECT_FALSE(beyond_step_limit(MAX_LOAD_STEPS + 1, 0.0, 0.25));
+  EXPECT_TRUE(beyond_step_limit(MAX_LOAD_STEPS + 2, 0.0, 0.25));  // the backstop
+  EXPECT_TRUE(beyond_step_limit(1, std::nan(""), 0.25));          // no projection
 
-  // A step begun beyond the limit is given up before its first iteration,
-  // as one that failed; the last converged fraction stays.
+  // A step beyond the limit is given up before it begins, as one that
+  // failed: no STEP record, no iteration; the last converged fraction stays.
   const test::TempDir dir("step_limit");
   rec::open(RUN_LOG, (dir / "log").string(), rec::Access::write);
   rec::open(REPORT_FILE, (dir / "report").string(), rec::Access::write);
@@ -563,29 +574,63 @@ TEST(LoadSteps, TheStepLimitProjectsTheRestAtTheCurrentIncrement) {
   load_step_converged(s, disp, conv, step_disp, 1);
   ASSERT_TRUE(load_step_begin(s, 7));
   // The step at the full load fails and is halved again and again: after
-  // the 13th halving, 0.5 / 2^13 at the 15th step begun, the rest would
-  // take 8191 more steps.
-  for (int k = 1; k <= 13; ++k) {
+  // the 20th halving, 0.5 / 2^20 at the 22nd step, the half of the load not
+  // carried would take 2^21 steps.
+  for (int k = 1; k <= 20; ++k) {
     load_step_halve(s, disp, conv, 1, 7, false);
     ASSERT_TRUE(load_steps_go_on(s));
-    EXPECT_EQ(load_step_begin(s, 7), k < 13) << k;
+    EXPECT_EQ(load_step_begin(s, 7), k < 20) << k;
   }
   EXPECT_FALSE(load_steps_go_on(s));
   EXPECT_EQ(s.step, 2);
   EXPECT_EQ(s.step_flag, -1);
-  EXPECT_EQ(s.begun, 15);
+  EXPECT_EQ(s.begun, 22);
   EXPECT_EQ(s.last_conv, 0.5);
   EXPECT_EQ(conv[0], 1.0);
   rec::close(RUN_LOG);
   rec::close(REPORT_FILE);
+  const std::string log = test::read_file(dir / "log");
   const std::string warning =
       "\n\n     ** WARNING **  THE LOAD STEPS END BEFORE THE FULL LOAD: AT THE CURRENT\n"
-      "                    LOAD INCREMENT OF  6.104E-05 THE REST OF THE LOAD WOULD NEED\n"
-      "                    MORE THAN  5000 LOAD STEPS IN ALL\n";
-  EXPECT_EQ(test::count_of(test::read_file(dir / "log"), warning), 1);
+      "                    LOAD INCREMENT OF  4.768E-07 THE REST OF THE LOAD WOULD NEED\n"
+      "                    MORE THAN 1000000 LOAD STEPS IN ALL\n";
+  EXPECT_EQ(test::count_of(log, warning), 1);
   EXPECT_EQ(test::count_of(test::read_file(dir / "report"), warning), 1);
-  EXPECT_EQ(test::count_of(test::read_file(dir / "log"), "DOES NOT CONVERGE"), 0);
+  EXPECT_EQ(test::count_of(log, "DOES NOT CONVERGE"), 0);
+  // The 21 steps made, the last at 0.5 + 0.5 / 2^19; then the warning alone.
+  EXPECT_EQ(test::count_of(log, "     STEP "), 21);
+  EXPECT_EQ(log.substr(log.rfind("     STEP ")),
+            "     STEP     2, TCUR     0.5000, DTCUR     0.0000\n" + warning);
   rec::reset_for_tests();
+}
+
+TEST(LoadSteps, SummedFractionsCarryTheWholeLoadWithinTheLimit) {
+  // The fractions are sums of the increment: where they fall short of the
+  // exact multiples, the full load takes one more step, a sliver. The limit
+  // allows for that rounding: 1.0E-6 makes its 1000000 steps (the former
+  // projection, steps begun + (1 - TCUR) / DTCUR, passed 1000000 by a
+  // rounding at the second step and gave the solution up there), 0.0002
+  // and 0.1 end
+  // with their sliver; below 1.0E-6 the first step is given up. Only the
+  // step bookkeeping runs (the run log is not open).
+  struct Stepping {
+    double dt;
+    int steps;  // steps made; 0: given up at the first
+  };
+  for (const Stepping& c : {Stepping{1.0E-6, 1000000}, Stepping{0.0002, 5001}, Stepping{0.1, 11},
+                            Stepping{9.0E-7, 0}}) {
+    LoadSteps s{};
+    load_steps_start(s, c.dt, c.dt);
+    double disp[1] = {0.0}, conv[1] = {0.0};
+    const double step_disp[1] = {0.0};
+    int made = 0;
+    while (load_steps_go_on(s) && load_step_begin(s, 7)) {
+      made += 1;
+      load_step_converged(s, disp, conv, step_disp, 1);
+    }
+    EXPECT_EQ(made, c.steps) << c.dt;
+    EXPECT_EQ(s.last_conv, c.steps > 0 ? 1.0 : 0.0) << c.dt;
+  }
 }
 
 TEST(LoadSteps, AnIncrementThatCannotMoveTheFractionEndsTheSteps) {

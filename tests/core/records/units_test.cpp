@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -354,6 +357,97 @@ TEST(UnitsLongRecords, RecordPastTheLimitIsAReadError) {
   if (std::filesystem::exists("/dev/zero")) {
     EXPECT_FALSE(open(22, "/dev/zero", Access::read));
   }
+}
+
+// A record of any length read for its head: the first bytes, and whether
+// the rest held anything but blanks (the CR before the LF aside); the next
+// read starts at the next record, however long this one was.
+TEST(UnitsLongRecords, TheHeadOfARecordOfAnyLength) {
+  const test::TempDir dir("head");
+  const std::string path = (dir / "heads.txt").string();
+  const std::string mib(core::MAX_RECORD_BYTES, 'x');
+  struct Case {
+    std::string record;
+    std::string head;
+    bool beyond;
+  };
+  const Case cases[] = {
+      {"ab", "ab", false},
+      {"ab\r", "ab", false},
+      {"abcd", "abcd", false},
+      {"abcde", "abcd", true},
+      {"abcd    ", "abcd", false},
+      {"abcd  \r", "abcd", false},
+      {"abc\r", "abc", false},
+      {"abcd\r", "abcd", false},
+      {"abcd \r ", "abcd", true},  // a CR within the record is not blank
+      {"abcd" + mib, "abcd", true},
+      {"abcd" + std::string(3 * core::MAX_RECORD_BYTES, ' ') + "\r", "abcd", false},
+      {"abcd" + std::string(3 * core::MAX_RECORD_BYTES, ' ') + "z", "abcd", true},
+      {"", "", false},
+  };
+  {
+    std::ofstream f(path, std::ios::binary);
+    for (const Case& c : cases) f << c.record << "\n";
+    f << "last, without its LF";
+  }
+  ASSERT_TRUE(open(31, path, Access::read));
+  std::string head;
+  bool beyond = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record.substr(0, 12));
+    ASSERT_EQ(read_record_head(31, head, 4, beyond), ReadStatus::ok);
+    EXPECT_EQ(head, c.head);
+    EXPECT_EQ(beyond, c.beyond);
+  }
+  EXPECT_EQ(read_record_head(31, head, 0, beyond), ReadStatus::ok);
+  EXPECT_EQ(head, "");
+  EXPECT_TRUE(beyond);
+  EXPECT_EQ(read_record_head(31, head, 4, beyond), ReadStatus::end);
+  EXPECT_EQ(records_read(31), 14);
+  close(31);
+}
+
+// The lock of a run's files: exclusive between open files (another process,
+// or another open of this one), asked without waiting, released by
+// unlock_file; not taken on what is not a regular file, and a missing file
+// is not created.
+TEST(FileLock, ExclusiveWithoutWaitingAndReleased) {
+  const test::TempDir dir("lock");
+  const std::string path = (dir / "Names.dat").string();
+  test::write_file(path, "content\n");
+  auto held_elsewhere = [&] {
+    // An open of its own: flock conflicts between open files.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+  };
+  EXPECT_EQ(lock_file(path), LockResult::locked);
+  EXPECT_TRUE(held_elsewhere());
+  unlock_file();
+  EXPECT_FALSE(held_elsewhere());
+
+  const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(lock_file(path), LockResult::busy);
+  unlock_file();  // nothing held: nothing released
+  EXPECT_TRUE(held_elsewhere());
+  ::close(other);
+  EXPECT_EQ(lock_file(path + "   "), LockResult::locked);  // the name without its blanks
+  unlock_file();
+  EXPECT_EQ(test::read_file(path), "content\n");
+
+  EXPECT_EQ(lock_file((dir / "missing").string()), LockResult::not_taken);
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  EXPECT_EQ(lock_file(dir.path().string()), LockResult::not_taken);
+  if (std::filesystem::exists("/dev/null")) {
+    EXPECT_EQ(lock_file("/dev/null"), LockResult::not_taken);
+  }
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(lock_file(fifo), LockResult::not_taken);  // at once, no writer waited for
+  EXPECT_EQ(lock_file(""), LockResult::not_taken);
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ TEST(EchoTableB, WrittenByOptionOrDimensions) {
     Deck d;
     d.items = control_items(r.type, 1, r.option);
     d.cap = r.cap;
+    // A spatial cap's passive resistance by the equivalent lateral load
+    // needs a pile group, whose level it takes.
+    if (r.type == 3 && r.option > 0) d.groups = {spatial_group(2, 2, 1, 0.0, 0.0, 0.0, 0.0, 90.0)};
     const std::string report = echo_of(d);
     SCOPED_TRACE(std::string(r.cap) + " option " + std::to_string(r.option));
     EXPECT_EQ(contains(report, "* TABLE B *"), r.table);

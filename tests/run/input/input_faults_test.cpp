@@ -433,5 +433,58 @@ TEST(InputFaults, FileEndingEarlyAnywhere) {
   }
 }
 
+// No pile group under an embedded cap whose passive resistance is the
+// equivalent lateral load (spatial cap option 1, or 2 and above with
+// lateral model 0; planar cap option 1): the cap's level is that of the
+// last pile group, so the run is refused by name at the count (before: a
+// table index 0 in the analysis, status 70). The cap as a short pile
+// (lateral model 1), a planar cap option other than 1, and cap option 0
+// run without groups as before (outcome 7 for every solution).
+TEST(InputFaults, EmbeddedCapWithoutPileGroups) {
+  const std::string cap_2b_model0 = "3.0 3.0 1.0\n0 1 10 0.0 0.0 0.0\n";
+  const std::string cap_2b_model1 = "3.0 3.0 1.0\n1 1 10 0.0 0.0 0.0\n";
+  struct Case {
+    const char* name;
+    bool planar;
+    int option;
+    std::string cap;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"spatial, cap option 1", false, 1, "3.0 3.0 1.0\n", true},
+      {"spatial, cap option 2, lateral model 0", false, 2, cap_2b_model0, true},
+      {"spatial, cap option 3, lateral model 0", false, 3, cap_2b_model0, true},
+      {"planar, cap option 1", true, 1, "3.0 3.0 1.0\n", true},
+      {"spatial, cap option 2, lateral model 1", false, 2, cap_2b_model1, false},
+      {"planar, cap option 2", true, 2, cap_2b_model0, false},
+      {"spatial, cap option 0", false, 0, "3.0 3.0 1.0\n", false},
+      {"planar, cap option 0", true, 0, "3.0 3.0 1.0\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text =
+        deck(items_with({{2, c.planar ? 2 : 3}, {3, c.option}}), {{2, c.cap}, {6, "0\n"}});
+    InputHarness h;
+    const int status = h.read(text);
+    if (!c.refused) {
+      EXPECT_EQ(status, STATUS_OK) << h.run_log();
+      continue;
+    }
+    EXPECT_EQ(status, STATUS_INPUT_BAD_VALUE);
+    const std::string message =
+        "SECTION 6 (PILE GROUPS), RECORD " + std::string(c.cap.size() > 12 ? "15" : "14") +
+        ": NO PILE GROUP, WHILE CAP OPTION " + std::to_string(c.option) +
+        " (SECTION 1, ITEM 3) ASKS FOR THE PASSIVE RESISTANCE OF AN EMBEDDED CAP, WHOSE LEVEL "
+        "IS THAT OF THE LAST PILE GROUP";
+    EXPECT_NE(h.run_log().find(warning(message)), std::string::npos) << h.run_log();
+    EXPECT_NE(h.report().find(warning(message)), std::string::npos);
+  }
+  // A group under the same cap is read.
+  InputHarness h;
+  EXPECT_EQ(h.read(deck(items_with({{2, 3}, {3, 1}}), {{2, "3.0 3.0 1.0\n"}, {6, one_group(false, 1.0)}})),
+            STATUS_OK)
+      << h.run_log();
+}
+
 }  // namespace
 }  // namespace orven

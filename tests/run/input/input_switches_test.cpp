@@ -114,8 +114,12 @@ TEST(InputSwitches, PileCapRecords) {
   EXPECT_EQ(plate_y0, 0.25);
   EXPECT_EQ(plate_ny, 6);
   EXPECT_EQ(plate_nu, 0.2);
-  // Option 1 has no record 2b: the lateral model goes back to 0.
-  ASSERT_EQ(h.read(deck(items_with({{3, 1}}), {{2, "4.0 3.0 1.5\n"}})), STATUS_OK);
+  // Option 1 has no record 2b: the lateral model goes back to 0. (Its
+  // passive resistance needs a pile group.)
+  ASSERT_EQ(h.read(deck(items_with({{3, 1}}), {{2, "4.0 3.0 1.5\n"},
+                                             {6, "1\n2 1 1 0 0 0\n0.0 36.0 0.8 1.0 1.0\n0.0 0.0 0.0 0.0\n"}})),
+            STATUS_OK)
+      << h.run_log();
   EXPECT_EQ(cap_side_model, 0);
   EXPECT_EQ(cap_increments, 12);
   // The increments are not used by the equivalent lateral load model.
