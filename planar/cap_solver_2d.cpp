@@ -194,6 +194,11 @@ struct Measures {
   double inc_dsp, inc_rot, tot_dsp, tot_rot, max_dsp, max_rot, err_dsp, err_rot;
 };
 
+bool finite_measures(const Measures& m) {
+  return all_finite({m.inc_dsp, m.inc_rot, m.tot_dsp, m.tot_rot, m.max_dsp, m.max_rot, m.err_dsp,
+                     m.err_rot});
+}
+
 // One Newton iteration of the step in hand. Returns false when the solution
 // must end at once (stop request or a fault status of the reaction pass);
 // otherwise sets forced when the iteration failed outright (a pile that did
@@ -239,6 +244,14 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
     passive_tangent(status);
   }
   for (int i = 1; i <= 3; ++i) w.residual(i) = w.load(i) - w.reaction(i);
+  // A load or reaction beyond the range of the numbers (an overflowing load
+  // or pile) fails the iteration like a step that does not converge; nothing
+  // of it is written.
+  if (!all_finite(w.load.data(), 3) || !all_finite(w.reaction.data(), 3) ||
+      !all_finite(w.residual.data(), 3)) {
+    forced = true;
+    return true;
+  }
 
   rec::out_list(ITERATION_TRACE);
   rec::out_list(ITERATION_TRACE, w.iter);
@@ -250,6 +263,10 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
   }
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i) w.stiffness(i, j) = w.stiffness(i, j) - w.passive_stiffness(i, j);
+  if (!all_finite(w.stiffness.column(1), 9)) {
+    forced = true;
+    return true;
+  }
   w.saved_stiffness = w.stiffness;
   for (int i = 1; i <= 3; ++i)
     rec::out(ITERATION_TRACE, "('SS  ',I1,7E18.10)", i, w.stiffness(i, 1), w.stiffness(i, 2),
@@ -262,10 +279,25 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
     return true;
   }
   mat3_mul(w.increment.data(), w.stiffness.column(1), w.residual.data(), 1);
+  Vec3 disp, step_disp;
   for (int i = 1; i <= 3; ++i) {
-    cap_disp_2d(i) = cap_disp_2d(i) + w.increment(i);
-    w.step_disp(i) = w.step_disp(i) + w.increment(i);
+    disp(i) = cap_disp_2d(i) + w.increment(i);
+    step_disp(i) = w.step_disp(i) + w.increment(i);
   }
+  disp_norms_2d(w.increment.data(), m.inc_dsp, m.inc_rot);
+  disp_norms_2d(step_disp.data(), m.tot_dsp, m.tot_rot);
+  disp_maxabs_2d(w.increment.data(), m.max_dsp, m.max_rot);
+  m.err_dsp = relative_measure(m.inc_dsp, m.tot_dsp);
+  m.err_rot = relative_measure(m.inc_rot, m.tot_rot);
+  // An increment or a measure beyond the range of the numbers (a tangent
+  // close to singular under a huge load): the iteration fails, unwritten.
+  if (!all_finite(disp.data(), 3) || !all_finite(step_disp.data(), 3) ||
+      !finite_measures(m)) {
+    forced = true;
+    return true;
+  }
+  cap_disp_2d = disp;
+  w.step_disp = step_disp;
   trace_vector("('DDV  ',7E18.10)", w.increment);
   trace_vector("('DFV  ',7E18.10)", w.residual);
   trace_vector("('UDV  ',7E18.10)", w.step_disp);
@@ -273,11 +305,6 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
   trace_vector("('FV   ',7E18.10)", w.load);
   trace_vector("('RV   ',7E18.10)", w.reaction);
 
-  disp_norms_2d(w.increment.data(), m.inc_dsp, m.inc_rot);
-  disp_norms_2d(w.step_disp.data(), m.tot_dsp, m.tot_rot);
-  disp_maxabs_2d(w.increment.data(), m.max_dsp, m.max_rot);
-  m.err_dsp = relative_measure(m.inc_dsp, m.tot_dsp);
-  m.err_rot = relative_measure(m.inc_rot, m.tot_rot);
   write_iteration_measures(w.iter, m.err_dsp, m.inc_dsp, m.tot_dsp, m.err_rot, m.inc_rot,
                            m.tot_rot, m.max_dsp, m.max_rot, control_params.alt_tol_switch);
   rec::flush(RUN_LOG);
