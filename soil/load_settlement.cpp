@@ -31,12 +31,6 @@ constexpr int UNITS_ENGLISH = 1;
 // axial evaluation: one static state, no allocation.
 MarchState march_work;
 
-bool all_finite(const Arr1<double, MAX_LS_SCRATCH_ROWS>& a, int n) {
-  for (int i = 1; i <= n; ++i)
-    if (!std::isfinite(a(i))) return false;
-  return true;
-}
-
 }  // namespace
 
 MarchOutcome march_to_head(int n, double length, double tip_load, double tip_move,
@@ -186,17 +180,19 @@ void load_settlement_curve(int prop, int mode, int& status) {
     }
     if (outcome == MarchOutcome::unclosed && first_unclosed == 0)
       first_unclosed = march_work.first_unclosed;
-    write_march_rows(n, length, h, sign, march_work);
+    // A march that leaves the range of the numbers ends the curve before
+    // its rows are written.
     const int head_node = (n >= 1 ? n : 0) + 1;
+    if (!all_finite(&march_work.p(1), head_node) || !all_finite(&march_work.w(1), head_node)) {
+      report_data_fault(status, STATUS_INPUT_BAD_VALUE,
+                        property_text(prop) +
+                            ": THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND "
+                            "SOIL DATA");
+      return;
+    }
+    write_march_rows(n, length, h, sign, march_work);
     top_load(j) = march_work.p(head_node);
     top_move(j) = march_work.w(head_node);
-  }
-  if (!all_finite(top_load, MARCH_ROWS) || !all_finite(top_move, MARCH_ROWS)) {
-    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
-                      property_text(prop) +
-                          ": THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL "
-                          "DATA");
-    return;
   }
   if (first_unclosed != 0) unclosed_warning(prop, first_unclosed);
 
