@@ -1,0 +1,155 @@
+// Numbers that are not numbers never reach an output file. An input value
+// from which no finite result can come is refused at its record (status 66,
+// the record and the item named); a value that turns a solution's numbers
+// non-finite ends that solution through its own failure path (the
+// non-convergence warning and its outcome line), and nothing non-finite is
+// printed. Each case is an example input with one value changed; every file
+// of every run is searched for an infinity or a NaN.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/status_codes.h"
+#include "tests/support/run_fixture.h"
+
+namespace orven {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Edit {
+  std::string mark, by;  // the one occurrence of mark in the input becomes by
+};
+
+struct NonFinite {
+  const char* name;
+  const char* example;
+  std::vector<Edit> edits;
+  int status;
+  std::string message;                // in the run log (a refusal, or a warning of the run)
+  std::vector<std::string> outcomes;  // status-file lines, each at least once
+};
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A NaN or an infinity written as a number: a word of its own, with its sign.
+const std::regex NON_FINITE(R"((^|[\s,=(*])[-+]?(NaN|nan|Infinity|infinity|Inf|inf)($|[^A-Za-z0-9]))");
+
+std::vector<NonFinite> cases() {
+  const std::string completed = "    1 ANALYSIS COMPLETED";
+  const std::string no_cap = "    3 NO CONVERGENCE ON PILE CAP";
+  const std::string divides_modulus = "DIVIDES THE SOIL MODULUS";
+  const std::string too_small = "BELOW 5.6E-309 IN MAGNITUDE (ITS RECIPROCAL OVERFLOWS)";
+  const std::string length = "SECTION 7 (PILE PROPERTIES), RECORD 58: PILE PROPERTY 1 LENGTH ";
+  const std::string increments =
+      "/ INC 60 (THE INCREMENT LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS "
+      "DIVIDE BY ITS SQUARE AND MULTIPLY BY ITS FOURTH POWER";
+  const std::string comb_d = "SECTION 4 (LOAD COMBINATIONS), RECORD 39: COMBINATION 1 RECORD D ";
+  const std::string where_mn = "(Mn OF CROSS SECTION 1, PILE PROPERTY 1 SECTION 1)";
+  const std::string where_vn = "(Vn OF CROSS SECTION 1, PILE PROPERTY 1 SECTION 1)";
+  // The planar example with user reduction factors, which put its
+  // y-multipliers in force (it estimates them from a soil movement).
+  const std::vector<Edit> user_factors = {
+      {"1 2 0 0 1 1 0 3 0 1", "1 2 0 0 1 1 0 2 0 1"},
+      {"1.0 0.0                            defined soil movements in Y and Z (mode 3)\n", ""}};
+  auto with = [](std::vector<Edit> a, const Edit& e) {
+    a.push_back(e);
+    return a;
+  };
+  return {
+      // Refused at the record.
+      {"pile LENGTH 0", "planar-row.dat", {{"60 600.0 1 ", "60 0.0 1 "}}, STATUS_INPUT_BAD_VALUE,
+       length + "IS NOT ABOVE 0", {}},
+      {"pile LENGTH 4.9E-324", "planar-row.dat", {{"60 600.0 1 ", "60 4.9E-324 1 "}},
+       STATUS_INPUT_BAD_VALUE, length + increments, {}},
+      {"pile LENGTH 1E-300", "planar-row.dat", {{"60 600.0 1 ", "60 1.0E-300 1 "}},
+       STATUS_INPUT_BAD_VALUE, length + increments, {}},
+      {"Y-FACTOR 4.9E-324 in force", "planar-row.dat",
+       with(user_factors, {"0.0 72.0 1.0 1.0 1.0               SPRING",
+                           "0.0 72.0 1.0 4.9E-324 1.0          SPRING"}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 46: GROUP 1 Y-FACTOR " + too_small + " " + divides_modulus +
+           " (REDUCTION-FACTOR MODE 2 USES THE INPUT FACTORS)",
+       {}},
+      {"BENDING RF 4.9E-324", "spatial-group.dat", {{"1.0 1.0 0    ", "4.9E-324 1.0 0    "}},
+       STATUS_INPUT_BAD_VALUE,
+       comb_d + "BENDING RF " + too_small + ": IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO " + where_mn,
+       {}},
+      {"SHEAR RF 1E-310", "spatial-group.dat", {{"1.0 1.0 0    ", "1.0 1.0E-310 0    "}},
+       STATUS_INPUT_BAD_VALUE,
+       comb_d + "SHEAR RF " + too_small + ": IT DIVIDES THE SHEAR DEMAND/CAPACITY RATIO " + where_vn,
+       {}},
+      {"BENDING RF 0 with an Mn", "spatial-group.dat", {{"1.0 1.0 0    ", "0.0 1.0 0    "}},
+       STATUS_INPUT_BAD_VALUE,
+       comb_d + "BENDING RF 0: IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO " + where_mn, {}},
+      // A zero factor where no section has a capacity divides nothing: the
+      // ratios are 0 and the run goes on.
+      {"BENDING RF and SHEAR RF 0 without Mn and Vn", "spatial-group.dat",
+       {{"1.0 1.0 0    ", "0.0 0.0 0    "}, {" 245500.0 2356.0 3800.0 ", " 245500.0 0.0 0.0 "}},
+       STATUS_OK, "", {completed}},
+      // A section whose diameter leaves the generated load-settlement curve
+      // without finite numbers: refused before any row of its march.
+      {"diameter 4.9E-324", "planar-row.dat", {{"\n24.0 23.0 0.0", "\n4.9E-324 23.0 0.0"}},
+       STATUS_INPUT_BAD_VALUE,
+       "PILE PROPERTY 1: THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL DATA",
+       {}},
+      // Finite input whose solutions overflow: the outcome of a solution that
+      // does not carry its load (case 1 here; case 2 of the planar example
+      // carries the other load).
+      {"concentrated load 1E300, planar", "planar-row.dat",
+       {{"600000.0 60000.0 0.0", "1.0E300 60000.0 0.0"}}, STATUS_OK,
+       "PILE CAP DISPL DOES NOT CONVERGE AFTER,", {no_cap, completed}},
+      {"case scale 1E300, planar", "planar-row.dat", {{"\n2 2 1.0 0 ", "\n2 2 1.0E300 0 "}},
+       STATUS_OK, "PILE CAP DISPL DOES NOT CONVERGE AFTER,", {no_cap, completed}},
+      {"concentrated load 1E300, spatial", "spatial-group.dat",
+       {{"2400.0 200.0 0.0", "1.0E300 200.0 0.0"}}, STATUS_OK,
+       "PILE CAP DISPL DOES NOT CONVERGE AFTER,", {no_cap}},
+      {"cross-section Iz 1E300, planar (the rigidity overflows)", "planar-row.dat",
+       {{"1.12E7 36.91 2549.3 2549.3", "1.12E7 36.91 1.0E300 2549.3"}}, STATUS_OK,
+       "DETERMINANT OF STIFFNESS MATRIX IS ZERO", {"    7 SINGULAR STIFFNESS MATRIX "}},
+      {"cross-section Iz 1E300, spatial", "spatial-group.dat",
+       {{"8.0E7 0.03644 0.0015344 0.0015344", "8.0E7 0.03644 1.0E300 0.0015344"}}, STATUS_OK,
+       "NO CLOSURE OF A LLP AFTER", {"    6 NO CONVERGENCE ON PILES   "}},
+  };
+}
+
+TEST(NonFinite, RefusedAtTheRecordOrEndedThroughTheFailurePath) {
+  for (const NonFinite& c : cases()) {
+    SCOPED_TRACE(c.name);
+    std::string input =
+        test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples" / c.example);
+    for (const Edit& e : c.edits) {
+      ASSERT_EQ(count_of(input, e.mark), 1) << e.mark;
+      input.replace(input.find(e.mark), e.mark.size(), e.by);
+    }
+    test::RunFixture f("nonfinite");
+    f.write_names();
+    f.write_input(input);
+    EXPECT_EQ(f.run(), c.status);
+    const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    if (!c.message.empty()) {
+      EXPECT_NE(log.find(c.message), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    }
+    const std::string sta = f.read_line_file(test::LINE_STATUS);
+    for (const std::string& line : c.outcomes)
+      EXPECT_NE(sta.find(line + "\n"), std::string::npos) << line << "\n" << sta;
+    for (const auto& entry : fs::directory_iterator(f.dir())) {
+      if (!entry.is_regular_file() || entry.path().filename() == "Names.dat") continue;
+      const std::string text = test::read_file(entry.path());
+      std::smatch m;
+      EXPECT_FALSE(std::regex_search(text, m, NON_FINITE))
+          << entry.path().filename() << ": ..." << text.substr(m.position(0) > 200 ? m.position(0) - 200 : 0, 300);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orven
