@@ -17,6 +17,7 @@
 #include "core/tables/tables.h"
 #include "planar/cap_solver_work_2d.h"
 #include "planar/coupling.h"
+#include "spatial/iteration_measures.h"
 #include "spatial/load_steps.h"
 #include "spatial/pile_head.h"
 
@@ -190,20 +191,12 @@ bool adjugate_solve() {
   return true;
 }
 
-struct Measures {
-  double inc_dsp, inc_rot, tot_dsp, tot_rot, max_dsp, max_rot, err_dsp, err_rot;
-};
-
-bool finite_measures(const Measures& m) {
-  return all_finite({m.inc_dsp, m.inc_rot, m.tot_dsp, m.tot_rot, m.max_dsp, m.max_rot, m.err_dsp,
-                     m.err_rot});
-}
-
 // One Newton iteration of the step in hand. Returns false when the solution
 // must end at once (stop request or a fault status of the reaction pass);
 // otherwise sets forced when the iteration failed outright (a pile that did
-// not close, a singular tangent) and fills the measures.
-bool iterate(int comb, int& status, bool& forced, Measures& m) {
+// not close, a singular tangent, a number that is not finite) and fills the
+// measures.
+bool iterate(int comb, int& status, bool& forced, IterationMeasures& m) {
   CapSolverWork2d& w = cap_solver_work_2d;
   forced = false;
   run_flags_state.bearing_count = 0;
@@ -279,20 +272,11 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
     return true;
   }
   mat3_mul(w.increment.data(), w.stiffness.column(1), w.residual.data(), 1);
-  Vec3 disp, step_disp;
-  for (int i = 1; i <= 3; ++i) {
-    disp(i) = cap_disp_2d(i) + w.increment(i);
-    step_disp(i) = w.step_disp(i) + w.increment(i);
-  }
-  disp_norms_2d(w.increment.data(), m.inc_dsp, m.inc_rot);
-  disp_norms_2d(step_disp.data(), m.tot_dsp, m.tot_rot);
-  disp_maxabs_2d(w.increment.data(), m.max_dsp, m.max_rot);
-  m.err_dsp = relative_measure(m.inc_dsp, m.tot_dsp);
-  m.err_rot = relative_measure(m.inc_rot, m.tot_rot);
   // An increment or a measure beyond the range of the numbers (a tangent
   // close to singular under a huge load): the iteration fails, unwritten.
-  if (!all_finite(disp.data(), 3) || !all_finite(step_disp.data(), 3) ||
-      !finite_measures(m)) {
+  Vec3 disp, step_disp;
+  if (!iteration_measures(w.increment.data(), cap_disp_2d.data(), w.step_disp.data(), 3,
+                          disp_norms_2d, disp_maxabs_2d, disp.data(), step_disp.data(), m)) {
     forced = true;
     return true;
   }
@@ -329,7 +313,7 @@ bool run_load_steps(int comb, int& status) {
     w.step_length = units_code == 2 ? sp(2.54E-7f) : sp(1.0E-5f);
     while (w.steps.step_flag == 0) {
       bool forced = false;
-      Measures m{};
+      IterationMeasures m{};
       if (!iterate(comb, status, forced, m)) return false;
       bool converged = false;
       if (!forced && w.iter > 1) {
