@@ -21,7 +21,8 @@ Each variant runs in its own folder under --work; the folder is removed
 unless the run found something. The summary names every finding: the input,
 its line and item, the value, the status and the first offending line of
 each file. --log writes one JSON line per run, and --resume skips the runs
-that a log already holds. A run that outlives --timeout is killed and
+that a log already holds; --recheck LOG runs again only what a log holds
+as findings (after a mend). A run that outlives --timeout is killed and
 counted apart: an endless run is no NaN, but it is listed.
 """
 
@@ -54,6 +55,9 @@ INT_VALUES = ["0", "-1", "2147483647"]
 INT_AS_REAL_VALUES = ["4.9E-324", "1.0E300"]
 
 STATUS_ENGINE_FAULT = 70
+
+# Folders of one campaign are told from those of another in the same --work.
+RUN_TAG = time.strftime("%Y%m%d-%H%M%S")
 
 
 def tree_inputs():
@@ -162,7 +166,7 @@ def scan(run_dir):
 
 def run_one(job):
     meta, text, orven, work, timeout, n = job
-    case = os.path.join(work, "case%06d" % n)
+    case = os.path.join(work, "%s-case%06d" % (RUN_TAG, n))
     os.makedirs(case, exist_ok=True)
     inp = os.path.join(case, "input.dat")
     with open(inp, "w", encoding="latin-1") as f:
@@ -205,6 +209,8 @@ def main():
     ap.add_argument("--log", default=None, help="JSON line per run")
     ap.add_argument("--resume", action="store_true", help="skip the runs the log holds")
     ap.add_argument("--limit", type=int, default=0, help="at most this many runs")
+    ap.add_argument("--recheck", metavar="LOG",
+                    help="run again only the variants that a log holds as findings")
     args = ap.parse_args()
 
     orven = os.path.abspath(args.orven)
@@ -214,13 +220,21 @@ def main():
         with open(args.log) as f:
             for line in f:
                 done.add(key_of(json.loads(line)))
+    wanted = None
+    if args.recheck:
+        wanted = set()
+        with open(args.recheck) as f:
+            for line in f:
+                m = json.loads(line)
+                if m.get("kept"):
+                    wanted.add(key_of(m))
     os.makedirs(args.work, exist_ok=True)
 
     jobs = []
     seen = set()
     for p in inputs:
         for meta, text in variants(p, seen):
-            if key_of(meta) in done:
+            if key_of(meta) in done or (wanted is not None and key_of(meta) not in wanted):
                 continue
             jobs.append((meta, text, orven, args.work, args.timeout, len(jobs)))
             if args.limit and len(jobs) >= args.limit:
