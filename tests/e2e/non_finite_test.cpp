@@ -115,6 +115,11 @@ std::vector<NonFinite> cases() {
       {"cross-section Iz 1E300, planar (the rigidity overflows)", "planar-row.dat",
        {{"1.12E7 36.91 2549.3 2549.3", "1.12E7 36.91 1.0E300 2549.3"}}, STATUS_OK,
        "DETERMINANT OF STIFFNESS MATRIX IS ZERO", {"    7 SINGULAR STIFFNESS MATRIX "}},
+      // The plate of a flexible cap halves its steps the same way, and ends
+      // below its minimum increment.
+      {"cross-section area 1E-310 under a flexible cap", "plate-cap-ordinary.dat",
+       {{"8.0E7 0.03644 0.0015344", "8.0E7 1.0E-310 0.0015344"}}, STATUS_OK,
+       "THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH THE FULL LOAD:", {}},
       {"cross-section Iz 1E300, spatial", "spatial-group.dat",
        {{"8.0E7 0.03644 0.0015344 0.0015344", "8.0E7 0.03644 1.0E300 0.0015344"}}, STATUS_OK,
        "NO CLOSURE OF A LLP AFTER", {"    6 NO CONVERGENCE ON PILES   "}},
