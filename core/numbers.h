@@ -21,6 +21,14 @@ int truncate_to_int(double value);
 bool all_finite(const double* values, int n);
 bool all_finite(std::initializer_list<double> values);
 
+// sqrt(a^2 + b^2) as written, bit for bit; where the squares overflow
+// although the resultant itself is a finite number (components above about
+// 1.3E154), the resultant formed without them.
+inline double resultant_of(double a, double b) {
+  const double r = std::sqrt(a * a + b * b);
+  return std::isfinite(r) ? r : std::hypot(a, b);
+}
+
 // True when 1 / x is a finite number: x is neither 0 nor so small in
 // magnitude (below about 5.56E-309) that its reciprocal overflows. An input
 // value that divides must pass it: below that, a dividend of 1 or more in
