@@ -101,6 +101,15 @@ std::vector<NonFinite> cases() {
        STATUS_INPUT_BAD_VALUE,
        "PILE PROPERTY 1: THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL DATA",
        {}},
+      // An export deflection at which a p-y curve overflows (on the linear
+      // branch below the small deflection): its block exports no points from
+      // that station on, and the run ends with the fault.
+      {"export deflection -1E300", "spatial-group.dat",
+       {{"5\n0.001\n0.005", "5\n-1.0E300\n0.005"}}, STATUS_INPUT_BAD_VALUE,
+       "SECTION 17 (CURVE DATA FILE OPTIONS): THE P-Y CURVE OF PILE GROUP 1 AT X 1.0000E+00, "
+       "EXPORT Y VALUE 1 OF THE FIRST LIST IS NOT A FINITE NUMBER: NO POINTS ARE EXPORTED FROM "
+       "THERE",
+       {completed}},
       // Finite input whose solutions overflow: the outcome of a solution that
       // does not carry its load (case 1 here; case 2 of the planar example
       // carries the other load).
@@ -120,6 +129,10 @@ std::vector<NonFinite> cases() {
       {"cross-section area 1E-310 under a flexible cap", "plate-cap-ordinary.dat",
        {{"8.0E7 0.03644 0.0015344", "8.0E7 1.0E-310 0.0015344"}}, STATUS_OK,
        "THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH THE FULL LOAD:", {}},
+      // A solution whose piles' results are finite but whose resultants'
+      // squares are not (an elastic rigidity of 1E297 at the tip).
+      {"section E 1E300 with nonlinear rigidity", "spatial-group.dat",
+       {{"0.0 22.0 1 2.0E8 1 1", "0.0 22.0 1 1.0E300 1 1"}}, STATUS_OK, "", {completed}},
       {"cross-section Iz 1E300, spatial", "spatial-group.dat",
        {{"8.0E7 0.03644 0.0015344 0.0015344", "8.0E7 0.03644 1.0E300 0.0015344"}}, STATUS_OK,
        "NO CLOSURE OF A LLP AFTER", {"    6 NO CONVERGENCE ON PILES   "}},
