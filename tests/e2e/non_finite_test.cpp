@@ -3,7 +3,8 @@
 // the record and the item named); a value that turns a solution's numbers
 // non-finite ends that solution through its own failure path (the
 // non-convergence warning and its outcome line), and nothing non-finite is
-// printed. Each case is an example input with one value changed; every file
+// printed. Each case is an input of the tree (an example, or a seed of the
+// campaign in bench/nonfinite) with one value changed; every file
 // of every run is searched for an infinity or a NaN.
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ struct NonFinite {
   int status;
   std::string message;                // in the run log (a refusal, or a warning of the run)
   std::vector<std::string> outcomes;  // status-file lines, each at least once
+  std::string report = {};            // a text the report must hold
 };
 
 int count_of(const std::string& text, const std::string& what) {
@@ -110,6 +112,12 @@ std::vector<NonFinite> cases() {
        "EXPORT Y VALUE 1 OF THE FIRST LIST IS NOT A FINITE NUMBER: NO POINTS ARE EXPORTED FROM "
        "THERE",
        {completed}},
+      // A pushed degree of freedom whose piles all fail in pull-out carries
+      // no force at levels 1 and 3: those flexibilities have no value.
+      {"flexibility at zero force", "../bench/nonfinite/planar-flexibility.dat",
+       {{"4.0E7 0.0 0.0 0.0", "-1.0E7 0.0 0.0 0.0"}}, STATUS_OK, "SOME PILES, MAY FAIL IN PULL OUT!",
+       {completed},
+       "\n         1        ZERO FORCE        ZERO FORCE        ZERO FORCE     \n"},
       // Finite input whose solutions overflow: the outcome of a solution that
       // does not carry its load (case 1 here; case 2 of the planar example
       // carries the other load).
@@ -155,6 +163,10 @@ TEST(NonFinite, RefusedAtTheRecordOrEndedThroughTheFailurePath) {
     const std::string log = f.read_line_file(test::LINE_RUN_LOG);
     if (!c.message.empty()) {
       EXPECT_NE(log.find(c.message), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    }
+    if (!c.report.empty()) {
+      const std::string report = f.read_line_file(test::LINE_REPORT);
+      EXPECT_NE(report.find(c.report), std::string::npos) << report.substr(report.size() > 6000 ? report.size() - 6000 : 0);
     }
     const std::string sta = f.read_line_file(test::LINE_STATUS);
     for (const std::string& line : c.outcomes)
