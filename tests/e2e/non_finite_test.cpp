@@ -141,6 +141,12 @@ std::vector<NonFinite> cases() {
       // squares are not (an elastic rigidity of 1E297 at the tip).
       {"section E 1E300 with nonlinear rigidity", "spatial-group.dat",
        {{"0.0 22.0 1 2.0E8 1 1", "0.0 22.0 1 1.0E300 1 1"}}, STATUS_OK, "", {completed}},
+      // The embedded cap solved as a short pile: its springs overflow, which
+      // fails the iteration as a pile that does not close (its trace in the
+      // report is not written).
+      {"unit weight -1E300 at the embedded cap", "../tests/e2e/sequence/embedded_cap_pile.dat",
+       {{"\n9.0 10.0 25.0 20000.0", "\n-1.0E300 10.0 25.0 20000.0"}}, STATUS_OK, "",
+       {"    6 NO CONVERGENCE ON PILES   "}},
       {"cross-section Iz 1E300, spatial", "spatial-group.dat",
        {{"8.0E7 0.03644 0.0015344 0.0015344", "8.0E7 0.03644 1.0E300 0.0015344"}}, STATUS_OK,
        "NO CLOSURE OF A LLP AFTER", {"    6 NO CONVERGENCE ON PILES   "}},
