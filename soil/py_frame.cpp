@@ -14,6 +14,10 @@
 
 namespace orven {
 
+std::string message_value(double x) {
+  return std::isfinite(x) ? rec::format("(1P,E11.3)", x) : " NOT FINITE";
+}
+
 bool standard_soil_lookups(PyNode& n, int& status) {
   n.c = soil_strength_at(n.X, status);
   if (status != 0) return false;

@@ -135,6 +135,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "core/numbers.h"
@@ -309,6 +310,10 @@ class CachedPyCriterion : public PyCriterion {
  protected:
   V v_{};
 };
+
+// One value of a criterion's refusal message as (1P,E11.3) writes it, or,
+// for a value that is not a finite number, words in its eleven columns.
+std::string message_value(double x);
 
 // The generators' layered-profile routine (equivalent depth of layer L for
 // CURRENT_PILE into EQ_DEPTH_TABLE and LAYER_EQ_DEPTH), which the frame
