@@ -123,8 +123,9 @@ struct PlateSteps {
   double tol = 0.0;
   double tcur = 0.0, dtcur = 0.0;
   int step = 0, iter = 0;
-  // The iteration in hand met a pile-head stiffness, force or displacement
-  // that is not a finite number: it fails as one that does not converge.
+  // The iteration in hand met a pile-head stiffness, force or displacement,
+  // or an equation of the frontal solution, that is not a finite number: it
+  // fails as one that does not converge.
   bool not_finite = false;
 };
 

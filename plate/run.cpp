@@ -236,7 +236,7 @@ bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status) {
 
   prescribe_increments(m);
   front_solve(m, m.fixed_increments, status);
-  if (status != 0) return false;
+  if (status != 0 || s.not_finite) return false;
 
   // An increment or a displacement that is not finite fails the iteration
   // the same way, before any of it is written.
