@@ -103,6 +103,20 @@ std::vector<NonFinite> cases() {
        STATUS_INPUT_BAD_VALUE,
        "PILE PROPERTY 1: THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL DATA",
        {}},
+      // The same before the q-w and T-q tables of a property are written.
+      {"diameter 4.9E-324 of a second property", "../tests/e2e/sequence/cycles_no_water.dat",
+       {{"\n0.5 0.46 0.0", "\n4.9E-324 0.46 0.0"}}, STATUS_INPUT_BAD_VALUE,
+       "PILE PROPERTY 2: THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL DATA",
+       {}},
+      // A layer of subnormal thickness: its values are interpolated by the
+      // fraction of the way, and the run is solved.
+      {"soil layer 4.9E-324 thick", "../tests/e2e/sequence/cycles_no_water.dat",
+       {{"\n0.0 12.0\n", "\n0.0 4.9E-324\n"}}, STATUS_OK, "", {completed}},
+      // A refusal whose value is not finite says so in words.
+      {"liquefied sand under a layer whose top is -1E300",
+       "../tests/spatial/fixtures/tangent_clay_above_ground.dat", {{"\n12.0 15.0\n", "\n-1.0E300 15.0\n"}},
+       STATUS_INPUT_BAD_VALUE, "GIVES AN OVERBURDEN TERM S = NOT FINITE; THE P-Y CURVE NEEDS S ABOVE 0",
+       {}},
       // An export deflection at which a p-y curve overflows (on the linear
       // branch below the small deflection): its block exports no points from
       // that station on, and the run ends with the fault.
