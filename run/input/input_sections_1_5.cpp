@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "run/input/input_records.h"
 #include "run/input/input_sections.h"
@@ -78,6 +80,20 @@ void read_pile_cap() {
   begin_section(2, "PILE CAP");
   read_header();
   read_items("RECORD 2A (CAP LENGTH, WIDTH, THICKNESS)", cap_length, cap_width, cap_thickness);
+  // The plate of a flexible cap divides by the cap's dimensions: its
+  // elements by the length and width, its torsion loads by the smallest of
+  // the three (a rigid cap does not).
+  if (analysis_type == 3 && cap_model >= 1) {
+    const std::pair<const char*, double> dimensions[] = {
+        {"LENGTH", cap_length}, {"WIDTH", cap_width}, {"THICKNESS", cap_thickness}};
+    for (const auto& [name, value] : dimensions) {
+      if (finite_reciprocal(value)) continue;
+      fault(STATUS_INPUT_BAD_VALUE, std::string("RECORD 2A CAP ") + name + " " +
+                                        divisor_text(value) +
+                                        ": THE PLATE OF THE FLEXIBLE CAP (CAP MODEL " +
+                                        std::to_string(cap_model) + ") DIVIDES BY IT");
+    }
+  }
   cap_plan_width = cap_width;
   cap_side_model = 0;
   if (cap_passive_option >= 2) {

@@ -97,6 +97,20 @@ std::vector<NonFinite> cases() {
       {"BENDING RF and SHEAR RF 0 without Mn and Vn", "spatial-group.dat",
        {{"1.0 1.0 0    ", "0.0 0.0 0    "}, {" 245500.0 2356.0 3800.0 ", " 245500.0 0.0 0.0 "}},
        STATUS_OK, "", {completed}},
+      // The plate of a flexible cap divides by the cap's dimensions (its
+      // torsion loads by the smallest); a rigid cap does not.
+      {"flexible cap THICKNESS 0", "plate-cap-ordinary.dat", {{"\n3.0 3.0 0.4 ", "\n3.0 3.0 0.0 "}},
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A CAP THICKNESS 0: THE PLATE OF THE FLEXIBLE CAP "
+       "(CAP MODEL 1) DIVIDES BY IT",
+       {}},
+      {"flexible cap WIDTH 4.9E-324", "plate-cap-ordinary.dat",
+       {{"\n3.0 3.0 0.4 ", "\n3.0 4.9E-324 0.4 "}}, STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A CAP WIDTH " + too_small +
+           ": THE PLATE OF THE FLEXIBLE CAP (CAP MODEL 1) DIVIDES BY IT",
+       {}},
+      {"rigid cap of no size", "spatial-group.dat", {{"\n3.0 3.0 1.0 ", "\n0.0 0.0 0.0 "}},
+       STATUS_OK, "", {completed}},
       // A section whose diameter leaves the generated load-settlement curve
       // without finite numbers: refused before any row of its march.
       {"diameter 4.9E-324", "planar-row.dat", {{"\n24.0 23.0 0.0", "\n4.9E-324 23.0 0.0"}},
