@@ -270,6 +270,9 @@ bool solve_step(PlateModel& m, int& status) {
     if (!plate_iteration(m, it, status)) return false;
     const double err1 = it.u != 0.0 ? it.d / it.u : it.d;
     const double err2 = it.ru != 0.0 ? it.r / it.ru : it.r;
+    // A relative change that overflows (a total next to nothing) fails the
+    // iteration like the other numbers that are not finite, unwritten.
+    if (!all_finite({err1, err2})) return false;
     rec::out(CONSOLE, "('ITER =',I5,' ERR1 =',E11.4,' ERR2 = ',E11.4)", s.iter, err1, err2);
     for (int unit : {PLATE_LOG_FILE, PLATE_TRACE_FILE})
       rec::out(unit,
