@@ -140,6 +140,12 @@ std::vector<NonFinite> cases() {
        "EXPORT Y VALUE 1 OF THE FIRST LIST IS NOT A FINITE NUMBER: NO POINTS ARE EXPORTED FROM "
        "THERE",
        {completed}},
+      // A sand layer reaching up to -1E300: the wedge resistance in the
+      // heading of a printed p-y curve overflows (the curve uses the flow
+      // resistance) and says so in its columns.
+      {"printed sand curve whose wedge resistance overflows",
+       "../tests/e2e/sequence/embedded_cap_layers.dat", {{"\n4.0 9.0\n", "\n-1.0E300 9.0\n"}},
+       STATUS_OK, "", {}, "      0.88      0.50            OVERFLOW  0.32+302\n"},
       // A pushed degree of freedom whose piles all fail in pull-out carries
       // no force at levels 1 and 3: those flexibilities have no value.
       {"flexibility at zero force", "../bench/nonfinite/planar-flexibility.dat",
