@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/status_codes.h"
@@ -42,8 +43,24 @@ int count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
-// A NaN or an infinity written as a number: a word of its own, with its sign.
-const std::regex NON_FINITE(R"((^|[\s,=(*])[-+]?(NaN|nan|Infinity|infinity|Inf|inf)($|[^A-Za-z0-9]))");
+// Where a NaN or an infinity is written as a number in text: a word of its
+// own (after a blank, a separator or the start, with its sign), not part of
+// a name. npos when there is none.
+std::size_t non_finite_at(const std::string& text) {
+  const auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  for (const char* word : {"NaN", "nan", "Infinity", "infinity", "Inf", "inf"}) {
+    const std::string w = word;
+    for (auto at = text.find(w); at != std::string::npos; at = text.find(w, at + 1)) {
+      std::size_t start = at;
+      if (start > 0 && (text[start - 1] == '-' || text[start - 1] == '+')) --start;
+      const bool before = start == 0 || std::isspace(static_cast<unsigned char>(text[start - 1])) ||
+                          std::string_view(",=(*").find(text[start - 1]) != std::string_view::npos;
+      const bool after = at + w.size() == text.size() || !alnum(text[at + w.size()]);
+      if (before && after) return start;
+    }
+  }
+  return std::string::npos;
+}
 
 std::vector<NonFinite> cases() {
   const std::string completed = "    1 ANALYSIS COMPLETED";
@@ -217,9 +234,9 @@ TEST(NonFinite, RefusedAtTheRecordOrEndedThroughTheFailurePath) {
     for (const auto& entry : fs::directory_iterator(f.dir())) {
       if (!entry.is_regular_file() || entry.path().filename() == "Names.dat") continue;
       const std::string text = test::read_file(entry.path());
-      std::smatch m;
-      EXPECT_FALSE(std::regex_search(text, m, NON_FINITE))
-          << entry.path().filename() << ": ..." << text.substr(m.position(0) > 200 ? m.position(0) - 200 : 0, 300);
+      const std::size_t at = non_finite_at(text);
+      EXPECT_EQ(at, std::string::npos)
+          << entry.path().filename() << ": ..." << text.substr(at > 200 ? at - 200 : 0, 300);
     }
   }
 }
