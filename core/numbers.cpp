@@ -12,4 +12,14 @@ int truncate_to_int(double value) {
   return static_cast<int>(value);
 }
 
+bool all_finite(const double* values, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(values[i])) return false;
+  return true;
+}
+
+bool all_finite(std::initializer_list<double> values) {
+  return all_finite(values.begin(), static_cast<int>(values.size()));
+}
+
 }  // namespace orven

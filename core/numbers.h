@@ -1,6 +1,9 @@
 #pragma once
 // Numeric helpers shared by the whole engine.
 
+#include <cmath>
+#include <initializer_list>
+
 namespace orven {
 
 // A decimal constant of the computation is the single-precision value of
@@ -12,5 +15,24 @@ constexpr double sp(float value) { return static_cast<double>(value); }
 // Values outside the 32-bit range (or NaN) would be undefined behaviour in a
 // plain cast; they clamp to the nearest limit (NaN gives 0).
 int truncate_to_int(double value);
+
+// True when none of the n values is an infinity or NaN: a number that is not
+// finite is never printed, it ends what it belongs to through its failure path.
+bool all_finite(const double* values, int n);
+bool all_finite(std::initializer_list<double> values);
+
+// sqrt(a^2 + b^2) as written, bit for bit; where the squares overflow
+// although the resultant itself is a finite number (components above about
+// 1.3E154), the resultant formed without them.
+inline double resultant_of(double a, double b) {
+  const double r = std::sqrt(a * a + b * b);
+  return std::isfinite(r) ? r : std::hypot(a, b);
+}
+
+// True when 1 / x is a finite number: x is neither 0 nor so small in
+// magnitude (below about 5.56E-309) that its reciprocal overflows. An input
+// value that divides must pass it: below that, a dividend of 1 or more in
+// magnitude has no finite quotient.
+inline bool finite_reciprocal(double x) { return std::isfinite(1.0 / x); }
 
 }  // namespace orven

@@ -17,6 +17,7 @@
 #include "core/tables/tables.h"
 #include "planar/cap_solver_work_2d.h"
 #include "planar/coupling.h"
+#include "spatial/iteration_measures.h"
 #include "spatial/load_steps.h"
 #include "spatial/pile_head.h"
 
@@ -190,15 +191,12 @@ bool adjugate_solve() {
   return true;
 }
 
-struct Measures {
-  double inc_dsp, inc_rot, tot_dsp, tot_rot, max_dsp, max_rot, err_dsp, err_rot;
-};
-
 // One Newton iteration of the step in hand. Returns false when the solution
 // must end at once (stop request or a fault status of the reaction pass);
 // otherwise sets forced when the iteration failed outright (a pile that did
-// not close, a singular tangent) and fills the measures.
-bool iterate(int comb, int& status, bool& forced, Measures& m) {
+// not close, a singular tangent, a number that is not finite) and fills the
+// measures.
+bool iterate(int comb, int& status, bool& forced, IterationMeasures& m) {
   CapSolverWork2d& w = cap_solver_work_2d;
   forced = false;
   run_flags_state.bearing_count = 0;
@@ -239,6 +237,14 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
     passive_tangent(status);
   }
   for (int i = 1; i <= 3; ++i) w.residual(i) = w.load(i) - w.reaction(i);
+  // A load or reaction beyond the range of the numbers (an overflowing load
+  // or pile) fails the iteration like a step that does not converge; nothing
+  // of it is written.
+  if (!all_finite(w.load.data(), 3) || !all_finite(w.reaction.data(), 3) ||
+      !all_finite(w.residual.data(), 3)) {
+    forced = true;
+    return true;
+  }
 
   rec::out_list(ITERATION_TRACE);
   rec::out_list(ITERATION_TRACE, w.iter);
@@ -250,6 +256,10 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
   }
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i) w.stiffness(i, j) = w.stiffness(i, j) - w.passive_stiffness(i, j);
+  if (!all_finite(w.stiffness.column(1), 9)) {
+    forced = true;
+    return true;
+  }
   w.saved_stiffness = w.stiffness;
   for (int i = 1; i <= 3; ++i)
     rec::out(ITERATION_TRACE, "('SS  ',I1,7E18.10)", i, w.stiffness(i, 1), w.stiffness(i, 2),
@@ -262,10 +272,16 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
     return true;
   }
   mat3_mul(w.increment.data(), w.stiffness.column(1), w.residual.data(), 1);
-  for (int i = 1; i <= 3; ++i) {
-    cap_disp_2d(i) = cap_disp_2d(i) + w.increment(i);
-    w.step_disp(i) = w.step_disp(i) + w.increment(i);
+  // An increment or a measure beyond the range of the numbers (a tangent
+  // close to singular under a huge load): the iteration fails, unwritten.
+  Vec3 disp, step_disp;
+  if (!iteration_measures(w.increment.data(), cap_disp_2d.data(), w.step_disp.data(), 3,
+                          disp_norms_2d, disp_maxabs_2d, disp.data(), step_disp.data(), m)) {
+    forced = true;
+    return true;
   }
+  cap_disp_2d = disp;
+  w.step_disp = step_disp;
   trace_vector("('DDV  ',7E18.10)", w.increment);
   trace_vector("('DFV  ',7E18.10)", w.residual);
   trace_vector("('UDV  ',7E18.10)", w.step_disp);
@@ -273,11 +289,6 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
   trace_vector("('FV   ',7E18.10)", w.load);
   trace_vector("('RV   ',7E18.10)", w.reaction);
 
-  disp_norms_2d(w.increment.data(), m.inc_dsp, m.inc_rot);
-  disp_norms_2d(w.step_disp.data(), m.tot_dsp, m.tot_rot);
-  disp_maxabs_2d(w.increment.data(), m.max_dsp, m.max_rot);
-  m.err_dsp = relative_measure(m.inc_dsp, m.tot_dsp);
-  m.err_rot = relative_measure(m.inc_rot, m.tot_rot);
   write_iteration_measures(w.iter, m.err_dsp, m.inc_dsp, m.tot_dsp, m.err_rot, m.inc_rot,
                            m.tot_rot, m.max_dsp, m.max_rot, control_params.alt_tol_switch);
   rec::flush(RUN_LOG);
@@ -302,7 +313,7 @@ bool run_load_steps(int comb, int& status) {
     w.step_length = units_code == 2 ? sp(2.54E-7f) : sp(1.0E-5f);
     while (w.steps.step_flag == 0) {
       bool forced = false;
-      Measures m{};
+      IterationMeasures m{};
       if (!iterate(comb, status, forced, m)) return false;
       bool converged = false;
       if (!forced && w.iter > 1) {

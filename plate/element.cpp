@@ -469,6 +469,9 @@ void couple_pile_heads(PlateModel& m, int e, int& status) {
     for (int j = 0; j < 6; ++j) transpose[j * 6 + i] = PLATE_FROM_PILE[i * 6 + j];
 
   for (int k = 1; k <= m.c.nctsti; ++k) {
+    // Once a pile head has given a number that is not finite, the iteration
+    // fails: nothing more of it is formed or written.
+    if (m.s.not_finite) return;
     if (m.pile_elements(k) != e) continue;
     PileHeadOperator op;
     if (!pile_head_operator(m, e, m.pile_points(1, k), m.pile_points(2, k), op, status)) return;
@@ -476,6 +479,10 @@ void couple_pile_heads(PlateModel& m, int e, int& status) {
     double disp_plate[6], disp_pile[6];
     head_displacement(m, e, op, m.asdis, &m.tsdis, disp_plate);
     mat6_mul(disp_pile, transpose, disp_plate, 1);
+    if (!all_finite(disp_plate, 6) || !all_finite(disp_pile, 6)) {
+      m.s.not_finite = true;
+      return;
+    }
     rec::out(PLATE_TRACE_FILE, "('DDD  ',7E13.5)", std::span<const double>(disp_plate, 6));
     rec::out(PLATE_TRACE_FILE, "('DD2  ',7E13.5)", std::span<const double>(disp_pile, 6));
 
@@ -490,6 +497,10 @@ void couple_pile_heads(PlateModel& m, int e, int& status) {
     }
     mat6_mul(left, PLATE_FROM_PILE, stiff_pile, 6);
     mat6_mul(stiff_plate, left, transpose, 6);
+    if (!all_finite(left, 36) || !all_finite(stiff_plate, 36)) {
+      m.s.not_finite = true;
+      return;
+    }
     for (int i = 1; i <= 6; ++i) {
       double row[6];
       for (int j = 1; j <= 6; ++j) row[j - 1] = left[(j - 1) * 6 + i - 1];
@@ -525,6 +536,10 @@ void couple_pile_heads(PlateModel& m, int e, int& status) {
       return;
     }
     mat6_mul(forces_plate, PLATE_FROM_PILE, forces, 1);
+    if (!all_finite(forces_plate, 6)) {
+      m.s.not_finite = true;
+      return;
+    }
     for (int row = 0; row < nevab; ++row) {
       double sum = 0.0;
       for (int a = 0; a < 6; ++a) {

@@ -284,6 +284,13 @@ void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status
       }
       const double rhs = f.rhs_of(p);
       f.rhs_of(p) = 0.0;
+      // An equation beyond the range of the numbers (a load of 1.0E300)
+      // fails the iteration as one that does not converge; it is not
+      // written.
+      if (!std::isfinite(rhs) || !all_finite(f.equation.data(), f.limit)) {
+        m.s.not_finite = true;
+        return;
+      }
       ++f.eliminated;
       write_equation(f, rhs, p, g);
       store.keep(f.equation, f.width, rhs, p, g);

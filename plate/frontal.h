@@ -17,7 +17,9 @@ namespace orven {
 // equation scratch and comes back in reverse order for the
 // back-substitution. Units 2, 3 and 4 are rewound first. An exactly zero
 // pivot writes its diagnosis to the plate listing and sets status to
-// STATUS_PLATE_ZERO_PIVOT. plate_connect is restored before the return.
+// STATUS_PLATE_ZERO_PIVOT. An equation that is not finite is not written:
+// the solution stops there with m.s.not_finite set. plate_connect is
+// restored before the return.
 void front_solve(PlateModel& m, const PlateVec2<double>& prescribed, int& status);
 
 // The back-substitution takes the first eliminated equations from memory,

@@ -124,6 +124,10 @@ struct PlateSteps {
   double tol = 0.0;
   double tcur = 0.0, dtcur = 0.0;
   int step = 0, iter = 0;
+  // The iteration in hand met a pile-head stiffness, force or displacement,
+  // or an equation of the frontal solution, that is not a finite number: it
+  // fails as one that does not converge.
+  bool not_finite = false;
 };
 
 struct PlateModel {

@@ -188,6 +188,17 @@ void write_too_small(const PlateSteps& s, double converged_level, bool any_conve
   }
 }
 
+// True when the increment d, the step's displacement t + d and the whole
+// displacement a + (t + d) are finite numbers, all n values.
+bool finite_increment(PlateVec2<double>& a, PlateVec2<double>& t, PlateVec2<double>& d, long n) {
+  for (long i = 1; i <= n; ++i) {
+    const double step = t.flat(i) + d.flat(i);
+    if (!std::isfinite(d.flat(i)) || !std::isfinite(step) || !std::isfinite(a.flat(i) + step))
+      return false;
+  }
+  return true;
+}
+
 // The increment that brings each prescribed degree of freedom (code 1) to
 // its value at the load factor of the step: the whole difference in the
 // first iteration of a step, nothing once it is there.
@@ -233,8 +244,12 @@ bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status) {
   PlateSteps& s = m.s;
   m.element_loads.fill(0.0);
   fill_value(m.dsdis, n, 0.0);
+  s.not_finite = false;
   plate_stiffness(m, status);
   if (status != 0) return false;
+  // A pile head beyond the range of the numbers fails the iteration, like
+  // one that does not converge (false with status 0): the step is halved.
+  if (s.not_finite) return false;
   rec::out_list(PLATE_TRACE_FILE, "ITER = ", s.iter, s.step);
   plate_loads(m, status);
   if (status != 0) return false;
@@ -247,8 +262,12 @@ bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status) {
 
   prescribe_increments(m);
   front_solve(m, m.fixed_increments, status);
-  if (status != 0) return false;
+  if (status != 0 || s.not_finite) return false;
 
+  // An increment or a displacement that is not finite fails the iteration
+  // the same way, before any of it is written.
+  if (!finite_increment(m.asdis, m.tsdis, m.dsdis, n) || !all_finite({norms.rhs, norms.rrhs}))
+    return false;
   trace_nodes(m, "DSDIS", m.dsdis);
   add_vector(m.tsdis, m.dsdis, n);
   trace_nodes(m, "TSDIS", m.tsdis);
@@ -257,7 +276,7 @@ bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status) {
   nodal_norms(m.dsdis, norms.d, norms.r, n);
   nodal_norms(m.tsdis, norms.u, norms.ru, n);
   s.iter = s.iter + 1;
-  return true;
+  return all_finite({norms.d, norms.r, norms.u, norms.ru});
 }
 
 bool plate_residual_has_fallen(const PlateIterationNorms& first, const PlateIterationNorms& now) {
@@ -290,6 +309,9 @@ bool solve_step(PlateModel& m, int& status) {
     if (!plate_iteration(m, it, status)) return false;
     const double err1 = it.u != 0.0 ? it.d / it.u : it.d;
     const double err2 = it.ru != 0.0 ? it.r / it.ru : it.r;
+    // A relative change that overflows (a total next to nothing) fails the
+    // iteration like the other numbers that are not finite, unwritten.
+    if (!all_finite({err1, err2})) return false;
     rec::out(CONSOLE, "('ITER =',I5,' ERR1 =',E11.4,' ERR2 = ',E11.4)", s.iter, err1, err2);
     for (int unit : {PLATE_LOG_FILE, PLATE_TRACE_FILE})
       rec::out(unit,

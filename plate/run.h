@@ -46,7 +46,9 @@ bool plate_start(PlateModel& m, int& status, const PlateLogStart& log = PlateLog
 // One Newton iteration of the load step in hand at TCUR: element matrices
 // and out-of-balance forces at asdis + tsdis, the external loads, the
 // frontal solution for the increment dsdis, added to tsdis; ITER counts it.
-// False with status set on a fault.
+// False with status set on a fault; false with status 0 when a pile head,
+// the increment or its norms are not finite numbers (the iteration fails as
+// one that does not converge, and nothing non-finite is written).
 bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status);
 
 // Closes every unit of the plate run (its files and scratch files).

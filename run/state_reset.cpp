@@ -115,8 +115,8 @@ void reset_control_words() {
             solution_status, input_control_state, cap_element_flag, curve_store_mode,
             py_curve_points, py_request_no, export_depth, export_soil_code, export_below_ground,
             cap_base_resistance, cap_deflection, cap_load, cap_disp, cap_disp_2d, stiff_state,
-            stiff_option, current_case, linear_mode, target_search, env_first_flag,
-            profile_output, curve_group, eqv_springs, disp_at_heads, method);
+            flexibility_without_value, stiff_option, current_case, linear_mode, target_search,
+            env_first_flag, profile_output, curve_group, eqv_springs, disp_at_heads, method);
 }
 
 // Values that routines keep for themselves from one call to the next: the

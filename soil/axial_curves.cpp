@@ -561,6 +561,22 @@ void form_tz_curve_values(int prop, int surface_curves, int& status) {
   }
 }
 
+bool tz_curves_finite(double radius) {
+  const auto& s = tz_curve_set;
+  for (int c = 1; c <= s.ncurves; ++c)
+    for (int i = 1; i <= TZ_POINTS_USED; ++i) {
+      const double t = s.tz_t(i, c), z = s.tz_z(i, c);
+      if (!(radius > 0.0 ? all_finite({t * radius, z / radius}) : all_finite({t, z}))) return false;
+    }
+  return true;
+}
+
+bool tip_curve_finite() {
+  for (int i = 1; i <= TZ_POINTS_USED; ++i)
+    if (!all_finite({qw_curve.qw_q(i), qw_curve.qw_w(i)})) return false;
+  return true;
+}
+
 void form_axial_tz_curves(int prop, int& status) {
   auto& s = tz_curve_set;
   const int nl = soil_layers.nlayers;

@@ -99,6 +99,13 @@ constexpr int MARCH_ROWS = 9;
 constexpr float TIP_MOVEMENTS_IN[MARCH_ROWS] = {0.0001f, 0.001f, 0.005f, 0.01f, 0.05f,
                                                 0.1f,    0.5f,   1.0f,   2.0f};
 
+// True when the t-z curves of tz_curve_set, as a table prints them (the
+// unit resistance times radius and the movement over it when radius > 0),
+// are finite numbers; the same for the tip curve qw_curve. A curve that is
+// not finite is refused before any of it is written.
+bool tz_curves_finite(double radius);
+bool tip_curve_finite();
+
 // Steps of the axial set of prop on the soil axis: curve depths and codes
 // (two surface curves at 0.0 and at the top of layer 1, three per layer),
 // then form_tz_curve_values with two surface curves.

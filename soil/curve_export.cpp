@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <span>
+#include <string>
 
 #include "core/numbers.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
+#include "core/status_codes.h"
 #include "core/tables/tables.h"
 #include "soil/axial_curves.h"
 #include "soil/lookups.h"
@@ -420,8 +422,18 @@ void export_py_curves(int& g, int& status) {
   int previous_below_ground = 0;
   export_below_ground = 0;
 
+  // A curve that is not finite at an export deflection (a huge one on the
+  // linear branch of a criterion) is a value the curve data file cannot
+  // hold: from its station on, the block's stations get no points, and the
+  // run ends with the fault, as the t-z blocks do on a fault of theirs.
+  bool failed = false;
   double X = pg.cor_x;
   for (int i = 1; i <= nsta + 1; ++i, X = X + dz) {
+    if (failed) {
+      put_station(form, i, X);
+      put_ints(form, 0, 0, export_soil_code);
+      continue;
+    }
     previous_below_ground = export_below_ground;
     export_below_ground = 0;
     for (int j = 1; j <= n; ++j) py_curve_buffer.y(j) = py_curve_buffer.p(j) = 0.0;
@@ -439,6 +451,21 @@ void export_py_curves(int& g, int& status) {
       for (int j = 1; j <= n; ++j) {
         half.y[j - 1] = py_curve_buffer.y(j);
         half.p[j - 1] = py_curve_buffer.p(j) * dz * 0.5;
+        if (!failed && !all_finite({half.y[j - 1], half.p[j - 1]})) {
+          failed = true;
+          std::string x = rec::format("(1P,E12.4)", X);
+          x.erase(0, x.find_first_not_of(' '));
+          const std::string at = "PILE GROUP " + std::to_string(g) + " AT X " + x +
+                                 ", EXPORT Y VALUE " + std::to_string(j) + " OF THE FIRST LIST";
+          if (status == 0)
+            report_data_fault(status, STATUS_INPUT_BAD_VALUE,
+                              "SECTION 17 (CURVE DATA FILE OPTIONS): THE P-Y CURVE OF " + at +
+                                  " IS NOT A FINITE NUMBER: NO POINTS ARE EXPORTED FROM THERE");
+        }
+      }
+      if (failed) {
+        put_ints(form, 0, 0, export_soil_code);
+        continue;
       }
       kept = half;
       station_from_halves(station, half, previous_below_ground, n);

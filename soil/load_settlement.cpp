@@ -31,12 +31,6 @@ constexpr int UNITS_ENGLISH = 1;
 // axial evaluation: one static state, no allocation.
 MarchState march_work;
 
-bool all_finite(const Arr1<double, MAX_LS_SCRATCH_ROWS>& a, int n) {
-  for (int i = 1; i <= n; ++i)
-    if (!std::isfinite(a(i))) return false;
-  return true;
-}
-
 }  // namespace
 
 MarchOutcome march_to_head(int n, double length, double tip_load, double tip_move,
@@ -134,9 +128,19 @@ void load_settlement_curve(int prop, int mode, int& status) {
   const int nsect = pt.nsect;
   if (!start_shaft_march(prop, units_code, "LOAD-SETTLEMENT CURVE", status)) return;
 
+  // A curve that leaves the range of the numbers (a subnormal diameter, a
+  // huge soil value) is refused before any of it is written.
+  auto not_finite = [&]() {
+    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
+                      property_text(prop) +
+                          ": THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL "
+                          "DATA");
+  };
+
   // 1-2. The t-z curves on the soil axis, printed with the pull run.
   form_axial_tz_curves(prop, status);
   if (status != 0) return;
+  if (!tz_curves_finite(0.0)) return not_finite();
   if (pull) write_tz_tables(prop);
 
   // 3-5. Curves below the head, the axial rigidity and the tip curve.
@@ -147,6 +151,7 @@ void load_settlement_curve(int prop, int mode, int& status) {
   axial_shaft.a_tip = pull ? sp(1.0e-4f) : section_table(prop, nsect).area_bot;
   form_tip_curve(axial_tip_spec(prop, pt.length + head, sp(0.88f)), status);
   if (status != 0) return;
+  if (!tip_curve_finite()) return not_finite();
   if (!pull) write_qw_table(prop);
 
   // 6-7. The march header and the tip movements.
@@ -186,17 +191,13 @@ void load_settlement_curve(int prop, int mode, int& status) {
     }
     if (outcome == MarchOutcome::unclosed && first_unclosed == 0)
       first_unclosed = march_work.first_unclosed;
-    write_march_rows(n, length, h, sign, march_work);
+    // So is a march, before its rows are written.
     const int head_node = (n >= 1 ? n : 0) + 1;
+    if (!all_finite(&march_work.p(1), head_node) || !all_finite(&march_work.w(1), head_node))
+      return not_finite();
+    write_march_rows(n, length, h, sign, march_work);
     top_load(j) = march_work.p(head_node);
     top_move(j) = march_work.w(head_node);
-  }
-  if (!all_finite(top_load, MARCH_ROWS) || !all_finite(top_move, MARCH_ROWS)) {
-    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
-                      property_text(prop) +
-                          ": THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL "
-                          "DATA");
-    return;
   }
   if (first_unclosed != 0) unclosed_warning(prop, first_unclosed);
 

@@ -117,7 +117,10 @@ double point_lookup(double x, int col, Interface rule, bool& found) {
   // Two points at one depth above x (only the first two can be): hold the
   // first value rather than divide by zero.
   if (d1 == d0) return t(i - 1);
-  return t(i - 1) + (t(i) - t(i - 1)) / (d1 - d0) * (x - d0);
+  const double v = t(i - 1) + (t(i) - t(i - 1)) / (d1 - d0) * (x - d0);
+  // Two points so close that the slope overflows (a layer of subnormal
+  // thickness): the fraction of the way first, which lies in 0 .. 1.
+  return std::isfinite(v) ? v : t(i - 1) + (t(i) - t(i - 1)) * ((x - d0) / (d1 - d0));
 }
 
 double point_value(double x, int col) {

@@ -30,9 +30,9 @@ bool is_static_one() { return run_options_state.static_switch == 1; }
   if (status == 0)
     report_data_fault(
         status, STATUS_INPUT_BAD_VALUE,
-        rec::format("('SOIL LAYER ',I3,', ',A,', DEPTH',F10.2,' BELOW THE GROUND: E50 =',1P,E11.3,"
-                    "', DIAMETER =',E11.3,'; THE P-Y CURVE NEEDS BOTH ABOVE 0')",
-                    n.layer, model, n.xt, e50, n.D));
+        rec::format("('SOIL LAYER ',I3,', ',A,', DEPTH',F10.2,' BELOW THE GROUND: E50 =',A,"
+                    "', DIAMETER =',A,'; THE P-Y CURVE NEEDS BOTH ABOVE 0')",
+                    n.layer, model, n.xt, message_value(e50), message_value(n.D)));
 }
 
 bool y50_usable(const PyNode& n, std::string_view model, double e50, double y50, double pu,

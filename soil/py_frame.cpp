@@ -14,6 +14,16 @@
 
 namespace orven {
 
+std::string message_value(double x) {
+  return std::isfinite(x) ? rec::format("(1P,E11.3)", x) : " NOT FINITE";
+}
+
+std::string heading_value(const char* layout, int width, double x) {
+  if (std::isfinite(x)) return rec::format(layout, x);
+  const std::string words = "OVERFLOW";
+  return std::string(static_cast<std::size_t>(width) - words.size(), ' ') + words;
+}
+
 bool standard_soil_lookups(PyNode& n, int& status) {
   n.c = soil_strength_at(n.X, status);
   if (status != 0) return false;

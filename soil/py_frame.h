@@ -135,6 +135,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "core/numbers.h"
@@ -309,6 +310,14 @@ class CachedPyCriterion : public PyCriterion {
  protected:
   V v_{};
 };
+
+// One value of a criterion's refusal message as (1P,E11.3) writes it, or,
+// for a value that is not a finite number, words in its eleven columns.
+std::string message_value(double x);
+// One value of a printed curve's heading by its layout (one field of the
+// given width), or, for a value beyond the range of the numbers (the wedge
+// resistance of an overburden of 1.0E300), OVERFLOW in its columns.
+std::string heading_value(const char* layout, int width, double x);
 
 // The generators' layered-profile routine (equivalent depth of layer L for
 // CURRENT_PILE into EQ_DEPTH_TABLE and LAYER_EQ_DEPTH), which the frame

@@ -57,8 +57,8 @@ class LiquefiedSand final : public CachedPyCriterion<LiquefiedSandValues> {
       if (status == 0)
         report_data_fault(status, STATUS_INPUT_BAD_VALUE,
                           rec::format("('SOIL LAYER ',I3,', LIQUEFIED SAND, DEPTH',F10.2,' BELOW THE GROUND: "
-                                      "DIAMETER =',1P,E11.3,'; THE P-Y CURVE NEEDS IT ABOVE 0')",
-                                      n.layer, n.xt, n.D));
+                                      "DIAMETER =',A,'; THE P-Y CURVE NEEDS IT ABOVE 0')",
+                                      n.layer, n.xt, message_value(n.D)));
       return false;
     }
     if (!standard_soil_values(n, status)) return false;
@@ -96,9 +96,9 @@ class LiquefiedSand final : public CachedPyCriterion<LiquefiedSandValues> {
     if (v_.s > 0.0) return true;
     report_data_fault(status, STATUS_INPUT_BAD_VALUE,
                       rec::format("('SOIL LAYER ',I3,', LIQUEFIED SAND, DEPTH',F10.2,' BELOW THE GROUND: "
-                                  "UNIT WEIGHT =',1P,E11.3,' GIVES AN OVERBURDEN TERM S =',E11.3,"
+                                  "UNIT WEIGHT =',A,' GIVES AN OVERBURDEN TERM S =',A,"
                                   "'; THE P-Y CURVE NEEDS S ABOVE 0')",
-                                  n.layer, n.xt, n.gamma, v_.s));
+                                  n.layer, n.xt, message_value(n.gamma), message_value(v_.s)));
     return false;
   }
 

@@ -201,10 +201,11 @@ class Sand final : public CachedPyCriterion<SandValues> {
     const ReportUnits& u = report_units;
     rec::out(REPORT_FILE,
              "(/,11X,'DEPTH BELOW GS',6X,'DIAM',6X,'PHI',5X,'GAMMA',10X,'A',9X,'B',15X,'PCT',7X,'PCD',/,"
-             "17X,A2,13X,A2,13X,A3,A1,A2,A2,A1,/,10X,F10.2,5X,2F10.2,E10.2,2F10.2,10X,2E10.2,/,/,"
+             "17X,A2,13X,A2,13X,A3,A1,A2,A2,A1,/,10X,F10.2,5X,2F10.2,E10.2,2F10.2,10X,2A10,/,/,"
              "38X,'Y',19X,'P',/,38X,A2,15X,A3,A1,A2)",
              u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3,
-             n.xt, D_, v_.phi * sp(180.0f) / shared_consts.pi, gamma_, v_.a, v_.b, v_.pct, v_.pcd, u.unit_len2,
+             n.xt, D_, v_.phi * sp(180.0f) / shared_consts.pi, gamma_, v_.a, v_.b,
+             heading_value("(E10.2)", 10, v_.pct), heading_value("(E10.2)", 10, v_.pcd), u.unit_len2,
              u.unit_force3, u.unit_slash, u.unit_len2);
   }
 
@@ -348,10 +349,11 @@ class ApiSand final : public CachedPyCriterion<ApiSandValues> {
     const ReportUnits& u = report_units;
     rec::out(REPORT_FILE,
              "(/,/,5X,'DEPTH',6X,'DIAM',6X,'PHI',2X,'GAMMA AVG',8X,'A',9X,'B',5X,'PCT',7X,'PCD',/,"
-             "7X,A2,8X,A2,12X,A3,A1,A2,A2,A1,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3,/,/,"
+             "7X,A2,8X,A2,12X,A3,A1,A2,A2,A1,/,2F10.2,F10.1,E10.3,2F10.2,2A10,/,/,"
              "37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)",
              u.unit_len2, u.unit_len2, u.unit_force3, u.unit_slash, u.unit_len2, u.unit_power, u.unit_exp3,
-             n.xt, D_, v_.phi * sp(180.0f) / shared_consts.pi, gamma_, v_.a, 0.0, v_.pus, v_.pud, u.unit_len2,
+             n.xt, D_, v_.phi * sp(180.0f) / shared_consts.pi, gamma_, v_.a, 0.0,
+             heading_value("(E10.3)", 10, v_.pus), heading_value("(E10.3)", 10, v_.pud), u.unit_len2,
              u.unit_force3, u.unit_slash, u.unit_len2);
   }
 

@@ -52,8 +52,8 @@ class WeakRock final : public CachedPyCriterion<WeakRockValues> {
       if (status == 0)
         report_data_fault(status, STATUS_INPUT_BAD_VALUE,
                           rec::format("('SOIL LAYER ',I3,', WEAK ROCK, DEPTH',F10.2,' BELOW THE GROUND: "
-                                      "DIAMETER =',1P,E11.3,'; THE P-Y CURVE NEEDS IT ABOVE 0')",
-                                      n.layer, n.xt, n.D));
+                                      "DIAMETER =',A,'; THE P-Y CURVE NEEDS IT ABOVE 0')",
+                                      n.layer, n.xt, message_value(n.D)));
       return false;
     }
     shared_consts.small_deflection = 2.0E-5 * n.D;

@@ -92,6 +92,13 @@ void tip_check(int prop, int mode, double tip_x, int& status) {
   }
 }
 
+void torsion_not_finite(int prop, int& status) {
+  report_data_fault(status, STATUS_INPUT_BAD_VALUE,
+                    property_text(prop) +
+                        ": THE TORQUE-ROTATION CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL "
+                        "DATA");
+}
+
 }  // namespace
 
 double torsion_bearing_factor(double phi) {
@@ -128,6 +135,9 @@ void torque_rotation_curve(int prop, int mode, int& status) {
   // 3-5. Friction, shapes, and the tables of the negative run.
   form_tz_curve_values(prop, 1, status);
   if (status != 0) return;
+  // A curve that leaves the range of the numbers is refused before any of
+  // it is written.
+  if (!tz_curves_finite(radius)) return torsion_not_finite(prop, status);
   if (mode == 1) write_tq_tables(prop, radius);
 
   // 6. Curves below the head.
@@ -182,15 +192,9 @@ void torque_rotation_curve(int prop, int mode, int& status) {
     torque(j) = twist_work.p(head_node);
     rotation(j) = twist_work.w(head_node);
   }
-  for (int j = 1; j <= TWIST_ROWS; ++j) {
-    if (!std::isfinite(torque(j)) || !std::isfinite(rotation(j))) {
-      report_data_fault(status, STATUS_INPUT_BAD_VALUE,
-                        property_text(prop) +
-                            ": THE TORQUE-ROTATION CURVE IS NOT FINITE; CHECK ITS SECTION AND "
-                            "SOIL DATA");
-      return;
-    }
-  }
+  for (int j = 1; j <= TWIST_ROWS; ++j)
+    if (!std::isfinite(torque(j)) || !std::isfinite(rotation(j)))
+      return torsion_not_finite(prop, status);
   if (first_unclosed != 0) {
     for (int unit : {REPORT_FILE, RUN_LOG})
       rec::out(unit,

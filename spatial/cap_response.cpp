@@ -15,6 +15,7 @@
 #include "core/tables/index.h"
 #include "core/tables/labels.h"
 #include "core/tables/run_files.h"
+#include "core/tables/run_state.h"
 
 namespace orven {
 namespace {
@@ -110,6 +111,16 @@ void flexibility_heading(int unit, bool planar, int k, int ndof) {
   }
 }
 
+// One flexibility of a row: its value, or in its field the words that say
+// why it has none.
+void flexibility_field(int unit, bool planar, int level, int i, double s) {
+  const int width = planar ? 14 : 15;
+  if (flexibility_without_value(i, level) != 0)
+    rec::out(unit, planar ? "(A14,$)" : "(A15,$)", "ZERO FORCE");
+  else
+    put_real(unit, width, 5, s);
+}
+
 void flexibility_row(int unit, bool planar, int j, const double* s, int ndof) {
   if (j < 1) {
     rec::out(unit, "(5X,I5,5X,'NO CONVERGENCE ON PILE CAP')", -j);
@@ -119,13 +130,13 @@ void flexibility_row(int unit, bool planar, int j, const double* s, int ndof) {
     rec::out(unit, "(5X,I5,2X,$)", j);
     put_blanks(unit, 2);
     for (int i = 0; i < ndof; ++i) {
-      put_real(unit, 14, 5, s[i]);
+      flexibility_field(unit, planar, j, i + 1, s[i]);
       put_blanks(unit, 4);
     }
   } else {
     put_blanks(unit, 2);
     put_int(unit, 5, j);
-    for (int i = 0; i < ndof; ++i) put_real(unit, 15, 5, s[i]);
+    for (int i = 0; i < ndof; ++i) flexibility_field(unit, planar, j, i + 1, s[i]);
   }
   end_line(unit);
 }

@@ -17,6 +17,7 @@
 #include "spatial/cap_solver_work.h"
 #include "spatial/coupling.h"
 #include "spatial/embedded_cap.h"
+#include "spatial/iteration_measures.h"
 #include "spatial/load_steps.h"
 #include "spatial/pile_head.h"
 
@@ -118,12 +119,8 @@ void trace_vector(const char* layout, const Arr1<double, 6>& v) {
 // One Newton iteration of the step in hand. Returns false when the solution
 // must end at once (stop request or a fault status); otherwise sets forced
 // when the iteration failed outright (a pile that did not close, a singular
-// tangent) and fills the measures.
-struct Measures {
-  double inc_dsp, inc_rot, tot_dsp, tot_rot, max_dsp, max_rot, err_dsp, err_rot;
-};
-
-bool iterate(int comb, int& status, bool& forced, Measures& m) {
+// tangent, a number that is not finite) and fills the measures.
+bool iterate(int comb, int& status, bool& forced, IterationMeasures& m) {
   CapSolverWork3d& w = cap_solver_work_3d;
   forced = false;
   w.iter += 1;
@@ -166,6 +163,14 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
     forced = true;
     return true;
   }
+  // A load, reaction or tangent beyond the range of the numbers (an
+  // overflowing load or pile) fails the iteration like a step that does not
+  // converge; nothing of it is written.
+  if (!all_finite(cap_load.data(), 6) || !all_finite(w.reaction.data(), 6) ||
+      !all_finite(w.residual.data(), 6) || !all_finite(mat_data(w.stiffness), 36)) {
+    forced = true;
+    return true;
+  }
 
   rec::out_list(ITERATION_TRACE);
   rec::out_list(ITERATION_TRACE, w.iter);
@@ -183,22 +188,23 @@ bool iterate(int comb, int& status, bool& forced, Measures& m) {
     return true;
   }
   mat6_mul(w.increment.data(), mat_data(w.stiffness), w.residual.data(), 1);
+  // An increment or a measure beyond the range of the numbers (a tangent
+  // close to singular under a huge load): the iteration fails, unwritten.
+  Arr1<double, 6> disp, step_disp;
+  if (!iteration_measures(w.increment.data(), cap_disp.data(), w.step_disp.data(), 6,
+                          disp_norms_3d, disp_maxabs_3d, disp.data(), step_disp.data(), m)) {
+    forced = true;
+    return true;
+  }
   trace_vector("('DDV  ',7E13.5)", w.increment);
   trace_vector("('DFV  ',7E13.5)", w.residual);
-  for (int i = 1; i <= 6; ++i) {
-    cap_disp(i) = cap_disp(i) + w.increment(i);
-    w.step_disp(i) = w.step_disp(i) + w.increment(i);
-  }
+  cap_disp = disp;
+  w.step_disp = step_disp;
   trace_vector("('UDV  ',7E13.5)", w.step_disp);
   trace_vector("('DV   ',7E13.5)", cap_disp);
   trace_vector("('FV   ',7E13.5)", cap_load);
   trace_vector("('RV   ',7E13.5)", w.reaction);
 
-  disp_norms_3d(w.increment.data(), m.inc_dsp, m.inc_rot);
-  disp_norms_3d(w.step_disp.data(), m.tot_dsp, m.tot_rot);
-  disp_maxabs_3d(w.increment.data(), m.max_dsp, m.max_rot);
-  m.err_dsp = relative_measure(m.inc_dsp, m.tot_dsp);
-  m.err_rot = relative_measure(m.inc_rot, m.tot_rot);
   write_iteration_measures(w.iter, m.err_dsp, m.inc_dsp, m.tot_dsp, m.err_rot, m.inc_rot,
                            m.tot_rot, m.max_dsp, m.max_rot, control_params.alt_tol_switch);
   return true;
@@ -218,7 +224,7 @@ bool run_load_steps(int comb, int& status) {
     w.increment.fill(0.0);
     while (w.steps.step_flag == 0) {
       bool forced = false;
-      Measures m{};
+      IterationMeasures m{};
       if (!iterate(comb, status, forced, m)) return false;
       bool converged = false;
       if (!forced && w.iter > 1) {

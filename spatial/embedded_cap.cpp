@@ -29,11 +29,18 @@ void copy6(double* to, const double* from) {
   for (int i = 0; i < 6; ++i) to[i] = from[i];
 }
 
+// The running sums of the trace before a node: forces along y and z,
+// moments about z and y.
+struct CapTraceSums {
+  double fy, fz, mz, my;
+};
+
 // Node values of the cap element, by node slot.
 struct CapLateralWork {
   NodeArray es;   // secant soil modulus
   NodeArray py;   // soil reaction along local y, Es y
   NodeArray pz;   // soil reaction along local z, Es z
+  Arr1<CapTraceSums, MAX_NODE_SLOTS> trace_sums;
 };
 CapLateralWork cap_lateral_work;
 
@@ -281,17 +288,14 @@ void cap_lateral(double yt, double theta_z, double zt, double theta_y, double& f
     w.pz(k) = w.es(k) * s.z(k);
   }
 
-  // 5. Trace and sums: half weights at the top and the base, whose arms are
-  // the centroids of their half segments.
-  rec::out_list(REPORT_FILE);
-  rec::out_list(REPORT_FILE, "REACTIONS CAP");
+  // 5. Sums: half weights at the top and the base, whose arms are the
+  // centroids of their half segments; the running sums before each node
+  // are kept for the trace.
   double fy = 0.0, fz = 0.0, my = 0.0, mz = 0.0, x = 0.0;
+  bool finite = true;
   for (int k = 4; k <= tip; ++k) {
-    rec::out_list(REPORT_FILE, k, w.es(k), h);
-    rec::out_list(REPORT_FILE, "DISP  ", s.y(k), s.z(k));
-    rec::out_list(REPORT_FILE, "RES   ", w.py(k), w.pz(k));
-    rec::out_list(REPORT_FILE, "FORCE ", fy, fz);
-    rec::out_list(REPORT_FILE, "MOMENT", mz, my);
+    w.trace_sums(k) = {fy, fz, mz, my};
+    finite = finite && all_finite({w.es(k), w.py(k), w.pz(k)});
     if (k == 4 || k == tip) {
       const double dfy = h * w.py(k), dfz = h * w.pz(k);
       fy = fy + sp(0.5f) * dfy;
@@ -310,8 +314,26 @@ void cap_lateral(double yt, double theta_z, double zt, double theta_y, double& f
       my = my - x * dfz;
     }
   }
+  // Springs or sums beyond the range of the numbers: the cap's soil gives
+  // no reaction, which fails the iteration as a pile that does not close
+  // does; nothing of it is written.
+  if (!finite || !all_finite({fy, fz, mz, my})) {
+    solution_status = 1;
+    fy_out = fz_out = mz_out = my_out = 0.0;
+    return;
+  }
 
-  // 6. Final sums.
+  // 6. The trace, then the final sums.
+  rec::out_list(REPORT_FILE);
+  rec::out_list(REPORT_FILE, "REACTIONS CAP");
+  for (int k = 4; k <= tip; ++k) {
+    const CapTraceSums& t = w.trace_sums(k);
+    rec::out_list(REPORT_FILE, k, w.es(k), h);
+    rec::out_list(REPORT_FILE, "DISP  ", s.y(k), s.z(k));
+    rec::out_list(REPORT_FILE, "RES   ", w.py(k), w.pz(k));
+    rec::out_list(REPORT_FILE, "FORCE ", t.fy, t.fz);
+    rec::out_list(REPORT_FILE, "MOMENT", t.mz, t.my);
+  }
   rec::out_list(REPORT_FILE, "FORCE ", fy, fz);
   rec::out_list(REPORT_FILE, "MOMENT", mz, my);
 

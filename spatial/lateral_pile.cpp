@@ -47,7 +47,7 @@ void stresses_and_ratios(int pile, int prop, int tip) {
       const double d = section_diameter_at(prop, x);
       const double s1 = m1 * d / (2.0 * section_iz_at(prop, x));
       const double s2 = d * m2 / (2.0 * section_iy_at(prop, x));
-      sigma_b = std::sqrt(s1 * s1 + s2 * s2);
+      sigma_b = resultant_of(s1, s2);
     } else {
       const double s1 = m1 * section_height_at(prop, x) / (2.0 * section_iz_at(prop, x));
       const double s2 = section_width_at(prop, x) * m2 / (2.0 * section_iy_at(prop, x));
@@ -55,11 +55,9 @@ void stresses_and_ratios(int pile, int prop, int tip) {
     }
     w.stress(k) = std::fabs(w.q(k)) / section_area_at(prop, x) + sigma_b;
     const double mn = section_mn_at(prop, x);
-    w.dm(k) = mn > guard ? std::sqrt(m1 * m1 + m2 * m2) / mn / profile_output.bending_rf : 0.0;
+    w.dm(k) = mn > guard ? resultant_of(m1, m2) / mn / profile_output.bending_rf : 0.0;
     const double vn = section_vn_at(prop, x);
-    w.dv(k) = vn > guard
-                  ? std::sqrt(w.vy(k) * w.vy(k) + w.vz(k) * w.vz(k)) / vn / profile_output.shear_rf
-                  : 0.0;
+    w.dv(k) = vn > guard ? resultant_of(w.vy(k), w.vz(k)) / vn / profile_output.shear_rf : 0.0;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <span>
 
+#include "core/numbers.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/report_fields.h"
@@ -184,7 +185,7 @@ void lateral_pile_results_pass_3d(int pile, double fa, double t) {
     if (moving_soil) {
       const double sy = node_move_y(j), sz = node_move_z(j);
       if (std::fabs(sy) > 0.0 || std::fabs(sz) > 0.0) {
-        const double rs = std::sqrt(sy * sy + sz * sz);
+        const double rs = resultant_of(sy, sz);
         w.pz(k) = sz * pn / rs;
         w.py(k) = pn * sy / rs;
       }

@@ -125,7 +125,7 @@ double resultant2(double a, double b) {
   const double tiny = sp(1.0E-24f);
   if (std::fabs(a) > 0.0 && std::fabs(a) < tiny) a = 0.0;
   if (std::fabs(b) > 0.0 && std::fabs(b) < tiny) b = 0.0;
-  return std::sqrt(a * a + b * b);
+  return resultant_of(a, b);
 }
 
 void store_profile_3d(ProfileTable& table, const ProfileArray& y, const ProfileArray& z,

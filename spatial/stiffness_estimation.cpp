@@ -330,7 +330,13 @@ void write_dof_level_records(int n, int k, int ndof, double f, const double disp
   for (int i = 0; i < ndof; ++i) a[i + 1] = disp[i];
   write_point_record(CURVE_RESULTS_SCRATCH, n, a, ndof + 1);
   double b[6];
-  for (int i = 0; i < ndof; ++i) b[i] = std::fabs(load_k) >= sp(1.0E-14f) ? disp[i] / f : disp[i];
+  for (int i = 0; i < ndof; ++i) {
+    b[i] = std::fabs(load_k) >= sp(1.0E-14f) ? disp[i] / f : disp[i];
+    // A force of zero leaves the flexibility without a value: 0.0 in the
+    // files (a zero column has no stiffness matrix), words in the table.
+    flexibility_without_value(i + 1, n) = std::isfinite(b[i]) ? 0 : 1;
+    if (!std::isfinite(b[i])) b[i] = 0.0;
+  }
   write_point_record(CURVE_RESULTS_SCRATCH, n, b, ndof);
   write_point_record(POINT_RESULTS_SCRATCH, n, b, ndof);
 }
@@ -339,6 +345,7 @@ void write_dof_failed_records(int n, int k, int ndof) {
   check_index(ndof, 1, 6);
   check_index(k, 1, ndof);
   const double zeros[7] = {};
+  for (int i = 1; i <= ndof; ++i) flexibility_without_value(i, n) = 0;
   write_point_record(CURVE_RESULTS_SCRATCH, -n, zeros, ndof + 1);
   write_point_record(CURVE_RESULTS_SCRATCH, -n, zeros, ndof);
   double unit_vector[6] = {};

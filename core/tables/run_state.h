@@ -123,6 +123,12 @@ struct StiffState {
 };
 inline StiffState stiff_state;
 
+// Flexibilities of the pushed degree of freedom in hand that have no value,
+// (component, level): 1 where the displacement over the force carried is not
+// a finite number (a level whose force is zero). The scratch files hold 0.0
+// there; the flexibility table says so in words.
+inline Arr2<int, CAP_DOF_3D, MAX_STIFF_LEVELS> flexibility_without_value;
+
 // Stiffness-estimation option of the case in hand (0 for combinations).
 inline int stiff_option;
 

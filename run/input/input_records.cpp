@@ -118,4 +118,9 @@ std::string numbered(std::string_view noun, int n, std::string_view rest) {
   return s;
 }
 
+std::string divisor_text(double divisor) {
+  if (divisor == 0.0) return "0";
+  return "BELOW 5.6E-309 IN MAGNITUDE (ITS RECIPROCAL OVERFLOWS)";
+}
+
 }  // namespace orven::input

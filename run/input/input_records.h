@@ -70,4 +70,8 @@ int record_number();
 // "LOAD CASE 2 RECORD B" and the like.
 std::string numbered(std::string_view noun, int n, std::string_view rest = {});
 
+// The words for a divisor that fails finite_reciprocal (core/numbers.h):
+// "0", or that its magnitude is too small for its reciprocal.
+std::string divisor_text(double divisor);
+
 }  // namespace orven::input

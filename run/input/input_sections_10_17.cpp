@@ -7,6 +7,7 @@
 
 #include "run/input/input_records.h"
 #include "run/input/input_sections.h"
+#include "core/numbers.h"
 #include "core/status_codes.h"
 #include "core/tables/pile_input.h"
 #include "core/tables/input_control.h"
@@ -131,13 +132,15 @@ void read_depth_rf() {
       read_items(numbered("SET", s, "POINT " + std::to_string(k)), depth_rf_depth(k, s),
                  depth_rf_p_factor(k, s), depth_rf_y_factor(k, s));
       // The soil modulus of a group that uses the set is divided by the
-      // Y-FACTOR; a negative factor keeps its formula, only 0 divides by zero.
-      const int g = depth_rf_y_factor(k, s) == 0.0 ? first_group_of_rf_set(s) : 0;
+      // Y-FACTOR; a negative factor keeps its formula, 0 and a magnitude
+      // whose reciprocal overflows leave no finite modulus.
+      const double y_factor = depth_rf_y_factor(k, s);
+      const int g = finite_reciprocal(y_factor) ? 0 : first_group_of_rf_set(s);
       if (g != 0) {
         fault(STATUS_INPUT_BAD_VALUE,
-              numbered("SET", s, "POINT " + std::to_string(k)) +
-                  " Y-FACTOR 0 DIVIDES THE SOIL MODULUS OF " + numbered("PILE GROUP", g) +
-                  " (R-F-L SET " + std::to_string(s) + ")");
+              numbered("SET", s, "POINT " + std::to_string(k)) + " Y-FACTOR " +
+                  divisor_text(y_factor) + " DIVIDES THE SOIL MODULUS OF " +
+                  numbered("PILE GROUP", g) + " (R-F-L SET " + std::to_string(s) + ")");
       }
     }
   }

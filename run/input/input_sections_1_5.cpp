@@ -4,10 +4,13 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "run/input/input_records.h"
 #include "run/input/input_sections.h"
 #include "core/labels.h"
+#include "core/numbers.h"
 #include "core/status_codes.h"
 #include "core/tables/input_control.h"
 #include "core/tables/load_cases.h"
@@ -108,9 +111,19 @@ void read_pile_cap() {
   read_header();
   read_items("RECORD 2A (CAP LENGTH, WIDTH, THICKNESS)", cap_length, cap_width, cap_thickness);
   if (cap_is_plate()) {
-    check_plate_above_zero("RECORD 2A CAP LENGTH (YY)", cap_length);
-    check_plate_above_zero("RECORD 2A CAP WIDTH (ZZ)", cap_width);
-    check_plate_above_zero("RECORD 2A CAP THICKNESS (XX)", cap_thickness);
+    // The plate of a flexible cap divides by the cap's dimensions: its
+    // elements by the length and width, its torsion loads by the smallest of
+    // the three (a rigid cap does not).
+    const std::pair<const char*, double> dimensions[] = {
+        {"LENGTH (YY)", cap_length}, {"WIDTH (ZZ)", cap_width}, {"THICKNESS (XX)", cap_thickness}};
+    for (const auto& [name, value] : dimensions) {
+      const std::string what = std::string("RECORD 2A CAP ") + name;
+      check_plate_above_zero(what, value);
+      if (!finite_reciprocal(value))
+        fault(STATUS_INPUT_BAD_VALUE, what + " " + divisor_text(value) +
+                                          ": THE PLATE OF THE FLEXIBLE CAP (CAP MODEL " +
+                                          std::to_string(cap_model) + ") DIVIDES BY IT");
+    }
   }
   cap_plan_width = cap_width;
   cap_side_model = 0;
@@ -192,23 +205,9 @@ void read_load_cases() {
   }
 }
 
-// The moment and shear demand/capacity ratios of a combination's pile
-// results are divided by its BENDING RF and SHEAR RF: in a combination that
-// is analysed, each must be a number other than 0. Whether it is analysed
-// is read after them: record_d is the number of the record that gave them.
-void check_reduction_factors(int k, int record_d) {
-  if (load_comb_table(COMB_NOT_ANALYSED, k) == 1) return;
-  for (int column : {COMB_BENDING_RF, COMB_SHEAR_RF}) {
-    const double rf = comb_reals(column, k);
-    if (rf != 0.0 && std::isfinite(rf)) continue;
-    const bool bending = column == COMB_BENDING_RF;
-    fault_at_record(record_d, STATUS_INPUT_BAD_VALUE,
-                    numbered("COMBINATION", k, "RECORD D ") +
-                        (bending ? "BENDING RF " : "SHEAR RF ") +
-                        (rf == 0.0 ? "0" : "NOT A FINITE NUMBER") + ": IT DIVIDES THE " +
-                        (bending ? "MOMENT" : "SHEAR") + " DEMAND/CAPACITY RATIO");
-  }
-}
+// Record D of each combination, for a refusal of its reduction factors
+// once the capacities of the sections are read.
+Arr1<int, MAX_LOAD_COMBS> g_record_d;
 
 void read_load_combinations() {
   begin_section(4, "LOAD COMBINATIONS");
@@ -236,13 +235,12 @@ void read_load_combinations() {
     int not_used = 0;
     read_items(rec_of("RECORD D (BENDING RF, SHEAR RF)"), comb_reals(COMB_BENDING_RF, k),
                comb_reals(COMB_SHEAR_RF, k), not_used);
-    const int record_d = record_number();
+    g_record_d(k) = record_number();
     read_items(rec_of("RECORD E (PRINT OPTIONS, ALTERNATE TOLERANCES)"),
                load_comb_table(COMB_PRINT_OPTION, k), load_comb_table(COMB_PRINT_STEP, k),
                load_comb_table(COMB_ALT_TOL, k), comb_reals(COMB_ALT_TOL_DEFL, k),
                comb_reals(COMB_ALT_TOL_ROT, k), load_comb_table(COMB_AXIAL_VARIATION, k),
                load_comb_table(COMB_NOT_ANALYSED, k));
-    check_reduction_factors(k, record_d);
     read_items(rec_of("RECORD F (1 INTEGER)"), load_comb_table(14, k));
     read_items(rec_of("RECORD G (25 OUTPUT COLUMNS)"),
                ints(load_comb_table(COMB_OUTPUT_COLUMNS, k), OUTPUT_COLUMN_COUNT));
@@ -281,7 +279,56 @@ void read_dist_load_sets() {
   }
 }
 
+// The capacity of a kind (Mn or Vn) that a ratio divides by: the first
+// section of a pile property that a pile group uses whose cross section
+// gives it above the guard at its top or its bottom (the ratio is 0 where it
+// is not). References that name nothing are refused by the echo.
+struct Capacity {
+  int property = 0, section = 0, cross_section = 0;
+};
+Capacity capacity_that_divides(int value) {
+  const double guard = sp(1.0E-14f);
+  const int groups = analysis_type == 2 ? group_count_2d : group_count_3d;
+  for (int g = 1; g <= groups; ++g) {
+    const int t = analysis_type == 2 ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
+    if (t < 1 || t > property_count) continue;
+    for (int s = 1; s <= property_input(t).nsect; ++s) {
+      const int c = property_sections(s, t).cross_sect;
+      if (c < 1 || c > cross_section_count) continue;
+      const CrossSectionInput& x = section_input(c);
+      if (x.values(value) > guard || x.values(XS_BOTTOM + value) > guard) return {t, s, c};
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+// The moment and shear demand/capacity ratios of a combination's pile
+// results are divided by its BENDING RF and SHEAR RF where a section has a
+// capacity (Mn, Vn); elsewhere the ratio is 0 and nothing divides. In an
+// analysed combination a factor that divides must leave a finite quotient.
+void check_reduction_factors() {
+  for (int k = 1; k <= ncomb; ++k) {
+    if (load_comb_table(COMB_NOT_ANALYSED, k) == 1) continue;
+    for (int column : {COMB_BENDING_RF, COMB_SHEAR_RF}) {
+      const double rf = comb_reals(column, k);
+      if (finite_reciprocal(rf)) continue;
+      const bool bending = column == COMB_BENDING_RF;
+      const Capacity c = capacity_that_divides(bending ? XS_MN : XS_VN);
+      if (c.property == 0) continue;
+      begin_section(4, "LOAD COMBINATIONS");
+      fault_at_record(g_record_d(k), STATUS_INPUT_BAD_VALUE,
+                      numbered("COMBINATION", k, "RECORD D ") +
+                          (bending ? "BENDING RF " : "SHEAR RF ") + divisor_text(rf) +
+                          ": IT DIVIDES THE " + (bending ? "MOMENT" : "SHEAR") +
+                          " DEMAND/CAPACITY RATIO (" + (bending ? "Mn" : "Vn") + " OF " +
+                          numbered("CROSS SECTION", c.cross_section) + ", " +
+                          numbered("PILE PROPERTY", c.property, "SECTION ") +
+                          std::to_string(c.section) + ")");
+    }
+  }
+}
 
 void read_titles() {
   begin_section(0, "");

@@ -1,11 +1,13 @@
 // Input data file: sections 6 to 9 (pile groups, pile properties, cross
 // sections, soil layers).
 
+#include <cmath>
 #include <span>
 #include <string>
 
 #include "run/input/input_records.h"
 #include "run/input/input_sections.h"
+#include "core/numbers.h"
 #include "core/status_codes.h"
 #include "core/tables/input_control.h"
 #include "core/tables/pile_input.h"
@@ -20,15 +22,33 @@ std::span<double> reals(double& first, int n) { return std::span<double>(&first,
 // value is in force: every reduction-factor mode but the estimates of modes
 // 1 and 3 (which replace it by 1.0); along Z only where the spatial cap
 // solver combines the two directions (modes 2 and above but 3). A negative
-// multiplier keeps its formula; only 0 divides by zero.
+// multiplier keeps its formula; 0, and a magnitude whose reciprocal
+// overflows, leave no finite modulus.
 void check_y_factor(int g, const char* name, double y_factor, bool in_force) {
-  if (y_factor != 0.0 || !in_force) return;
+  if (finite_reciprocal(y_factor) || !in_force) return;
   fault(STATUS_INPUT_BAD_VALUE,
-        numbered("GROUP", g, name) + " 0 DIVIDES THE SOIL MODULUS (REDUCTION-FACTOR MODE " +
-            std::to_string(rf_mode) + " USES THE INPUT FACTORS)");
+        numbered("GROUP", g, name) + " " + divisor_text(y_factor) +
+            " DIVIDES THE SOIL MODULUS (REDUCTION-FACTOR MODE " + std::to_string(rf_mode) +
+            " USES THE INPUT FACTORS)");
 }
 
 bool input_factors_in_force() { return rf_mode != 1 && rf_mode != 3; }
+
+// A pile's length must be above 0, and its increment length h = LENGTH / INC
+// must keep the pile equations finite: they divide by h squared and multiply
+// by h to the fourth power.
+void check_pile_length(int t, double length, int inc) {
+  const std::string what = numbered("PILE PROPERTY", t, "LENGTH");
+  if (!(length > 0.0)) fault(STATUS_INPUT_BAD_VALUE, what + " IS NOT ABOVE 0");
+  const double h = length / inc;
+  const double h2 = h * h;
+  if (!finite_reciprocal(h2) || !std::isfinite(h2 * h2)) {
+    fault(STATUS_INPUT_BAD_VALUE,
+          what + " / INC " + std::to_string(inc) +
+              " (THE INCREMENT LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE "
+              "EQUATIONS DIVIDE BY ITS SQUARE AND MULTIPLY BY ITS FOURTH POWER");
+  }
+}
 
 void read_pile_groups() {
   begin_section(6, "PILE GROUPS");
@@ -96,6 +116,7 @@ void read_pile_properties() {
     read_items(numbered("PILE PROPERTY", t, "RECORD 2 (INC, LENGTH, PILE TYPE)"), inc, length,
                pile_type);
     check_range(numbered("INCREMENTS OF PILE PROPERTY", t), inc, 1, MAX_INCREMENTS);
+    check_pile_length(t, length, inc);
     p.inc = inc;
     p.length = length;
     p.pile_type = pile_type;
@@ -168,6 +189,7 @@ void read_sections_6_to_9() {
   read_pile_groups();
   read_pile_properties();
   read_cross_sections();
+  check_reduction_factors();
   read_soil_layers();
 }
 

@@ -327,6 +327,32 @@ TEST_F(StiffnessEstimation, SingularFlexibilityPrintsAWarningInsteadOfAMatrix) {
   EXPECT_EQ(log[1], "     ** WARNING **  FLEXIBILITY MATRIX IS SINGULAR, NO STIFFNESS MATRIX AT LEVEL    1");
 }
 
+// The records of a level whose force carried is zero (0.0 where the
+// flexibility has no value) leave that level without a stiffness matrix:
+// its flexibility matrix has a zero column.
+TEST_F(StiffnessEstimation, ALevelAtZeroForceHasNoStiffnessMatrix) {
+  ASSERT_TRUE(rec::open(POINT_RESULTS_SCRATCH, scratch(SLOT_POINT_RESULTS_SCRATCH).string(), rec::Access::write));
+  ASSERT_TRUE(rec::open(CURVE_RESULTS_SCRATCH, scratch(SLOT_CURVE_RESULTS_SCRATCH).string(), rec::Access::write));
+  for (int k = 1; k <= 3; ++k) {
+    for (int n = 1; n <= 2; ++n) {
+      double d[3] = {0.0, 0.0, 0.0};
+      d[k - 1] = 0.01 * n;
+      const double f = k == 1 && n == 2 ? 0.0 : 10.0 * n;
+      write_dof_level_records(n, k, 3, f, d, 10.0 * n);
+    }
+  }
+  levels_(1) = 0.5;
+  levels_(2) = 1.0;
+  cap_stiff_matrix(1, 0, 2, 3, 6, levels_);
+  const std::vector<std::string> report = lines(REPORT_FILE);
+  ASSERT_EQ(report.size(), 2u + 3u + 5u + 2u);
+  EXPECT_EQ(report[6], blanks(9) + "1" + blanks(4) + "       1000.00" + blanks(4) + "       0.00000" +
+                           blanks(4) + "       0.00000" + blanks(4) + " ");
+  EXPECT_EQ(report[11], "     ** WARNING **  FLEXIBILITY MATRIX IS SINGULAR, NO STIFFNESS MATRIX AT THIS LEVEL");
+  for (const std::string& l : report)
+    for (const char* bad : {"Inf", "NaN"}) EXPECT_EQ(l.find(bad), std::string::npos) << l;
+}
+
 TEST_F(StiffnessEstimation, ABlockShortOfALevelIsAnEngineFault) {
   ORVEN_REQUIRE_GFORTRAN();
   const double c[2] = {1.0, 1.0};

@@ -82,6 +82,57 @@ TEST_F(CapResponse, PlanarTablesWithAFailedLevel) {
   EXPECT_EQ(shortl[1], zeros_line + " ");
 }
 
+// A level whose force carried is zero has no flexibility: its columns say so
+// in words, the scratch files hold 0.0 where the quotient has no value (a
+// zero column, which leaves that level without a stiffness matrix), and no
+// file holds an infinity or NaN. A force of zero under a load below 1.0E-14
+// keeps the raw displacements, as every such level does.
+TEST_F(CapResponse, AFlexibilityAtZeroForceSaysSoInItsColumns) {
+  const double d1[3] = {0.5, 0.25, -0.125}, d2[3] = {0.3, 0.0, 0.0}, d3[3] = {0.0, 0.0, 0.0};
+  write_dof_level_records(1, 1, 3, 100.0, d1, 100.0);
+  write_dof_level_records(2, 1, 3, 0.0, d2, 150.0);  // 0.3 / 0 and 0 / 0
+  write_dof_level_records(3, 1, 3, 0.0, d3, 0.0);    // nothing divides
+  rec::close(POINT_RESULTS_SCRATCH);
+  const std::string points = test::read_file(scratch(SLOT_POINT_RESULTS_SCRATCH));
+  int open_flag = 1;
+  print_cap_response(2, 1, 3, 2, 3, open_flag);
+
+  const std::string zero_force = rj(14, "ZERO FORCE") + blanks(4);
+  const std::vector<std::string> report = lines(REPORT_FILE);
+  ASSERT_EQ(report.size(), 11u);
+  EXPECT_EQ(report[4], blanks(9) + "3" + blanks(4) + rj(14, "0.00000") + blanks(4) + rj(14, "0.00000") +
+                           blanks(4) + rj(14, "0.00000") + blanks(4) + rj(14, "0.00000") + blanks(4) + " ");
+  EXPECT_EQ(report[9], blanks(9) + "2" + blanks(4) + zero_force + zero_force + zero_force + " ");
+  EXPECT_EQ(report[10], blanks(9) + "3" + blanks(4) + rj(14, "0.00000") + blanks(4) + rj(14, "0.00000") +
+                            blanks(4) + rj(14, "0.00000") + blanks(4) + " ");
+  const std::vector<std::string> summary = lines(SUMMARY_FILE);
+  ASSERT_EQ(summary.size(), 6u);
+  EXPECT_EQ(summary[4], report[9]);
+
+  std::string files = points + test::read_file(scratch(SLOT_CURVE_RESULTS_SCRATCH));
+  for (const std::string& l : report) files += l + "\n";
+  for (const std::string& l : lines(SHORT_RESULTS_FILE)) files += l + "\n";
+  for (const char* bad : {"Inf", "NaN", "nan", "inf"}) EXPECT_EQ(files.find(bad), std::string::npos) << files;
+  // Level 2 of the point results: the level and a zero column.
+  const std::vector<std::string> point_lines = test::lines_of(points);
+  ASSERT_EQ(point_lines.size(), 3u);
+  EXPECT_EQ(point_lines[1], rec::format("(5X,I5,2X,1P,7(G18.8,3X))", 2, 0.0, 0.0, 0.0));
+}
+
+TEST_F(CapResponse, SpatialZeroForceLevelInEachColumn) {
+  const double d[6] = {0.0, 0.02, 0.0, 0.001, 0.0, 0.0};
+  write_dof_level_records(1, 2, 6, 0.0, d, 40.0);
+  int open_flag = 1;
+  print_cap_response(2, 2, 1, 3, 6, open_flag);
+  const std::vector<std::string> report = lines(REPORT_FILE);
+  ASSERT_EQ(report.size(), 9u);
+  std::string row = "      1";
+  for (int i = 0; i < 6; ++i) row += rj(15, "ZERO FORCE");
+  EXPECT_EQ(report[8], row + " ");
+  // The load-deflection rows keep their numbers: the force carried was 0.
+  EXPECT_EQ(report[3], "      1" + rj(15, "0.00000") + " ");
+}
+
 TEST_F(CapResponse, SpatialMomentHeadingsInSiUnits) {
   test::set_si_units();
   const double d[6] = {0.0, 0.0, 0.0, 0.0, 0.5, 0.0};

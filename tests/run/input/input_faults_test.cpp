@@ -73,6 +73,32 @@ std::string one_comb_rf(const std::string& bending, const std::string& shear, in
          shear + " 0\n2 1 0 0.0 0.0 0 " + std::to_string(not_analysed) + "\n0\n" + ones25() + "0\n";
 }
 
+// Sections 6 to 8 of one planar pile group on one pile property of one
+// section, whose cross section gives Mn and Vn at its top and, when tapered,
+// mn_bot and vn_bot at its bottom.
+std::map<int, std::string> one_pile(const std::string& mn, const std::string& vn,
+                                    const std::string& mn_bot = "", const std::string& vn_bot = "") {
+  const bool tapered = !mn_bot.empty();
+  std::string cross = "1\n0 0 1\n'PIPE'\n24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.12E7 36.9 2549.3 "
+                      "2549.3 0.0 5.7E10 " + mn + " " + vn + " 0.0 " + (tapered ? "1" : "0") + "\n";
+  if (tapered)
+    cross += "24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.12E7 36.9 2549.3 2549.3 0.0 5.7E10 " + mn_bot +
+             " " + vn_bot + " 0.0 0.0\n";
+  return {{6, "1\n2 1 1 0 0 0\n0.0 36.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n"},
+          {7, "1\n0 1\n10 100.0 1\n0.0 100.0 1 2.9E7 0 0\n"},
+          {8, cross}};
+}
+
+// The same with one combination whose record d gives the factors.
+std::map<int, std::string> comb_on_pile(const std::string& bending, const std::string& shear,
+                                        const std::string& mn, const std::string& vn,
+                                        const std::string& mn_bot = "",
+                                        const std::string& vn_bot = "", int not_analysed = 0) {
+  std::map<int, std::string> body = one_pile(mn, vn, mn_bot, vn_bot);
+  body[4] = one_comb_rf(bending, shear, not_analysed);
+  return body;
+}
+
 std::vector<BadInput> bad_inputs() {
   const std::string one_case = "1 0 0 0 0\n" + case_head();
   const std::string one_comb = "1 0 0 0 0\n" + comb_head();
@@ -155,6 +181,32 @@ std::vector<BadInput> bad_inputs() {
        STATUS_INPUT_BAD_VALUE,
        "SECTION 7 (PILE PROPERTIES), RECORD 18: INCREMENTS OF PILE PROPERTY 1 101 IS OUTSIDE ITS "
        "RANGE 1 TO 100",
+       &property_input(1).inc},
+      // A length must be above 0 and its increments must keep the pile
+      // equations finite (they divide by h squared, multiply by h^4).
+      {"length 0", deck(items_with({}), {{7, "1\n0 0\n10 0.0 1\n"}}), STATUS_INPUT_BAD_VALUE,
+       "SECTION 7 (PILE PROPERTIES), RECORD 18: PILE PROPERTY 1 LENGTH IS NOT ABOVE 0",
+       &property_input(1).inc},
+      {"length -600", deck(items_with({}), {{7, "1\n0 0\n10 -600.0 1\n"}}), STATUS_INPUT_BAD_VALUE,
+       "SECTION 7 (PILE PROPERTIES), RECORD 18: PILE PROPERTY 1 LENGTH IS NOT ABOVE 0",
+       &property_input(1).inc},
+      {"length 4.9E-324", deck(items_with({}), {{7, "1\n0 0\n10 4.9E-324 1\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 7 (PILE PROPERTIES), RECORD 18: PILE PROPERTY 1 LENGTH / INC 10 (THE INCREMENT "
+       "LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS DIVIDE BY ITS SQUARE "
+       "AND MULTIPLY BY ITS FOURTH POWER",
+       &property_input(1).inc},
+      {"length 1E-300", deck(items_with({}), {{7, "1\n0 0\n10 1.0E-300 1\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 7 (PILE PROPERTIES), RECORD 18: PILE PROPERTY 1 LENGTH / INC 10 (THE INCREMENT "
+       "LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS DIVIDE BY ITS SQUARE "
+       "AND MULTIPLY BY ITS FOURTH POWER",
+       &property_input(1).inc},
+      {"length 1E300", deck(items_with({}), {{7, "1\n0 0\n1 1.0E300 1\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 7 (PILE PROPERTIES), RECORD 18: PILE PROPERTY 1 LENGTH / INC 1 (THE INCREMENT "
+       "LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS DIVIDE BY ITS SQUARE "
+       "AND MULTIPLY BY ITS FOURTH POWER",
        &property_input(1).inc},
       {"cross sections", deck(items_with({}), {{8, "101\n"}}), STATUS_INPUT_ABOVE_LIMIT,
        "SECTION 8 (CROSS SECTIONS), RECORD 18: NUMBER OF CROSS SECTIONS 101 IS ABOVE THE LIMIT "
@@ -254,6 +306,12 @@ std::vector<BadInput> bad_inputs() {
        "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR 0 DIVIDES THE SOIL MODULUS "
        "(REDUCTION-FACTOR MODE 0 USES THE INPUT FACTORS)",
        nullptr},
+      {"planar Y-FACTOR 4.9E-324", deck(rf_items(true, 0), {{6, one_group(true, 4.9E-324)}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR BELOW 5.6E-309 IN MAGNITUDE (ITS "
+       "RECIPROCAL OVERFLOWS) DIVIDES THE SOIL MODULUS (REDUCTION-FACTOR MODE 0 USES THE INPUT "
+       "FACTORS)",
+       nullptr},
       {"planar Y-FACTOR 0 with user factors", deck(rf_items(true, 2), {{6, one_group(true, 0.0)}}),
        STATUS_INPUT_BAD_VALUE,
        "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR 0 DIVIDES THE SOIL MODULUS "
@@ -269,21 +327,56 @@ std::vector<BadInput> bad_inputs() {
        "SECTION 6 (PILE GROUPS), RECORD 16: GROUP 1 Y-FACTOR ALONG Z 0 DIVIDES THE SOIL MODULUS "
        "(REDUCTION-FACTOR MODE 2 USES THE INPUT FACTORS)",
        nullptr},
+      {"depth Y-FACTOR -1E-310 of a set a group uses",
+       deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(-1.0E-310)),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 15 (REDUCTION FACTORS ALONG DEPTH), RECORD 28: SET 1 POINT 2 Y-FACTOR BELOW "
+       "5.6E-309 IN MAGNITUDE (ITS RECIPROCAL OVERFLOWS) DIVIDES THE SOIL MODULUS OF PILE GROUP 1 "
+       "(R-F-L SET 1)",
+       nullptr},
       {"depth Y-FACTOR 0 of a set a group uses",
        deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0)),
        STATUS_INPUT_BAD_VALUE,
        "SECTION 15 (REDUCTION FACTORS ALONG DEPTH), RECORD 28: SET 1 POINT 2 Y-FACTOR 0 DIVIDES "
        "THE SOIL MODULUS OF PILE GROUP 1 (R-F-L SET 1)",
        nullptr},
-      // The divisors of a combination's demand/capacity ratios.
-      {"BENDING RF 0", deck(items_with({}), {{4, one_comb_rf("0.0", "1.0")}}),
+      // The divisors of a combination's demand/capacity ratios, where a
+      // section of a pile group has the capacity that the ratio divides by:
+      // refused once the cross sections are read, at the combination's
+      // record d.
+      {"BENDING RF 0", deck(items_with({}), comb_on_pile("0.0", "1.0", "1.3E7", "5.5E5")),
        STATUS_INPUT_BAD_VALUE,
        S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF 0: IT DIVIDES THE MOMENT "
-            "DEMAND/CAPACITY RATIO",
+            "DEMAND/CAPACITY RATIO (Mn OF CROSS SECTION 1, PILE PROPERTY 1 SECTION 1)",
        nullptr},
-      {"SHEAR RF 0", deck(items_with({}), {{4, one_comb_rf("0.8", "0")}}), STATUS_INPUT_BAD_VALUE,
+      {"SHEAR RF 0", deck(items_with({}), comb_on_pile("0.8", "0", "1.3E7", "5.5E5")),
+       STATUS_INPUT_BAD_VALUE,
        S4 + "RECORD 14: COMBINATION 1 RECORD D SHEAR RF 0: IT DIVIDES THE SHEAR DEMAND/CAPACITY "
-            "RATIO",
+            "RATIO (Vn OF CROSS SECTION 1, PILE PROPERTY 1 SECTION 1)",
+       nullptr},
+      {"SHEAR RF 0, a Vn at the bottom of a tapered section only",
+       deck(items_with({}), comb_on_pile("0.8", "0", "0.0", "0.0", "0.0", "5.5E5")),
+       STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D SHEAR RF 0: IT DIVIDES THE SHEAR DEMAND/CAPACITY "
+            "RATIO (Vn OF CROSS SECTION 1, PILE PROPERTY 1 SECTION 1)",
+       nullptr},
+      {"BENDING RF 0, an Mn of 1.0E-14 just above the single-precision guard",
+       deck(items_with({}), comb_on_pile("0.0", "1.0", "1.0E-14", "0.0")), STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF 0: IT DIVIDES THE MOMENT "
+            "DEMAND/CAPACITY RATIO (Mn OF CROSS SECTION 1, PILE PROPERTY 1 SECTION 1)",
+       nullptr},
+      // A factor whose reciprocal overflows leaves no finite ratio either.
+      {"BENDING RF 4.9E-324", deck(items_with({}), comb_on_pile("4.9E-324", "1.0", "1.3E7", "0.0")),
+       STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF BELOW 5.6E-309 IN MAGNITUDE (ITS "
+            "RECIPROCAL OVERFLOWS): IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO (Mn OF CROSS "
+            "SECTION 1, PILE PROPERTY 1 SECTION 1)",
+       nullptr},
+      {"SHEAR RF -1E-310", deck(items_with({}), comb_on_pile("1.0", "-1.0E-310", "0.0", "5.5E5")),
+       STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D SHEAR RF BELOW 5.6E-309 IN MAGNITUDE (ITS "
+            "RECIPROCAL OVERFLOWS): IT DIVIDES THE SHEAR DEMAND/CAPACITY RATIO (Vn OF CROSS "
+            "SECTION 1, PILE PROPERTY 1 SECTION 1)",
        nullptr},
       // A factor that is not a finite number cannot be read, as any real.
       {"SHEAR RF NaN", deck(items_with({}), {{4, one_comb_rf("1.0", "NaN")}}),
@@ -344,6 +437,12 @@ TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
       {"spatial Y-FACTOR along Z 0, directions not combined (mode 0)",
        deck(rf_items(false, 0), {{6, one_group(false, 1.0, 0.0)}})},
       {"planar Y-FACTOR -0.5", deck(rf_items(true, 0), {{6, one_group(true, -0.5)}})},
+      {"planar Y-FACTOR 1E-300, whose reciprocal is finite",
+       deck(rf_items(true, 0), {{6, one_group(true, 1.0E-300)}})},
+      {"spatial Y-FACTOR along Y 4.9E-324, estimated factors (mode 1)",
+       deck(rf_items(false, 1), {{6, one_group(false, 4.9E-324)}})},
+      {"length 1.0E-150 in 10 increments and 1.0E77 in 1",
+       deck(items_with({}), {{7, "2\n0 0\n10 1.0E-150 1\n0 0\n1 1.0E77 1\n"}})},
       {"depth Y-FACTOR 0, depth factors off (section 15 not read)",
        deck(rf_items(true, 0, 0), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0))},
       {"depth Y-FACTOR 0 of a set no group uses",
@@ -351,8 +450,23 @@ TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
       {"depth Y-FACTOR -1 of a set a group uses",
        deck(rf_items(false, 0, 1), {{6, one_group(false, 1.0, 1.0, 1)}}, depth_rf_set(-1.0))},
       {"BENDING RF and SHEAR RF 0 of a combination that is not analysed",
-       deck(items_with({}), {{4, one_comb_rf("0.0", "0.0", 1)}})},
-      {"negative BENDING RF and SHEAR RF", deck(items_with({}), {{4, one_comb_rf("-0.8", "-0.5")}})},
+       deck(items_with({}), comb_on_pile("0.0", "0.0", "1.3E7", "5.5E5", "", "", 1))},
+      {"negative BENDING RF and SHEAR RF",
+       deck(items_with({}), comb_on_pile("-0.8", "-0.5", "1.3E7", "5.5E5"))},
+      // Where no section has a capacity the ratio is 0 and nothing divides.
+      {"BENDING RF and SHEAR RF 0, no Mn or Vn in any section",
+       deck(items_with({}), comb_on_pile("0.0", "0.0", "0.0", "0.0"))},
+      {"BENDING RF 0, no Mn at either end of a tapered section (a Vn is given)",
+       deck(items_with({}), comb_on_pile("0.0", "1.0", "0.0", "5.5E5", "0.0", "5.5E5"))},
+      // The guard is the single-precision 1.0E-14, 9.9999998E-15: a capacity
+      // at or below it is none.
+      {"BENDING RF and SHEAR RF 0, capacities below the guard",
+       deck(items_with({}), comb_on_pile("0.0", "0.0", "9.9999998E-15", "-1.0E10"))},
+      {"BENDING RF and SHEAR RF 0, no pile groups",
+       deck(items_with({}), {{4, one_comb_rf("0.0", "0.0")}})},
+      // Small factors whose reciprocals are finite divide soundly.
+      {"BENDING RF 1E-300 and SHEAR RF 6E-309",
+       deck(items_with({}), comb_on_pile("1.0E-300", "6.0E-309", "1.3E7", "5.5E5"))},
   };
   for (const auto& c : accepted) {
     SCOPED_TRACE(c.name);
@@ -368,7 +482,8 @@ TEST(InputFaults, ValueFaultEndsTheRunBeforeTheAnalysis) {
       {deck(rf_items(true, 0), {{6, one_group(true, 0.0)}}), "DIVIDES THE SOIL MODULUS"},
       {deck(rf_items(true, 0, 1), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0)),
        "DIVIDES THE SOIL MODULUS"},
-      {deck(items_with({}), {{4, one_comb_rf("1.0", "0.0")}}), "DIVIDES THE SHEAR DEMAND/CAPACITY"}};
+      {deck(items_with({}), comb_on_pile("1.0", "0.0", "1.3E7", "5.5E5")),
+       "DIVIDES THE SHEAR DEMAND/CAPACITY"}};
   for (const auto& [text, message] : faults) {
     test::RunFixture f("divisor");
     f.write_names();

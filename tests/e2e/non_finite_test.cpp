@@ -1,0 +1,245 @@
+// Numbers that are not numbers never reach an output file. An input value
+// from which no finite result can come is refused at its record (status 66,
+// the record and the item named); a value that turns a solution's numbers
+// non-finite ends that solution through its own failure path (the
+// non-convergence warning and its outcome line), and nothing non-finite is
+// printed. Each case is an input of the tree (an example, or a seed of the
+// campaign in bench/nonfinite) with one value changed; every file
+// of every run is searched for an infinity or a NaN.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/status_codes.h"
+#include "tests/support/run_fixture.h"
+
+namespace orven {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Edit {
+  std::string mark, by;  // the one occurrence of mark in the input becomes by
+};
+
+struct NonFinite {
+  const char* name;
+  const char* example;
+  std::vector<Edit> edits;
+  int status;
+  std::string message;                // in the run log (a refusal, or a warning of the run)
+  std::vector<std::string> outcomes;  // status-file lines, each at least once
+  std::string report = {};            // a text the report must hold
+};
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Where a NaN or an infinity is written as a number in text: a word of its
+// own (after a blank, a separator or the start, with its sign), not part of
+// a name. npos when there is none.
+std::size_t non_finite_at(const std::string& text) {
+  const auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  for (const char* word : {"NaN", "nan", "Infinity", "infinity", "Inf", "inf"}) {
+    const std::string w = word;
+    for (auto at = text.find(w); at != std::string::npos; at = text.find(w, at + 1)) {
+      std::size_t start = at;
+      if (start > 0 && (text[start - 1] == '-' || text[start - 1] == '+')) --start;
+      const bool before = start == 0 || std::isspace(static_cast<unsigned char>(text[start - 1])) ||
+                          std::string_view(",=(*").find(text[start - 1]) != std::string_view::npos;
+      const bool after = at + w.size() == text.size() || !alnum(text[at + w.size()]);
+      if (before && after) return start;
+    }
+  }
+  return std::string::npos;
+}
+
+std::vector<NonFinite> cases() {
+  const std::string completed = "    1 ANALYSIS COMPLETED";
+  const std::string no_cap = "    3 NO CONVERGENCE ON PILE CAP";
+  const std::string divides_modulus = "DIVIDES THE SOIL MODULUS";
+  const std::string too_small = "BELOW 5.6E-309 IN MAGNITUDE (ITS RECIPROCAL OVERFLOWS)";
+  const std::string length = "SECTION 7 (PILE PROPERTIES), RECORD 58: PILE PROPERTY 1 LENGTH ";
+  const std::string increments =
+      "/ INC 60 (THE INCREMENT LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS "
+      "DIVIDE BY ITS SQUARE AND MULTIPLY BY ITS FOURTH POWER";
+  const std::string comb_d = "SECTION 4 (LOAD COMBINATIONS), RECORD 39: COMBINATION 1 RECORD D ";
+  const std::string where_mn = "(Mn OF CROSS SECTION 1, PILE PROPERTY 1 SECTION 1)";
+  const std::string where_vn = "(Vn OF CROSS SECTION 1, PILE PROPERTY 1 SECTION 1)";
+  // The planar example with user reduction factors, which put its
+  // y-multipliers in force (it estimates them from a soil movement).
+  const std::vector<Edit> user_factors = {
+      {"1 2 0 0 1 1 0 3 0 1", "1 2 0 0 1 1 0 2 0 1"},
+      {"1.0 0.0                            defined soil movements in Y and Z (mode 3)\n", ""}};
+  auto with = [](std::vector<Edit> a, const Edit& e) {
+    a.push_back(e);
+    return a;
+  };
+  return {
+      // Refused at the record.
+      {"pile LENGTH 0", "planar-row.dat", {{"60 600.0 1 ", "60 0.0 1 "}}, STATUS_INPUT_BAD_VALUE,
+       length + "IS NOT ABOVE 0", {}},
+      {"pile LENGTH 4.9E-324", "planar-row.dat", {{"60 600.0 1 ", "60 4.9E-324 1 "}},
+       STATUS_INPUT_BAD_VALUE, length + increments, {}},
+      {"pile LENGTH 1E-300", "planar-row.dat", {{"60 600.0 1 ", "60 1.0E-300 1 "}},
+       STATUS_INPUT_BAD_VALUE, length + increments, {}},
+      {"Y-FACTOR 4.9E-324 in force", "planar-row.dat",
+       with(user_factors, {"0.0 72.0 1.0 1.0 1.0               SPRING",
+                           "0.0 72.0 1.0 4.9E-324 1.0          SPRING"}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 46: GROUP 1 Y-FACTOR " + too_small + " " + divides_modulus +
+           " (REDUCTION-FACTOR MODE 2 USES THE INPUT FACTORS)",
+       {}},
+      {"BENDING RF 4.9E-324", "spatial-group.dat", {{"1.0 1.0 0    ", "4.9E-324 1.0 0    "}},
+       STATUS_INPUT_BAD_VALUE,
+       comb_d + "BENDING RF " + too_small + ": IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO " + where_mn,
+       {}},
+      {"SHEAR RF 1E-310", "spatial-group.dat", {{"1.0 1.0 0    ", "1.0 1.0E-310 0    "}},
+       STATUS_INPUT_BAD_VALUE,
+       comb_d + "SHEAR RF " + too_small + ": IT DIVIDES THE SHEAR DEMAND/CAPACITY RATIO " + where_vn,
+       {}},
+      {"BENDING RF 0 with an Mn", "spatial-group.dat", {{"1.0 1.0 0    ", "0.0 1.0 0    "}},
+       STATUS_INPUT_BAD_VALUE,
+       comb_d + "BENDING RF 0: IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO " + where_mn, {}},
+      // A zero factor where no section has a capacity divides nothing: the
+      // ratios are 0 and the run goes on.
+      {"BENDING RF and SHEAR RF 0 without Mn and Vn", "spatial-group.dat",
+       {{"1.0 1.0 0    ", "0.0 0.0 0    "}, {" 245500.0 2356.0 3800.0 ", " 245500.0 0.0 0.0 "}},
+       STATUS_OK, "", {completed}},
+      // The plate of a flexible cap divides by the cap's dimensions (its
+      // torsion loads by the smallest); a rigid cap does not.
+      {"flexible cap THICKNESS 0", "plate-cap-ordinary.dat", {{"\n3.0 3.0 0.4 ", "\n3.0 3.0 0.0 "}},
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A CAP THICKNESS 0: THE PLATE OF THE FLEXIBLE CAP "
+       "(CAP MODEL 1) DIVIDES BY IT",
+       {}},
+      {"flexible cap WIDTH 4.9E-324", "plate-cap-ordinary.dat",
+       {{"\n3.0 3.0 0.4 ", "\n3.0 4.9E-324 0.4 "}}, STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A CAP WIDTH " + too_small +
+           ": THE PLATE OF THE FLEXIBLE CAP (CAP MODEL 1) DIVIDES BY IT",
+       {}},
+      {"rigid cap of no size", "spatial-group.dat", {{"\n3.0 3.0 1.0 ", "\n0.0 0.0 0.0 "}},
+       STATUS_OK, "", {completed}},
+      // A section whose diameter leaves the generated load-settlement curve
+      // without finite numbers: refused before any row of its march.
+      {"diameter 4.9E-324", "planar-row.dat", {{"\n24.0 23.0 0.0", "\n4.9E-324 23.0 0.0"}},
+       STATUS_INPUT_BAD_VALUE,
+       "PILE PROPERTY 1: THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL DATA",
+       {}},
+      // The same before the q-w and T-q tables of a property are written.
+      {"diameter 4.9E-324 of a second property", "../tests/e2e/sequence/cycles_no_water.dat",
+       {{"\n0.5 0.46 0.0", "\n4.9E-324 0.46 0.0"}}, STATUS_INPUT_BAD_VALUE,
+       "PILE PROPERTY 2: THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL DATA",
+       {}},
+      // A layer of subnormal thickness: its values are interpolated by the
+      // fraction of the way, and the run is solved.
+      {"soil layer 4.9E-324 thick", "../tests/e2e/sequence/cycles_no_water.dat",
+       {{"\n0.0 12.0\n", "\n0.0 4.9E-324\n"}}, STATUS_OK, "", {completed}},
+      // A refusal whose value is not finite says so in words.
+      {"liquefied sand under a layer whose top is -1E300",
+       "../tests/spatial/fixtures/tangent_clay_above_ground.dat", {{"\n12.0 15.0\n", "\n-1.0E300 15.0\n"}},
+       STATUS_INPUT_BAD_VALUE, "GIVES AN OVERBURDEN TERM S = NOT FINITE; THE P-Y CURVE NEEDS S ABOVE 0",
+       {}},
+      // An export deflection at which a p-y curve overflows (on the linear
+      // branch below the small deflection): its block exports no points from
+      // that station on, and the run ends with the fault.
+      {"export deflection -1E300", "spatial-group.dat",
+       {{"5\n0.001\n0.005", "5\n-1.0E300\n0.005"}}, STATUS_INPUT_BAD_VALUE,
+       "SECTION 17 (CURVE DATA FILE OPTIONS): THE P-Y CURVE OF PILE GROUP 1 AT X 1.0000E+00, "
+       "EXPORT Y VALUE 1 OF THE FIRST LIST IS NOT A FINITE NUMBER: NO POINTS ARE EXPORTED FROM "
+       "THERE",
+       {completed}},
+      // A sand layer reaching up to -1E300: the wedge resistance in the
+      // heading of a printed p-y curve overflows (the curve uses the flow
+      // resistance) and says so in its columns.
+      {"printed sand curve whose wedge resistance overflows",
+       "../tests/e2e/sequence/embedded_cap_layers.dat", {{"\n4.0 9.0\n", "\n-1.0E300 9.0\n"}},
+       STATUS_OK, "", {}, "      0.88      0.50            OVERFLOW  0.32+302\n"},
+      // A pushed degree of freedom whose piles all fail in pull-out carries
+      // no force at levels 1 and 3: those flexibilities have no value.
+      {"flexibility at zero force", "../bench/nonfinite/planar-flexibility.dat",
+       {{"4.0E7 0.0 0.0 0.0", "-1.0E7 0.0 0.0 0.0"}}, STATUS_OK, "SOME PILES, MAY FAIL IN PULL OUT!",
+       {completed},
+       "\n         1        ZERO FORCE        ZERO FORCE        ZERO FORCE     \n"},
+      // Finite input whose solutions overflow: the outcome of a solution that
+      // does not carry its load (case 1 here; case 2 of the planar example
+      // carries the other load).
+      {"concentrated load 1E300, planar", "planar-row.dat",
+       {{"600000.0 60000.0 0.0", "1.0E300 60000.0 0.0"}}, STATUS_OK,
+       "PILE CAP DISPL DOES NOT CONVERGE AFTER,", {no_cap, completed}},
+      {"case scale 1E300, planar", "planar-row.dat", {{"\n2 2 1.0 0 ", "\n2 2 1.0E300 0 "}},
+       STATUS_OK, "PILE CAP DISPL DOES NOT CONVERGE AFTER,", {no_cap, completed}},
+      {"concentrated load 1E300, spatial", "spatial-group.dat",
+       {{"2400.0 200.0 0.0", "1.0E300 200.0 0.0"}}, STATUS_OK,
+       "PILE CAP DISPL DOES NOT CONVERGE AFTER,", {no_cap}},
+      {"cross-section Iz 1E300, planar (the rigidity overflows)", "planar-row.dat",
+       {{"1.12E7 36.91 2549.3 2549.3", "1.12E7 36.91 1.0E300 2549.3"}}, STATUS_OK,
+       "DETERMINANT OF STIFFNESS MATRIX IS ZERO", {"    7 SINGULAR STIFFNESS MATRIX "}},
+      // The plate of a flexible cap halves its steps the same way, and ends
+      // below its minimum increment.
+      {"cross-section area 1E-310 under a flexible cap", "plate-cap-ordinary.dat",
+       {{"8.0E7 0.03644 0.0015344", "8.0E7 1.0E-310 0.0015344"}}, STATUS_OK,
+       "THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH THE FULL LOAD:", {}},
+      // A solution whose piles' results are finite but whose resultants'
+      // squares are not (an elastic rigidity of 1E297 at the tip).
+      {"section E 1E300 with nonlinear rigidity", "spatial-group.dat",
+       {{"0.0 22.0 1 2.0E8 1 1", "0.0 22.0 1 1.0E300 1 1"}}, STATUS_OK, "", {completed}},
+      // The embedded cap solved as a short pile: its springs overflow, which
+      // fails the iteration as a pile that does not close (its trace in the
+      // report is not written).
+      {"unit weight -1E300 at the embedded cap", "../tests/e2e/sequence/embedded_cap_pile.dat",
+       {{"\n9.0 10.0 25.0 20000.0", "\n-1.0E300 10.0 25.0 20000.0"}}, STATUS_OK, "",
+       {"    6 NO CONVERGENCE ON PILES   "}},
+      {"concentrated load 1E300 on a flexible cap", "plate-cap-ordinary.dat",
+       {{"\n1200.0 0.0 0.0 60.0", "\n1.0E300 0.0 0.0 60.0"}}, STATUS_OK,
+       "THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH THE FULL LOAD:", {}},
+      {"cross-section Iz 1E300, spatial", "spatial-group.dat",
+       {{"8.0E7 0.03644 0.0015344 0.0015344", "8.0E7 0.03644 1.0E300 0.0015344"}}, STATUS_OK,
+       "NO CLOSURE OF A LLP AFTER", {"    6 NO CONVERGENCE ON PILES   "}},
+  };
+}
+
+TEST(NonFinite, RefusedAtTheRecordOrEndedThroughTheFailurePath) {
+  for (const NonFinite& c : cases()) {
+    SCOPED_TRACE(c.name);
+    std::string input =
+        test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples" / c.example);
+    for (const Edit& e : c.edits) {
+      ASSERT_EQ(count_of(input, e.mark), 1) << e.mark;
+      input.replace(input.find(e.mark), e.mark.size(), e.by);
+    }
+    test::RunFixture f("nonfinite");
+    f.write_names();
+    f.write_input(input);
+    EXPECT_EQ(f.run(), c.status);
+    const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    if (!c.message.empty()) {
+      EXPECT_NE(log.find(c.message), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    }
+    if (!c.report.empty()) {
+      const std::string report = f.read_line_file(test::LINE_REPORT);
+      EXPECT_NE(report.find(c.report), std::string::npos) << report.substr(report.size() > 6000 ? report.size() - 6000 : 0);
+    }
+    const std::string sta = f.read_line_file(test::LINE_STATUS);
+    for (const std::string& line : c.outcomes)
+      EXPECT_NE(sta.find(line + "\n"), std::string::npos) << line << "\n" << sta;
+    for (const auto& entry : fs::directory_iterator(f.dir())) {
+      if (!entry.is_regular_file() || entry.path().filename() == "Names.dat") continue;
+      const std::string text = test::read_file(entry.path());
+      const std::size_t at = non_finite_at(text);
+      EXPECT_EQ(at, std::string::npos)
+          << entry.path().filename() << ": ..." << text.substr(at > 200 ? at - 200 : 0, 300);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orven
