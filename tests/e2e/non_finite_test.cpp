@@ -118,12 +118,12 @@ std::vector<NonFinite> cases() {
       // torsion loads by the smallest); a rigid cap does not.
       {"flexible cap THICKNESS 0", "plate-cap-ordinary.dat", {{"\n3.0 3.0 0.4 ", "\n3.0 3.0 0.0 "}},
        STATUS_INPUT_BAD_VALUE,
-       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A CAP THICKNESS 0: THE PLATE OF THE FLEXIBLE CAP "
-       "(CAP MODEL 1) DIVIDES BY IT",
+       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A CAP THICKNESS (XX) 0.0000E+00 IS NOT ABOVE 0: THE "
+       "PLATE OF THE FLEXIBLE CAP (CAP MODEL 1) CANNOT USE IT",
        {}},
       {"flexible cap WIDTH 4.9E-324", "plate-cap-ordinary.dat",
        {{"\n3.0 3.0 0.4 ", "\n3.0 4.9E-324 0.4 "}}, STATUS_INPUT_BAD_VALUE,
-       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A CAP WIDTH " + too_small +
+       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A CAP WIDTH (ZZ) " + too_small +
            ": THE PLATE OF THE FLEXIBLE CAP (CAP MODEL 1) DIVIDES BY IT",
        {}},
       {"rigid cap of no size", "spatial-group.dat", {{"\n3.0 3.0 1.0 ", "\n0.0 0.0 0.0 "}},
