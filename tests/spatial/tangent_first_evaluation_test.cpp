@@ -308,6 +308,13 @@ TEST(TangentFirstEvaluation, TheLayerConditionsCodeByCode) {
   for (int code : {1, 4})
     rows.push_back({"code " + std::to_string(code) + " in a lower layer whose equivalent depth is formed",
                     lower(code, 1.5), LeftOut::all});
+  // The top layer has no equivalent depth to wait for: every code there with
+  // its first node below the ground (0.5 m above the heads), over limestone.
+  for (int code = 1; code <= 11; ++code)
+    rows.push_back({"code " + std::to_string(code) + " in the top layer, its first node below the ground",
+                    family({-0.5, -0.5, -0.5, -0.5}, "2\n" + layer(code, 0.0, 2.5) + layer(6, 2.5, 30.0),
+                           code == 5 ? -1 : 0),
+                    LeftOut::all});
   // Layers that the pile does not evaluate, of a code that forms its depth
   // (a depth that is then never formed) and carries an integral: a seam
   // between two nodes, and a layer that the tip only touches.
