@@ -411,8 +411,8 @@ std::vector<NameRefusal> refusals_in(const RunFixture& f) {
 TEST_F(RunFiles, EveryPairOfNameLinesThatNameOneFileIsRefused) {
   // Per pair that is not refused as it should be: the pair and what went wrong.
   std::string faults;
-  for (int a = FIRST_NAME_LINE; a <= LAST_NAME_LINE; ++a) {
-    for (int b = a + 1; b <= LAST_NAME_LINE; ++b) {
+  for (int a = test::LINE_INPUT; a <= test::LINE_SUMMARY_SCRATCH; ++a) {
+    for (int b = a + 1; b <= test::LINE_SUMMARY_SCRATCH; ++b) {
       RunFixture f("pair");
       f.write_input(test::minimal_input());
       f.name(b) = f.name(a);
