@@ -7,15 +7,18 @@
 // under everything that bears on them: the depth reduction factors, soil
 // movement, distributed loads, every soil code with kept values, cyclic
 // cases, the equivalent depths of lower layers, the cap pass of an embedded
-// cap with either passive option and the cap solved as a short pile. The
-// test notes, from the generators' side, under what each kept node was
-// used, and asks that the table reach all of it.
+// cap with either passive option and the cap solved as a short pile, and
+// lateral loads that take kept nodes past the first branches of their
+// curves. The test notes, from the generators' side, under what each kept
+// node was used, and asks that the table reach all of it.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/tables/tables.h"
 #include "soil/py_dispatch.h"
@@ -92,6 +95,9 @@ TEST(PyNodeCacheRuns, EveryOutputIsTheSameWithKeptNodesAsWithFreshOnes) {
   struct Input {
     const char* path;
     const char* what;
+    // Texts of the input replaced before it runs (larger lateral loads, so
+    // that kept nodes reach the far branches of their curves).
+    std::vector<std::pair<std::string, std::string>> edits = {};
   };
   const Input inputs[] = {
       {"examples/planar-row.dat",
@@ -106,12 +112,20 @@ TEST(PyNodeCacheRuns, EveryOutputIsTheSameWithKeptNodesAsWithFreshOnes) {
       {"tests/e2e/sequence/embedded_cap_soil_movement.dat",
        "spatial: the cap as a short pile in moving soil, a battered group"},
       {"tests/e2e/sequence/cycles_no_water.dat", "spatial: stiff clay without free water, static and cyclic"},
+      {"tests/e2e/sequence/every_soil_model.dat",
+       "planar: every soil code under six times the lateral loads, past the initial branches of sand and silt",
+       {{"\n600000.0 60000.0 ", "\n600000.0 360000.0 "}, {"\n400000.0 40000.0 ", "\n400000.0 240000.0 "}}},
   };
   std::set<std::string> reached;
   for (const Input& in : inputs) {
     SCOPED_TRACE(std::string(in.path) + " (" + in.what + ")");
-    const std::string text = test::read_file(SOURCE_DIR / in.path);
+    std::string text = test::read_file(SOURCE_DIR / in.path);
     ASSERT_FALSE(text.empty());
+    for (const auto& [from, to] : in.edits) {
+      const std::size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    }
     const CacheScope cache;
     set_py_node_cache_allowed_for_tests(false);
     const test::RunOutputs fresh = test::run_outputs(text);
