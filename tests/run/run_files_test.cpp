@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/scratch_files.h"
+#include "run/control_file.h"
 #include "run/entry.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
@@ -473,6 +474,71 @@ TEST_F(RunFiles, NamesThatClashAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(f.read_file("run.dat"), test::minimal_input());
     expect_no_unit_open();
   }
+}
+
+// The refusals of a control file as the run finds them, read in its folder.
+std::vector<NameRefusal> refusals_in(const RunFixture& f) {
+  const fs::path saved = fs::current_path();
+  fs::current_path(f.dir());
+  std::vector<NameRefusal> refused;
+  if (read_control_file()) refused = refused_run_file_names();
+  fs::current_path(saved);
+  return refused;
+}
+
+// Any two of the name lines 5 to 25 that name one file: the run is refused
+// with 61 before anything is written, and the refusal names those two lines;
+// its message goes to the run log, or to the progress file when the run
+// log's line is one of the two, or nowhere when the other is the progress
+// file's. (Before, line 25 was left out of the comparison: line 25 = line 6
+// ran with status 0 and the report began with the summary scratch's rows.)
+// The message of one pair, whole.
+TEST_F(RunFiles, EveryPairOfNameLinesThatNameOneFileIsRefused) {
+  // Per pair that is not refused as it should be: the pair and what went wrong.
+  std::string faults;
+  for (int a = test::LINE_INPUT; a <= test::LINE_SUMMARY_SCRATCH; ++a) {
+    for (int b = a + 1; b <= test::LINE_SUMMARY_SCRATCH; ++b) {
+      RunFixture f("pair");
+      f.write_input(test::minimal_input());
+      f.name(b) = f.name(a);
+      f.write_names();
+      const auto before = folder(f.dir());
+      const int status = f.run();
+      auto after = folder(f.dir());
+      std::string fault;
+      if (status != STATUS_RUN_FILE_OPEN_FAULT) fault += " status " + std::to_string(status);
+      const int message_line = a != test::LINE_RUN_LOG && b != test::LINE_RUN_LOG ? test::LINE_RUN_LOG
+                               : a != test::LINE_PROGRESS && b != test::LINE_PROGRESS ? test::LINE_PROGRESS
+                                                                                      : 0;
+      if (message_line != 0) {
+        if (!ends_with_status(after[f.name(message_line)], OPEN_FAULT_TEXT))
+          fault += " no refusal on line " + std::to_string(message_line);
+        after.erase(f.name(message_line));
+      }
+      if (after != before) fault += " files written";  // the input among them
+      bool named = false;
+      for (const NameRefusal& r : refusals_in(f)) named = named || (r.line == a && r.other_line == b);
+      if (!named) fault += " the pair not named";
+      if (!fault.empty()) faults += "\nlines " + std::to_string(a) + " and " + std::to_string(b) + ":" + fault;
+      expect_no_unit_open();
+    }
+  }
+  EXPECT_EQ(faults, "");
+
+  RunFixture f("pair-text");
+  f.write_input(test::minimal_input());
+  f.name(test::LINE_SUMMARY_SCRATCH) = f.name(test::LINE_REPORT);
+  f.write_names();
+  EXPECT_EQ(f.run(), STATUS_RUN_FILE_OPEN_FAULT);
+  const std::vector<std::string> expected = {
+      "",
+      "     **** WARNING ****",
+      "     LINES 6 AND 25 OF Names.dat NAME THE SAME FILE: run.out",
+      "     ",
+      "     * ERROR IN ANALYSIS *",
+      std::string(" ") + OPEN_FAULT_TEXT,
+  };
+  EXPECT_EQ(test::records(f.read_line_file(test::LINE_RUN_LOG)), expected);
 }
 
 // What is not a clash: a character device such as /dev/null for several
