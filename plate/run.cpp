@@ -285,7 +285,7 @@ bool plate_residual_has_fallen(const PlateIterationNorms& first, const PlateIter
   const double left = now.free_rhs * now.u + now.free_rrhs * now.ru;
   const double driving = (first.free_rhs + now.support_rhs) * now.u +
                          (first.free_rrhs + now.support_rrhs) * now.ru;
-  return std::isfinite(left) && left <= driving;
+  return std::isfinite(left) && left <= sp(1.0E-2f) * driving;
 }
 
 namespace {

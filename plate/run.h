@@ -19,8 +19,12 @@ struct PlateIterationNorms {
 };
 
 // Whether the out-of-balance of a load step's iteration (now) has fallen
-// below what drives the step: its first iteration's out-of-balance (first)
-// and the supports' reactions at now. Forces and moments are each weighted
+// below a hundredth of what drives the step: its first iteration's
+// out-of-balance (first) and the supports' reactions at now. Merely
+// smaller is not enough: the out-of-balance is that of the step before the
+// iteration's increment, and on a cap near a mechanism the increment that
+// follows a halved out-of-balance undoes the balance again (printed pile
+// heads carrying -992 kN of 1200 kN). Forces and moments are each weighted
 // by the step's displacement of its kind so far (now.u, now.ru), so that
 // they add up as work in any units. An out-of-balance of 1.0E-10 or less in
 // both kinds has fallen whatever the first was; a non-finite one never has.

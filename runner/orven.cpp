@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/file_identity.h"
+#include "core/status_codes.h"
 #include "files.h"
 #include "progress.h"
 #include "run_end.h"
@@ -146,7 +147,6 @@ std::string results_folder(const std::string& report) {
 // lock on its Names.dat (status 77) and writes nothing; the runner asks the
 // same before it writes the control file or clears the stop request, which
 // would write over the files of the run in progress.
-constexpr int STATUS_RUN_IN_PROGRESS = 77;
 
 bool run_in_progress(const fs::path& names_dat) {
   const int fd = ::open(names_dat.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -167,8 +167,8 @@ bool run_in_progress(const fs::path& names_dat) {
 
 int refuse_run_in_progress(const fs::path& dir) {
   std::fprintf(stderr, "orven: another run of %s is in progress; nothing is written\n", dir.c_str());
-  std::fprintf(stderr, "orven: status %d\n", STATUS_RUN_IN_PROGRESS);
-  return STATUS_RUN_IN_PROGRESS;
+  std::fprintf(stderr, "orven: status %d\n", orven::STATUS_RUN_IN_PROGRESS);
+  return orven::STATUS_RUN_IN_PROGRESS;
 }
 
 int run_in_directory(const fs::path& dir) {

@@ -192,8 +192,8 @@ void Watcher::console_line(const std::string& raw) {
   const std::string t = trim(raw);
   if (t.empty()) return;  // the blank record before each plate step line
   // The plate solver's own progress: its latest load step and iteration
-  // also go on the progress line. Every line stands above it, whole: the
-  // plate's log keeps only the last solution's.
+  // also go on the progress line. Every line stands above it, whole, as
+  // the engine wrote it.
   if (t.rfind("STEP ", 0) == 0) {
     plate_step_ = squeezed(t);
     plate_iteration_.clear();

@@ -79,8 +79,18 @@ TEST(PlateStepAcceptance, OutOfBalanceMustHaveFallenBelowWhatDrivesTheStep) {
        norms(7.997e1, 0.0), norms(1.259e3, 2.389e2, 2.380e12, 5.296e12), false},
       {"1E-4 m cap, step 2: both grew", norms(2.146e3, 8.631e2),
        norms(4.473e3, 1.675e3, 9.523e6, 2.119e7), false},
-      {"out of balance no larger than at the first iteration", norms(5.0, 2.0),
-       norms(5.0, 2.0, 1.0, 1.0), true},
+      {"out of balance fallen below a hundredth of the first iteration's", norms(5.0, 2.0),
+       norms(4.0e-2, 1.0e-2, 1.0, 1.0), true},
+      {"out of balance no larger than at the first iteration, but not a hundredth of it",
+       norms(5.0, 2.0), norms(5.0, 2.0, 1.0, 1.0), false},
+      // The other example, plate-cap.dat, with its cap 1E-4 m thick: the
+      // out-of-balance of each step fell, by half or more, while the pile
+      // heads then printed carried -992 kN of the 1200 kN down at level 0.5
+      // and -4064 kN along Z where none was applied.
+      {"1E-4 m cap of plate-cap.dat, step 1: 34.9 against 600, displacements of 1E7 m",
+       norms(6.005e2, 0.0), norms(3.489e1, 2.109e2, 1.085e7, 2.484e7), false},
+      {"1E-4 m cap of plate-cap.dat, step 2: 11420 against 20700", norms(2.070e4, 1.309e4),
+       norms(1.142e4, 5.224e3, 1.085e7, 2.484e7), false},
       {"nothing to balance, nothing moved", norms(0.0, 0.0), norms(0.0, 0.0), true},
       {"a first out-of-balance of 0, then round-off below 1.0E-10", norms(0.0, 0.0),
        norms(9.0e-11, 9.0e-11, 1.0e-3, 1.0e-3), true},
@@ -132,12 +142,13 @@ std::vector<Attempt> attempts_of(const std::string& plate_log) {
   return out;
 }
 
-// The ordinary cap example with its cap thickness and cap iteration limit
-// changed.
-std::string ordinary_cap(const std::string& thickness, int iterations) {
-  std::string text = test::read_file(std::filesystem::path(ORVEN_SOURCE_DIR) / "examples" /
-                                     "plate-cap-ordinary.dat");
-  const std::string cap = "\n3.0 3.0 0.4 ";
+// A plate cap example (the ordinary cap unless named) with its cap
+// thickness and cap iteration limit changed.
+std::string ordinary_cap(const std::string& thickness, int iterations,
+                         const std::string& example = "plate-cap-ordinary.dat",
+                         const std::string& cap = "\n3.0 3.0 0.4 ") {
+  std::string text =
+      test::read_file(std::filesystem::path(ORVEN_SOURCE_DIR) / "examples" / example);
   auto at = text.find(cap);
   EXPECT_NE(at, std::string::npos);
   text.replace(at, cap.size(), "\n3.0 3.0 " + thickness + " ");
@@ -191,6 +202,15 @@ TEST(PlateStepAcceptance, NearMechanismStepsAreNotAccepted) {
     EXPECT_NE(r.plate_log.find("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"),
               std::string::npos);
   }
+  // The 1 m cap of the other example made 1E-4 m thick: its steps 1 and 2
+  // of case 1 (and step 1 of case 2) were accepted with out-of-balances
+  // that had fallen by no more than half, and their pile heads, printed
+  // with status 0, did not balance the load. No step of it converges.
+  const CapRun r = run_input(ordinary_cap("1.0E-4", 10, "plate-cap.dat", "\n3.0 3.0 1.0 "));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(count(r.report, "NO LOAD STEP CONVERGED: NO PILE RESULTS ARE PRINTED"), 2);
+  EXPECT_EQ(count(r.report, "THE PILE RESULTS ARE THOSE OF LOAD LEVEL"), 0);
+  for (const Attempt& a : attempts_of(r.plate_log)) EXPECT_EQ(a.step, 1);
 }
 
 // The ordinary 0.4 m cap: every load step converges at its first attempt,

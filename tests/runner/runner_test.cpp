@@ -661,9 +661,8 @@ fs::path write_plate_input_with_a_failing_case(const RunFixture& f) {
 // also follow the progress message on the line. Before, the STEP and ITER
 // lines broke into the progress line ("... STARTEDITER = 2 ...") and the
 // progress stayed at STARTED for the whole plate case; and then, for a
-// while, the STEP and ITER lines stood on the progress line alone, so that
-// those of every solution but the last were lost (the plate log keeps the
-// last solution's).
+// while, the STEP and ITER lines stood on the progress line alone and
+// never reached the terminal.
 TEST(Runner, PlateConsoleLinesKeepTheProgressLineWholeOnATerminal) {
   RunFixture f("runner-tty-plate");
   const fs::path input = write_plate_input_with_a_failing_case(f);
