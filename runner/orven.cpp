@@ -13,12 +13,8 @@
 // with the engine's status (see usage()).
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -28,6 +24,7 @@
 #include <vector>
 
 #include "core/file_identity.h"
+#include "core/records/records.h"
 #include "core/status_codes.h"
 #include "files.h"
 #include "progress.h"
@@ -146,23 +143,12 @@ std::string results_folder(const std::string& report) {
 // The engine refuses a run of a folder while another run of it holds the
 // lock on its Names.dat (status 77) and writes nothing; the runner asks the
 // same before it writes the control file or clears the stop request, which
-// would write over the files of the run in progress.
-
+// would write over the files of the run in progress. It takes the engine's
+// own lock for a moment, so that the two never ask different questions.
 bool run_in_progress(const fs::path& names_dat) {
-  const int fd = ::open(names_dat.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool held = false;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    int rc;
-    do {
-      rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    held = rc != 0 && errno == EWOULDBLOCK;
-    if (rc == 0) ::flock(fd, LOCK_UN);
-  }
-  ::close(fd);
-  return held;
+  const bool busy = orven::rec::lock_file(names_dat.string()) == orven::rec::LockResult::busy;
+  orven::rec::unlock_file();
+  return busy;
 }
 
 int refuse_run_in_progress(const fs::path& dir) {
