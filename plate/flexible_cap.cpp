@@ -99,8 +99,9 @@ bool plate_files_usable(std::string_view line6, std::string_view line7, std::str
                           plate_file_name(line7, PLATE_STEP_ENDING),
                           plate_file_name(line8, PLATE_LOG_ENDING)})
       files.push_back(f);
-    for (std::string_view f : PLATE_SCRATCH_FILE_NAMES) files.emplace_back(f);
-    files.emplace_back(PLATE_TRACE_FILE_NAME);
+    for (std::string_view f : {PLATE_ELEMENT_SCRATCH_NAME, PLATE_SPARE_SCRATCH_NAME,
+                               PLATE_EQUATION_SCRATCH_NAME, PLATE_TRACE_FILE_NAME})
+      files.emplace_back(f);
   } else {
     files.push_back(plate_file_name(line6, PLATE_MODEL_ENDING));
     files.push_back(plate_file_name(line9, PLATE_KEYWORD_ENDING));
