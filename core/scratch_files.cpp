@@ -18,14 +18,6 @@ std::string fault_text(int code, const std::string& file, int line) {
   return "THIS FILE CANNOT BE OPENED: " + file;
 }
 
-// A file that exists, as something other than a regular file.
-bool exists_not_regular(std::string_view name) {
-  std::error_code ec;
-  const auto type = std::filesystem::status(std::string(name), ec).type();
-  return !ec && type != std::filesystem::file_type::regular &&
-         type != std::filesystem::file_type::not_found;
-}
-
 void write_unopenable(std::initializer_list<int> units, std::string_view name, int line,
                       bool reading) {
   const bool blank = name.empty() && line > 0;
@@ -48,6 +40,13 @@ RunFileFault::RunFileFault(int code, const std::string& file, int file_line, boo
       name(file),
       line(file_line),
       reading(for_reading) {}
+
+bool exists_not_regular(std::string_view name) {
+  std::error_code ec;
+  const auto type = std::filesystem::status(std::string(name), ec).type();
+  return !ec && type != std::filesystem::file_type::regular &&
+         type != std::filesystem::file_type::not_found;
+}
 
 std::string names_dat_line(int line) { return "LINE " + std::to_string(line) + " OF Names.dat"; }
 

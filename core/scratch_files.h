@@ -30,6 +30,11 @@ struct RunFileFault : std::runtime_error {
   bool reading;      // it was opened for reading
 };
 
+// True when the file exists as something other than a regular file (a
+// folder, a pipe, a socket, a device); false when it is a regular file,
+// does not exist, or cannot be looked at.
+bool exists_not_regular(std::string_view name);
+
 // "LINE n OF Names.dat", for the messages about the run's files.
 std::string names_dat_line(int line);
 // The record that says why a file that the run reads is refused when it is

@@ -478,11 +478,14 @@ void couple_pile_heads(PlateModel& m, int e, int& status) {
     const int nevab = op.nevab;
     double disp_plate[6], disp_pile[6];
     head_displacement(m, e, op, m.asdis, &m.tsdis, disp_plate);
-    mat6_mul(disp_pile, transpose, disp_plate, 1);
-    if (!all_finite(disp_plate, 6) || !all_finite(disp_pile, 6)) {
+    // The turns between plate and pile axes only move values and change
+    // their signs: what one gives is finite exactly when what it takes is,
+    // so each value is checked before its turn.
+    if (!all_finite(disp_plate, 6)) {
       m.s.not_finite = true;
       return;
     }
+    mat6_mul(disp_pile, transpose, disp_plate, 1);
     rec::out(PLATE_TRACE_FILE, "('DDD  ',7E13.5)", std::span<const double>(disp_plate, 6));
     rec::out(PLATE_TRACE_FILE, "('DD2  ',7E13.5)", std::span<const double>(disp_pile, 6));
 
@@ -495,12 +498,12 @@ void couple_pile_heads(PlateModel& m, int e, int& status) {
       status = pile_status;
       return;
     }
-    mat6_mul(left, PLATE_FROM_PILE, stiff_pile, 6);
-    mat6_mul(stiff_plate, left, transpose, 6);
-    if (!all_finite(left, 36) || !all_finite(stiff_plate, 36)) {
+    if (!all_finite(stiff_pile, 36)) {
       m.s.not_finite = true;
       return;
     }
+    mat6_mul(left, PLATE_FROM_PILE, stiff_pile, 6);
+    mat6_mul(stiff_plate, left, transpose, 6);
     for (int i = 1; i <= 6; ++i) {
       double row[6];
       for (int j = 1; j <= 6; ++j) row[j - 1] = left[(j - 1) * 6 + i - 1];
@@ -535,11 +538,11 @@ void couple_pile_heads(PlateModel& m, int e, int& status) {
       status = pile_status;
       return;
     }
-    mat6_mul(forces_plate, PLATE_FROM_PILE, forces, 1);
-    if (!all_finite(forces_plate, 6)) {
+    if (!all_finite(forces, 6)) {
       m.s.not_finite = true;
       return;
     }
+    mat6_mul(forces_plate, PLATE_FROM_PILE, forces, 1);
     for (int row = 0; row < nevab; ++row) {
       double sum = 0.0;
       for (int a = 0; a < 6; ++a) {

@@ -14,6 +14,7 @@
 
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
+#include "core/scratch_files.h"
 #include "core/status_codes.h"
 #include "core/tables/tables.h"
 #include "plate/model_writer.h"
@@ -81,7 +82,7 @@ bool plate_files_usable(std::string_view line6, std::string_view line7, std::str
     for (const auto& [line, name] : lines) {
       if (plate_name_record(name)) continue;
       refuse(status,
-             "LINE " + std::to_string(line) + " OF Names.dat NAMES A FILE THAT THE PLATE NAME FILE " +
+             names_dat_line(line) + " NAMES A FILE THAT THE PLATE NAME FILE " +
                  std::string(PLATE_NAME_FILE_NAME) + " CANNOT HOLD: " + plate_file_name(name, ""),
              "NEITHER ITS NAME NOR ITS NAME RELATIVE TO THE WORKING FOLDER FITS IN " +
                  std::to_string(PLATE_NAME_RECORD_LENGTH) + " CHARACTERS");
@@ -99,27 +100,18 @@ bool plate_files_usable(std::string_view line6, std::string_view line7, std::str
                           plate_file_name(line7, PLATE_STEP_ENDING),
                           plate_file_name(line8, PLATE_LOG_ENDING)})
       files.push_back(f);
-    for (std::string_view f : PLATE_SCRATCH_FILE_NAMES) files.emplace_back(f);
-    files.emplace_back(PLATE_TRACE_FILE_NAME);
+    for (std::string_view f : {PLATE_ELEMENT_SCRATCH_NAME, PLATE_SPARE_SCRATCH_NAME,
+                               PLATE_EQUATION_SCRATCH_NAME, PLATE_TRACE_FILE_NAME})
+      files.emplace_back(f);
   } else {
     files.push_back(plate_file_name(line6, PLATE_MODEL_ENDING));
     files.push_back(plate_file_name(line9, PLATE_KEYWORD_ENDING));
   }
   for (const std::string& f : files) {
-    std::error_code ec;
-    switch (std::filesystem::status(f, ec).type()) {
-      case std::filesystem::file_type::directory:
-      case std::filesystem::file_type::fifo:
-      case std::filesystem::file_type::socket:
-      case std::filesystem::file_type::block:
-      case std::filesystem::file_type::character:
-        refuse(status, "THIS FILE CANNOT BE OPENED: " + f,
-               "IT IS A FILE OF THE FLEXIBLE CAP: IT MUST BE A REGULAR FILE");
-        usable = false;
-        break;
-      default:
-        break;
-    }
+    if (!exists_not_regular(f)) continue;
+    refuse(status, "THIS FILE CANNOT BE OPENED: " + f,
+           "IT IS A FILE OF THE FLEXIBLE CAP: IT MUST BE A REGULAR FILE");
+    usable = false;
   }
   return usable;
 }

@@ -195,7 +195,9 @@ constexpr std::string_view PLATE_KEYWORD_ENDING = ".plate-keys";
 // Fixed names in the working directory.
 constexpr std::string_view PLATE_NAME_FILE_NAME = "oslab.dat";
 constexpr std::string_view PLATE_TRACE_FILE_NAME = "fort9";
-constexpr std::string_view PLATE_SCRATCH_FILE_NAMES[] = {"fort3", "fort4", "fort2"};
+constexpr std::string_view PLATE_ELEMENT_SCRATCH_NAME = "fort3";
+constexpr std::string_view PLATE_SPARE_SCRATCH_NAME = "fort4";
+constexpr std::string_view PLATE_EQUATION_SCRATCH_NAME = "fort2";
 
 // name without its trailing blanks, then ending.
 std::string plate_file_name(std::string_view name, std::string_view ending);

@@ -126,8 +126,8 @@ std::vector<OtherFile> other_files() {
   }
   v.push_back({0, std::string(CONTROL_FILE_NAME), "THE CONTROL FILE"});
   // The plate run's name file and its scratch and trace files.
-  for (std::string_view fixed : {PLATE_NAME_FILE_NAME, std::string_view("fort2"),
-                                 std::string_view("fort3"), std::string_view("fort4"),
+  for (std::string_view fixed : {PLATE_NAME_FILE_NAME, PLATE_EQUATION_SCRATCH_NAME,
+                                 PLATE_ELEMENT_SCRATCH_NAME, PLATE_SPARE_SCRATCH_NAME,
                                  PLATE_TRACE_FILE_NAME})
     v.push_back({0, std::string(fixed), "A FILE OF THE FLEXIBLE CAP"});
   return v;

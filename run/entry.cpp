@@ -160,22 +160,20 @@ int end_before_run(int status) {
 template <std::size_t N>
 bool open_run_files(const RunFile (&files)[N]) {
   bool ok = true;
-  int failed[N];
+  const RunFile* failed[N];
   int nfailed = 0;
   // Every file of the list is tried, so that the run log (among them) can
   // name each one that failed.
   for (const RunFile& f : files) {
     if (!open_run_file(f)) {
       ok = false;
-      failed[nfailed++] = f.line;
+      failed[nfailed++] = &f;
     }
   }
   for (int i = 0; i < nfailed; ++i) {
-    const int line = failed[i];
-    bool reading = false;
-    for (const RunFile& f : files)
-      if (f.line == line) reading = f.access == rec::Access::read;
-    warn_unopenable_in_run_log(control_file_lines(line).trimmed(), line, reading);
+    const RunFile& f = *failed[i];
+    warn_unopenable_in_run_log(control_file_lines(f.line).trimmed(), f.line,
+                               f.access == rec::Access::read);
   }
   return ok;
 }
