@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "core/numbers.h"
-#include "core/progress_stop.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/tables/tables.h"
@@ -143,10 +142,7 @@ void lateral_pile_2d(int pile, double yt, double theta, double fa, double& flat,
   const auto node_es = checked_view(node_springs.es, 1, tip);
   const double tol = control_params.llp_tolerance;
   for (;;) {
-    lateral_solve_counts.closure_iterations += 1;
-    // A pile that does not close may iterate for hours: a stop request is
-    // heard here too.
-    poll_stop_request();
+    begin_closure_iteration();
     // 6 to 8. One solve.
     std::copy_n(&y(4), n + 1, &yp(4));
     lateral_band_solve(s.ei_y, w.q, w.es, w.w, h2, h4, tip, yt, a3, c3, w.band, s.y);

@@ -457,6 +457,12 @@ bool start_shaft_march(int prop, int units_code, std::string_view curve_name, in
   return true;
 }
 
+void refuse_non_finite_curve(int prop, std::string_view curve_name, int& status) {
+  report_data_fault(status, STATUS_INPUT_BAD_VALUE,
+                    property_text(prop) + ": THE " + std::string(curve_name) +
+                        " IS NOT FINITE; CHECK ITS SECTION AND SOIL DATA");
+}
+
 void form_rigidity_table(int prop, bool torsional) {
   auto& a = ae_table;
   const int nsect = pile_types(prop).nsect;

@@ -94,6 +94,10 @@ std::string property_text(int prop);
 // gives false.
 bool start_shaft_march(int prop, int units_code, std::string_view curve_name, int& status);
 
+// The refusal of a curve of prop (curve_name as start_shaft_march takes it)
+// that leaves the range of the numbers: the bad-value status and its message.
+void refuse_non_finite_curve(int prop, std::string_view curve_name, int& status);
+
 // Tip movements of both marches, inches.
 constexpr int MARCH_ROWS = 9;
 constexpr float TIP_MOVEMENTS_IN[MARCH_ROWS] = {0.0001f, 0.001f, 0.005f, 0.01f, 0.05f,

@@ -126,21 +126,15 @@ void load_settlement_curve(int prop, int mode, int& status) {
   const double sign = pull ? -1.0 : 1.0;
   const PileType& pt = pile_types(prop);
   const int nsect = pt.nsect;
-  if (!start_shaft_march(prop, units_code, "LOAD-SETTLEMENT CURVE", status)) return;
+  constexpr std::string_view curve = "LOAD-SETTLEMENT CURVE";
+  if (!start_shaft_march(prop, units_code, curve, status)) return;
 
-  // A curve that leaves the range of the numbers (a subnormal diameter, a
-  // huge soil value) is refused before any of it is written.
-  auto not_finite = [&]() {
-    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
-                      property_text(prop) +
-                          ": THE LOAD-SETTLEMENT CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL "
-                          "DATA");
-  };
-
-  // 1-2. The t-z curves on the soil axis, printed with the pull run.
+  // 1-2. The t-z curves on the soil axis, printed with the pull run. A
+  // curve that leaves the range of the numbers (a subnormal diameter, a huge
+  // soil value) is refused before any of it is written.
   form_axial_tz_curves(prop, status);
   if (status != 0) return;
-  if (!tz_curves_finite(0.0)) return not_finite();
+  if (!tz_curves_finite(0.0)) return refuse_non_finite_curve(prop, curve, status);
   if (pull) write_tz_tables(prop);
 
   // 3-5. Curves below the head, the axial rigidity and the tip curve.
@@ -151,7 +145,7 @@ void load_settlement_curve(int prop, int mode, int& status) {
   axial_shaft.a_tip = pull ? sp(1.0e-4f) : section_table(prop, nsect).area_bot;
   form_tip_curve(axial_tip_spec(prop, pt.length + head, sp(0.88f)), status);
   if (status != 0) return;
-  if (!tip_curve_finite()) return not_finite();
+  if (!tip_curve_finite()) return refuse_non_finite_curve(prop, curve, status);
   if (!pull) write_qw_table(prop);
 
   // 6-7. The march header and the tip movements.
@@ -194,7 +188,7 @@ void load_settlement_curve(int prop, int mode, int& status) {
     // So is a march, before its rows are written.
     const int head_node = (n >= 1 ? n : 0) + 1;
     if (!all_finite(&march_work.p(1), head_node) || !all_finite(&march_work.w(1), head_node))
-      return not_finite();
+      return refuse_non_finite_curve(prop, curve, status);
     write_march_rows(n, length, h, sign, march_work);
     top_load(j) = march_work.p(head_node);
     top_move(j) = march_work.w(head_node);

@@ -92,13 +92,6 @@ void tip_check(int prop, int mode, double tip_x, int& status) {
   }
 }
 
-void torsion_not_finite(int prop, int& status) {
-  report_data_fault(status, STATUS_INPUT_BAD_VALUE,
-                    property_text(prop) +
-                        ": THE TORQUE-ROTATION CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL "
-                        "DATA");
-}
-
 }  // namespace
 
 double torsion_bearing_factor(double phi) {
@@ -111,7 +104,8 @@ void torque_rotation_curve(int prop, int mode, int& status) {
   const int nsect = pt.nsect;
   const double sign = mode == 1 ? -1.0 : 1.0;
   // 1. Labels and the shaft.
-  if (!start_shaft_march(prop, units_code, "TORQUE-ROTATION CURVE", status)) return;
+  constexpr std::string_view curve = "TORQUE-ROTATION CURVE";
+  if (!start_shaft_march(prop, units_code, curve, status)) return;
   const double radius = axial_shaft.d_shaft / 2.0;
 
   // 2. Three curves per layer, no surface curves.
@@ -137,7 +131,7 @@ void torque_rotation_curve(int prop, int mode, int& status) {
   if (status != 0) return;
   // A curve that leaves the range of the numbers is refused before any of
   // it is written.
-  if (!tz_curves_finite(radius)) return torsion_not_finite(prop, status);
+  if (!tz_curves_finite(radius)) return refuse_non_finite_curve(prop, curve, status);
   if (mode == 1) write_tq_tables(prop, radius);
 
   // 6. Curves below the head.
@@ -192,9 +186,8 @@ void torque_rotation_curve(int prop, int mode, int& status) {
     torque(j) = twist_work.p(head_node);
     rotation(j) = twist_work.w(head_node);
   }
-  for (int j = 1; j <= TWIST_ROWS; ++j)
-    if (!std::isfinite(torque(j)) || !std::isfinite(rotation(j)))
-      return torsion_not_finite(prop, status);
+  if (!all_finite(&torque(1), TWIST_ROWS) || !all_finite(&rotation(1), TWIST_ROWS))
+    return refuse_non_finite_curve(prop, curve, status);
   if (first_unclosed != 0) {
     for (int unit : {REPORT_FILE, RUN_LOG})
       rec::out(unit,

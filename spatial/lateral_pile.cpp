@@ -131,6 +131,11 @@ void elastic_ei_both_at(int pile, int prop, double x, double& ei_y, double& ei_z
   ei_z = ei_value(row, s, c.ei_y_top, c.ei_y_bot);
 }
 
+void begin_closure_iteration() {
+  lateral_solve_counts.closure_iterations += 1;
+  poll_stop_request();
+}
+
 void write_no_closure_warning(int pile) {
   constexpr const char* layout =
       "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
@@ -224,10 +229,7 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
   const auto node_es = checked_view(node_springs.es, 1, last);
   const double tol = control_params.llp_tolerance;
   for (;;) {
-    lateral_solve_counts.closure_iterations += 1;
-    // A pile that does not close may iterate for hours: a stop request is
-    // heard here too.
-    poll_stop_request();
+    begin_closure_iteration();
     // 6 to 8. Solve y, then z.
     std::copy_n(&y(4), n + 1, &yp(1));
     lateral_band_solve(s.ei_y, w.q, w.es, w.wy, h2, h4, tip, yt, a3y, c3y, w.band_y, s.y);

@@ -17,6 +17,11 @@ void lateral_pile_3d(int pile, double yt, double theta_y, double zt, double thet
                      double fa, double t, double& vy, double& vz, double& m1, double& m2,
                      int& status);
 
+// The start of one iteration of a pile's closure loop, spatial or planar:
+// counted in lateral_solve_counts, and a stop request heard (a pile that
+// does not close may iterate for hours).
+void begin_closure_iteration();
+
 // The warning of a solve of pile group pile that did not close, to the
 // report and the run log.
 void write_no_closure_warning(int pile);

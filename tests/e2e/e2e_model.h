@@ -165,6 +165,13 @@ std::vector<Matrix> equivalent_stiffness_matrices(const std::string& file, int n
 using test::results::lines_of;
 inline std::vector<double> numbers_of(const std::string& line) { return test::results::numbers_in(line); }
 
+// How many times what stands in text (overlapping occurrences counted).
+inline int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // The group of four piles at (0, +-60, +-60) in and its load (a vertical
 // force and two horizontal forces at (-36, 10, -5), so that their moments
 // about the origin enter the cap load, and three moments at the origin).

@@ -41,12 +41,6 @@ constexpr const char* LIMIT_WARNING_END =
     "                    MORE THAN 1000000 LOAD STEPS IN ALL\n";
 constexpr const char* PARTIAL_WARNING = "ORVEN COULD NOT GET SOLUTION FOR 100% OF THE LOAD";
 
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 // The text from the last run-log line that begins a step, for a message.
 std::string last_steps(const std::string& log) {
   const auto at = log.rfind("     STEP ");

@@ -37,12 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::RunFixture;
 
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 // Piles that never close, spatial or planar.
 std::string never_closing_input(bool planar) {
   Model m = planar ? planar_row(10) : four_pile_group(false);

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "core/status_codes.h"
+#include "tests/e2e/e2e_model.h"
 #include "tests/support/run_fixture.h"
 
 namespace orven {
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::count_of;
 
 struct Edit {
   std::string mark, by;  // the one occurrence of mark in the input becomes by
@@ -36,12 +38,6 @@ struct NonFinite {
   std::vector<std::string> outcomes;  // status-file lines, each at least once
   std::string report = {};            // a text the report must hold
 };
-
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 // Where a NaN or an infinity is written as a number in text: a word of its
 // own (after a blank, a separator or the start, with its sign), not part of
