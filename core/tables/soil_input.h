@@ -46,11 +46,12 @@ inline Arr2<double, MAX_DEPTH_RF_POINTS, MAX_DEPTH_RF_SETS> depth_rf_depth;
 inline Arr2<double, MAX_DEPTH_RF_POINTS, MAX_DEPTH_RF_SETS> depth_rf_p_factor;
 inline Arr2<double, MAX_DEPTH_RF_POINTS, MAX_DEPTH_RF_SETS> depth_rf_y_factor;
 
-// NODE_SOIL_STATE soil-movement points (section 16). SOIL_MOVE_COUNT (the
-// solution Parts also call it SOIL_MOVE_POINTS) is 0 in every run without
-// the section. The reader fills both copies; SOIL_MOVE_PILE_AXES rewrites
-// soil_move_depth, soil_move_y and soil_move_z for the pile being solved,
-// starting each time from the copy as read (soil_move_input_*).
+// NODE_SOIL_STATE soil-movement points (section 16). SOIL_MOVE_COUNT, which
+// the pile solvers know as SOIL_MOVE_POINTS (one count, one variable), is 0
+// in every run without the section. The reader fills both copies;
+// SOIL_MOVE_PILE_AXES rewrites soil_move_depth, soil_move_y and soil_move_z
+// for the pile being solved, starting each time from the copy as read
+// (soil_move_input_*).
 inline int soil_move_count;
 inline Arr1<double, MAX_SOIL_MOVE_POINTS> soil_move_depth;
 inline Arr1<double, MAX_SOIL_MOVE_POINTS> soil_move_y;
