@@ -244,6 +244,16 @@ std::string curve_name(int number, int group, int section, const char* name) {
 bool check_one_curve(const HeadCurves& curves, int user_read, int number, int group, int section,
                      const char* name, int& status) {
   const int index = number > 0 ? number : -number;
+  if (number == 0 && soil_layers.nlayers < 1) {
+    // The echo turns a 0 into the property's generated curve only when it
+    // can make that curve, which it cannot without soil.
+    report_data_fault(status, STATUS_INPUT_BAD_REFERENCE,
+                      std::string(name) + " CURVE OF PILE PROPERTY " +
+                          std::to_string(pile_table(group).pile_prop) + " (PILE GROUP " +
+                          std::to_string(group) +
+                          "): NO CURVE WAS GENERATED, SINCE NO SOIL LAYER IS DEFINED");
+    return false;
+  }
   if (index < 1 || index > MAX_HEAD_CURVES) {
     report_data_fault(status, STATUS_INPUT_BAD_REFERENCE,
                       curve_name(number, group, section, name) +

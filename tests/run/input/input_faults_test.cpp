@@ -495,6 +495,74 @@ TEST(InputFaults, ValueFaultEndsTheRunBeforeTheAnalysis) {
   }
 }
 
+// A group whose L-S CURVE or T-R CURVE is 0 takes the curve that the echo
+// generates for its pile property from the soil; a run without soil layers
+// (a count of 0, or a negative one) has none to give, and its first
+// solution refuses it by the group's own property. Group and property
+// numbers differ, so the message shows which of the two it names.
+TEST(InputFaults, GeneratedHeadCurveWithoutSoilLayers) {
+  const std::string one_case =
+      "1 0 0 0 0\n" + case_head() + "1\n0.0 100.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n0\n";
+  const std::string property = "0 1\n10 10.0 1\n0.0 10.0 1 2.0E8 0 0\n";
+  const std::string cross_section =
+      "1\n0 0 1\n'PIPE'\n0.6 0.56 0.0 0.0 0.0 0.0 0.0 0.0\n"
+      "8.0E7 0.03644 0.0015344 0.0015344 0.0 245500.0 2356.0 3800.0 0.0 0\n";
+  const std::string user_ls = "S12\n1\n0 3\n-3000.0 -0.1\n0.0 0.0\n6000.0 0.1\n";
+  const std::string user_tr = "S13\n1\n0 3\n-1000.0 -0.1\n0.0 0.0\n1000.0 0.1\n";
+  auto planar_group = [](int prop, int ls, double y) {
+    return "2 1 " + std::to_string(prop) + " 0 " + std::to_string(ls) +
+           " 0\n0.0 1.0 1.0 1.0 1.0\n0.0 " + std::to_string(y) + " 0.0 0.0\n";
+  };
+  auto spatial_group = [](int prop, int ls, int tr, double y) {
+    return "2 2 " + std::to_string(prop) + " 0 " + std::to_string(ls) + " " + std::to_string(tr) +
+           " 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " + std::to_string(y) + " 0.0 0.0 90.0 0.0\n";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"planar, layer count -2, group 1 on property 2",
+       deck(items_with({}), {{3, one_case},
+                             {6, "2\n" + planar_group(2, 0, -1.0) + planar_group(1, 0, 1.0)},
+                             {7, "2\n" + property + property},
+                             {8, cross_section},
+                             {9, "-2\n"}}),
+       "LOAD-SETTLEMENT CURVE OF PILE PROPERTY 2 (PILE GROUP 1): NO CURVE WAS GENERATED, SINCE NO "
+       "SOIL LAYER IS DEFINED"},
+      {"spatial, no layers, group 2 on property 1 after a group of user curves",
+       deck(items_with({{2, 3}, {6, 1}, {7, 1}}),
+            {{3, one_case},
+             {6, "2\n" + spatial_group(2, 1, 1, -1.0) + spatial_group(1, 0, 0, 1.0)},
+             {7, "2\n" + property + property},
+             {8, cross_section}},
+            user_ls + user_tr),
+       "LOAD-SETTLEMENT CURVE OF PILE PROPERTY 1 (PILE GROUP 2): NO CURVE WAS GENERATED, SINCE NO "
+       "SOIL LAYER IS DEFINED"},
+      {"spatial, layer count -1, a user load-settlement curve and a generated torque-rotation one",
+       deck(items_with({{2, 3}, {6, 1}}),
+            {{3, one_case},
+             {6, "1\n" + spatial_group(2, 1, 0, 0.0)},
+             {7, "2\n" + property + property},
+             {8, cross_section},
+             {9, "-1\n"}},
+            user_ls),
+       "TORQUE-ROTATION CURVE OF PILE PROPERTY 2 (PILE GROUP 1): NO CURVE WAS GENERATED, SINCE NO "
+       "SOIL LAYER IS DEFINED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RunFixture f("no-soil");
+    f.write_names();
+    f.write_input(c.text);
+    EXPECT_EQ(f.run(), STATUS_INPUT_BAD_REFERENCE);
+    EXPECT_NE(f.read_line_file(test::LINE_RUN_LOG).find(warning(c.message)), std::string::npos)
+        << f.read_line_file(test::LINE_RUN_LOG);
+    EXPECT_NE(f.read_line_file(test::LINE_REPORT).find(warning(c.message)), std::string::npos);
+  }
+}
+
 // 100 cases is the limit and reads; 101 is refused before case 100's row
 // or anything beyond is touched.
 TEST(InputFaults, CaseCountAtAndAboveTheLimit) {
