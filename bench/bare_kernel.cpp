@@ -6,10 +6,15 @@
 // every iteration solves each direction with the engine's own band solver
 // and then takes the secant modulus p / r at every node at the resultant
 // deflection r. The iterations are spread evenly over the solves.
+//
+// The kernel is timed by its thread's CPU time (user and system), the clock
+// of the run's CPU time, so that time spent waiting for a processor on a
+// loaded machine counts in neither.
 
 #include "bench/bare_kernel.h"
 
-#include <chrono>
+#include <sys/resource.h>
+
 #include <cmath>
 
 #include "spatial/lateral_kernel.h"
@@ -73,6 +78,14 @@ double solve(Pile& p, int directions, long long iterations) {
   return p.es(4) * p.y(4);
 }
 
+// User and system time of the calling thread so far.
+double thread_cpu_seconds() {
+  rusage ru{};
+  if (::getrusage(RUSAGE_THREAD, &ru) != 0) return 0.0;
+  return ru.ru_utime.tv_sec + ru.ru_utime.tv_usec * 1e-6 + ru.ru_stime.tv_sec +
+         ru.ru_stime.tv_usec * 1e-6;
+}
+
 }  // namespace
 
 double time_bare_kernel(const KernelCounts& c) {
@@ -82,10 +95,10 @@ double time_bare_kernel(const KernelCounts& c) {
   const long long each = c.iterations / c.pile_solves;
   const long long extra = c.iterations % c.pile_solves;
   volatile double sink = 0.0;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = thread_cpu_seconds();
   for (long long s = 0; s < c.pile_solves; ++s)
     sink = sink + solve(pile, c.directions, each + (s < extra ? 1 : 0));
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return thread_cpu_seconds() - t0;
 }
 
 }  // namespace orven::bench

@@ -13,7 +13,8 @@ struct KernelCounts {
   int nodes = 61;            // real nodes of each band solve
 };
 
-// Runs the kernel for the counts and returns its time in seconds.
+// Runs the kernel for the counts and returns the CPU time it took in this
+// thread (user and system), in seconds.
 double time_bare_kernel(const KernelCounts& c);
 
 }  // namespace orven::bench

@@ -6,7 +6,10 @@
 // and reads back, through a pipe, the run's wall time, status and the
 // engine's counts of lateral pile solves and closure iterations. The bare
 // kernel (bench/bare_kernel.cpp) is then timed in this process for the same
-// counts and node count, and the table shows run time / kernel time.
+// counts and node count by its thread's CPU time, and the table shows run
+// time / kernel time. The run's CPU time and the kernel's are the same
+// clock (the engine starts no threads), so CPU/k is not lowered by a
+// machine whose other work keeps the kernel waiting.
 //
 //   run_times [--repeat N] [INPUT ...]
 //
@@ -209,9 +212,10 @@ int main(int argc, char** argv) {
   std::printf(
       "\n* the middle case of the family.\n"
       "nodes: real nodes per pile (mean over the band solves); it/solv: closure iterations per\n"
-      "lateral pile solve; kernel s: the bare kernel for the same pile solves, iterations and\n"
-      "nodes (per iteration one band solve per lateral direction, two spatial, one planar,\n"
-      "and a p-y secant update at every node); wall/k and CPU/k: the run's wall and CPU time\n"
-      "over the kernel's time. Wall and CPU times are of the whole run in its own process.\n");
+      "lateral pile solve; kernel s: the CPU time of the bare kernel for the same pile solves,\n"
+      "iterations and nodes (per iteration one band solve per lateral direction, two spatial,\n"
+      "one planar, and a p-y secant update at every node); wall/k and CPU/k: the run's wall\n"
+      "and CPU time over the kernel's CPU time. Wall and CPU times are of the whole run in its\n"
+      "own process; CPU times are user and system time.\n");
   return 0;
 }
