@@ -14,9 +14,14 @@
 #                        iteration for NX = NY = 8, 16, 32, 64 against the
 #                        frontal solver's cost model (bench-plate N... for
 #                        other meshes)
+# JOBS sets the number of compile and test jobs (JOBS=3 ./build.sh test);
+# without it, as many as the machine has processors.
 set -euo pipefail
 cd "$(dirname "$0")"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+case "$jobs" in
+  ''|*[!0-9]*|0) echo "$0: JOBS must be a whole number above 0, not '$jobs'" >&2; exit 2 ;;
+esac
 
 configure_and_build() {   # dir, extra cmake arguments...
   local dir=$1; shift
