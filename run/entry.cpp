@@ -157,6 +157,15 @@ int end_before_run(int status) {
   return status;
 }
 
+// The file that takes the messages of the start: the run log, or, when it
+// cannot be opened (its line blank, its folder missing), the progress file
+// on the run log's unit, as for a refusal, so that the front end shows
+// them. False when neither can be opened: the status alone tells.
+bool run_log_or_progress_file_open() {
+  return rec::is_open(RUN_LOG) ||
+         rec::open(RUN_LOG, run_file_names(SLOT_PROGRESS_FILE).view(), rec::Access::write);
+}
+
 template <std::size_t N>
 bool open_run_files(const RunFile (&files)[N]) {
   bool ok = true;
@@ -170,6 +179,7 @@ bool open_run_files(const RunFile (&files)[N]) {
       failed[nfailed++] = &f;
     }
   }
+  if (!ok && !run_log_or_progress_file_open()) return false;
   for (int i = 0; i < nfailed; ++i) {
     const RunFile& f = *failed[i];
     warn_unopenable_in_run_log(control_file_lines(f.line).trimmed(), f.line,

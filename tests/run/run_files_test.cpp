@@ -319,27 +319,50 @@ TEST_F(RunFiles, DeviceOnALineReadBackBySomeRunsEndsTheRunWhereItIsRead) {
   }
 }
 
-// A blank line of Names.dat names no file: where the run opens that file,
-// the message says which line is blank (before: "THIS FILE CANNOT BE
-// OPENED: " and no name). The report (line 6) fails among the files of the
-// start, the equivalent-stiffness file (18) at the first load case, the
-// warnings scratch (20) at the first cap iteration; the report and the run
-// log say so where they are open.
-TEST_F(RunFiles, ABlankLineIsNamedWhereItsFileIsOpened) {
-  for (int line : {test::LINE_REPORT, test::LINE_EQV_STIFFNESS, test::LINE_WARNINGS_SCRATCH}) {
-    SCOPED_TRACE("line " + std::to_string(line));
-    RunFixture f("blank-line");
-    f.name(line) = "";
+// A file of the run that cannot be opened, where the run opens it: the
+// message names it, or, for a blank line of Names.dat (which names no
+// file), says which line is blank (before: "THIS FILE CANNOT BE OPENED: "
+// and no name). The report (line 6) fails among the files of the start,
+// the equivalent-stiffness file (18) at the first load case, the warnings
+// scratch (20) at the first cap iteration; the report and the run log say
+// so where they are open. A blank line 9 leaves the start without its run
+// log: the message goes to the progress file, which the front end shows
+// (before: no message in any file). A folder on a line that the run only
+// writes (the summary, line 7) cannot be opened either, and the message
+// does not call it a file that the run reads.
+TEST_F(RunFiles, AFileThatCannotBeOpenedIsNamedWhereItIsOpened) {
+  struct Case {
+    int line;
+    bool folder;    // a folder in its place, else the line blank
+    bool at_start;  // among the files of the start (the run log alone tells)
+  };
+  const Case cases[] = {{test::LINE_REPORT, false, true},
+                        {test::LINE_EQV_STIFFNESS, false, false},
+                        {test::LINE_WARNINGS_SCRATCH, false, false},
+                        {test::LINE_RUN_LOG, false, true},
+                        {test::LINE_SUMMARY, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + (c.folder ? ", a folder" : ", blank"));
+    RunFixture f("unopenable");
+    std::string named = "LINE " + std::to_string(c.line) + " OF Names.dat IS BLANK: IT NAMES NO FILE";
+    f.name(c.line) = "";
+    if (c.folder) {
+      const fs::path folder = f.dir() / "summary.d";
+      fs::create_directory(folder);
+      f.name(c.line) = folder.string();
+      named = "THIS FILE CANNOT BE OPENED: " + folder.string();
+    }
     f.write_names();
     f.write_input(e2e::input_text(e2e::four_pile_group(false)));
     EXPECT_EQ(f.run(), STATUS_RUN_FILE_OPEN_FAULT);
-    const std::string message = "\n     **** WARNING ****\n     LINE " + std::to_string(line) +
-                                " OF Names.dat IS BLANK: IT NAMES NO FILE\n";
-    const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    const std::string message = "\n     **** WARNING ****\n     " + named + "\n";
+    const int message_line = c.line == test::LINE_RUN_LOG ? test::LINE_PROGRESS : test::LINE_RUN_LOG;
+    const std::string log = f.read_line_file(message_line);
     EXPECT_TRUE(contains(log, message)) << log;
     EXPECT_FALSE(contains(log, "CANNOT BE OPENED: \n")) << log;
+    EXPECT_FALSE(contains(log, "THE RUN READS")) << log;
     EXPECT_TRUE(ends_with_status(log, OPEN_FAULT_TEXT)) << log;
-    if (line != test::LINE_REPORT) {
+    if (!c.at_start) {
       EXPECT_TRUE(contains(f.read_line_file(test::LINE_REPORT), message));
     }
     expect_no_unit_open();
