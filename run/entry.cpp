@@ -236,7 +236,12 @@ int run_frame() {
   rec::clear_write_faults();
   const std::vector<NameRefusal> refused = refused_run_file_names();
   if (!refused.empty()) return refuse_names(refused);
-  if (!open_run_files(START_FILES)) return end_before_run(STATUS_RUN_FILE_OPEN_FAULT);
+  // Every file of the run holds this run's output or nothing, also where
+  // the run ends before it opens the file.
+  const std::vector<int> not_emptied = empty_files_opened_later();
+  const bool started = open_run_files(START_FILES);
+  for (int line : not_emptied) warn_unopenable_in_run_log(control_file_lines(line).trimmed(), line, false);
+  if (!started || !not_emptied.empty()) return end_before_run(STATUS_RUN_FILE_OPEN_FAULT);
 
   progress_message({"- ANALYSIS STARTED", ""});
 
