@@ -77,17 +77,32 @@ bool plate_files_usable(std::string_view line6, std::string_view line7, std::str
   if (cap_model <= 0) return true;
   const bool solved = cap_model != 2;
   bool usable = true;
-  if (solved) {
-    const std::pair<int, std::string_view> lines[] = {{6, line6}, {7, line7}, {8, line8}};
-    for (const auto& [line, name] : lines) {
-      if (plate_name_record(name)) continue;
-      refuse(status,
-             names_dat_line(line) + " NAMES A FILE THAT THE PLATE NAME FILE " +
-                 std::string(PLATE_NAME_FILE_NAME) + " CANNOT HOLD: " + plate_file_name(name, ""),
-             "NEITHER ITS NAME NOR ITS NAME RELATIVE TO THE WORKING FOLDER FITS IN " +
-                 std::to_string(PLATE_NAME_RECORD_LENGTH) + " CHARACTERS");
+  // The plate files are named after the files of these lines and lie
+  // beside them: beside a device (/dev/null) or a pipe they would lie in a
+  // folder that every such run shares (/dev/null.plate-data), where two
+  // runs would read each other's plate data. A flexible cap takes only
+  // regular files there (or ones still to be created).
+  std::vector<std::pair<int, std::string_view>> bases = {{6, line6}};
+  if (solved)
+    bases.insert(bases.end(), {{7, line7}, {8, line8}});
+  else
+    bases.push_back({9, line9});
+  for (const auto& [line, name] : bases) {
+    const std::string file = plate_file_name(name, "");
+    if (exists_not_regular(file)) {
+      refuse(status, names_dat_line(line) + " NAMES A FILE THAT IS NOT A REGULAR FILE: " + file,
+             "THE FILES OF THE FLEXIBLE CAP ARE NAMED AFTER IT: IT MUST BE A REGULAR FILE");
       usable = false;
     }
+    // Cap model 1: the plate run opens the files named after lines 6 to 8
+    // by the records of the name file.
+    if (!solved || plate_name_record(name)) continue;
+    refuse(status,
+           names_dat_line(line) + " NAMES A FILE THAT THE PLATE NAME FILE " +
+               std::string(PLATE_NAME_FILE_NAME) + " CANNOT HOLD: " + file,
+           "NEITHER ITS NAME NOR ITS NAME RELATIVE TO THE WORKING FOLDER FITS IN " +
+               std::to_string(PLATE_NAME_RECORD_LENGTH) + " CHARACTERS");
+    usable = false;
   }
   // A pipe would hold the run (its writes wait once it is full), a folder
   // or a socket cannot be written and read back, a device reads back

@@ -20,7 +20,10 @@ void flexible_cap(int& status);
 
 // Whether the files that the hand-over of a flexible cap opens can be
 // used, for the cap model of the input, given control-file lines 6 to 9
-// (the run's report, summary, plot file and run log). Cap model 1 (the
+// (the run's report, summary, plot file and run log). The lines after
+// which the plate files are named (6, 7 and 8 with cap model 1, 6 and 9
+// with cap model 2) must name regular files (no device such as /dev/null,
+// beside which the plate files would lie). Cap model 1 (the
 // plate solved): the plate run opens its data file, listing, step-result
 // file and log by the names that the name file holds for lines 6, 7 and 8,
 // so each must fit in a record (plate_name_record); and the name file,

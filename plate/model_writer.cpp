@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/numbers.h"
+#include "core/progress_stop.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/status_codes.h"
@@ -163,6 +164,9 @@ void write_plate_model(int& status) {
   rec::out_list(K, "ELEMENT_DATA");
   rec::out_list(K, "QUAD8  REDUCED_INTEGRATION");
   for (int e = 1; e <= mesh.nelem; ++e) {
+    // A large mesh takes long to write, and the run driver's next check
+    // comes only at the end of the load case.
+    poll_stop_request();
     int k[8];
     mesh.element(e, k);
     rec::out(N, "(20I8)", e, e, 1, std::span<const int>(k, 8));
@@ -172,6 +176,7 @@ void write_plate_model(int& status) {
 
   rec::out_list(K, "NODE_DATA");
   for (int n = 1; n <= mesh.npoin; ++n) {
+    poll_stop_request();
     double a = 0.0, b = 0.0;
     mesh.node(n, a, b);
     rec::out(N, "(2I8,3F12.4)", n, n, 0.0, a, b);
@@ -234,12 +239,14 @@ void write_plate_run_data(const Text<256>& report, int& status) {
   rec::out(N, "(1P,4E25.16,I10,E25.16)", dt, 0.0, 1.0, control_params.dtmin,
            control_params.max_iter, control_params.tolerance);
   for (int e = 1; e <= mesh.nelem; ++e) {
+    poll_stop_request();  // as in the plate-model files
     int k[8];
     mesh.element(e, k);
     rec::out(N, "(20I8)", e, e, 1, std::span<const int>(k, 8));
   }
   // Plate x runs along the cap's Z (b), plate y along its Y (a).
   for (int n = 1; n <= mesh.npoin; ++n) {
+    poll_stop_request();
     double a = 0.0, b = 0.0;
     mesh.node(n, a, b);
     rec::out(N, "(2I8,1P,2E25.16)", n, n, b, a);

@@ -45,4 +45,8 @@ void write_plate_model(int& status);
 // loads in the plate's order, every real with 17 significant digits.
 void write_plate_run_data(const Text<256>& report, int& status);
 
+// Both writers hear a stop request in their loops over the elements and
+// the nodes (poll_stop_request: StopRequested, the files left open as far
+// as written, for the entry routine to close).
+
 }  // namespace orven

@@ -1,5 +1,6 @@
 #include "run/control_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -39,6 +40,18 @@ const RunFile TRACE_FILES[4] = {
     {STIFFNESS_TRACE, 24, rec::Access::write},
     {CAP_SUMMARY_SCRATCH, 25, rec::Access::write},
 };
+
+namespace {
+
+// The files that routines of the run open where they first use them.
+const RunFile FILES_OPENED_WHERE_USED[8] = {
+    {PROGRESS_FILE, 12, rec::Access::write},         {POINT_RESULTS_SCRATCH, 14, rec::Access::write},
+    {CURVE_RESULTS_SCRATCH, 15, rec::Access::write}, {PROFILE_SCRATCH, 16, rec::Access::write},
+    {EQV_STIFFNESS_FILE, 18, rec::Access::write},    {STIFFNESS_MATRIX_FILE, 19, rec::Access::write},
+    {WARNINGS_SCRATCH, 20, rec::Access::write},      {CURVE_EXPORT_FILE, 23, rec::Access::write},
+};
+
+}  // namespace
 
 bool read_control_file() {
   // The record layer would create a missing file empty; a missing control
@@ -218,6 +231,22 @@ std::vector<NameRefusal> refused_run_file_names() {
                         must_be_regular_text(line)}});
   }
   return refused;
+}
+
+std::vector<int> empty_files_opened_later() {
+  std::vector<int> not_emptied;
+  const auto empty = [&](const RunFile& f) {
+    const std::string name(control_file_lines(f.line).trimmed());
+    std::error_code ec;
+    if (name.empty() || !std::filesystem::is_regular_file(name, ec)) return;
+    // An open for writing empties the file.
+    if (open_run_file(f) && rec::close(f.unit)) return;
+    if (f.unit != PROGRESS_FILE) not_emptied.push_back(f.line);
+  };
+  for (const RunFile& f : FILES_OPENED_WHERE_USED) empty(f);
+  for (const RunFile& f : TRACE_FILES) empty(f);
+  std::sort(not_emptied.begin(), not_emptied.end());
+  return not_emptied;
 }
 
 bool open_run_file(const RunFile& f) {

@@ -157,6 +157,15 @@ int end_before_run(int status) {
   return status;
 }
 
+// The file that takes the messages of the start: the run log, or, when it
+// cannot be opened (its line blank, its folder missing), the progress file
+// on the run log's unit, as for a refusal, so that the front end shows
+// them. False when neither can be opened: the status alone tells.
+bool run_log_or_progress_file_open() {
+  return rec::is_open(RUN_LOG) ||
+         rec::open(RUN_LOG, run_file_names(SLOT_PROGRESS_FILE).view(), rec::Access::write);
+}
+
 template <std::size_t N>
 bool open_run_files(const RunFile (&files)[N]) {
   bool ok = true;
@@ -170,6 +179,7 @@ bool open_run_files(const RunFile (&files)[N]) {
       failed[nfailed++] = &f;
     }
   }
+  if (!ok && !run_log_or_progress_file_open()) return false;
   for (int i = 0; i < nfailed; ++i) {
     const RunFile& f = *failed[i];
     warn_unopenable_in_run_log(control_file_lines(f.line).trimmed(), f.line,
@@ -226,7 +236,12 @@ int run_frame() {
   rec::clear_write_faults();
   const std::vector<NameRefusal> refused = refused_run_file_names();
   if (!refused.empty()) return refuse_names(refused);
-  if (!open_run_files(START_FILES)) return end_before_run(STATUS_RUN_FILE_OPEN_FAULT);
+  // Every file of the run holds this run's output or nothing, also where
+  // the run ends before it opens the file.
+  const std::vector<int> not_emptied = empty_files_opened_later();
+  const bool started = open_run_files(START_FILES);
+  for (int line : not_emptied) warn_unopenable_in_run_log(control_file_lines(line).trimmed(), line, false);
+  if (!started || !not_emptied.empty()) return end_before_run(STATUS_RUN_FILE_OPEN_FAULT);
 
   progress_message({"- ANALYSIS STARTED", ""});
 

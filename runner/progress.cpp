@@ -223,8 +223,12 @@ void Watcher::run() {
     {
       std::lock_guard<std::mutex> hold(lock_);
       if (interrupted()) request_stop();
+      // Taken before the look at the progress file, so that the last look
+      // comes after the engine's end: a message written just before it
+      // (a run ended at its start) is shown.
+      const bool done = done_.load();
       show_progress();
-      if (done_.load()) {
+      if (done) {
         line_.finish();
         return;
       }

@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run/control_file.h"
 #include "core/numbers.h"
+#include "core/progress_stop.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/status_codes.h"
@@ -274,6 +277,46 @@ TEST_F(PlateModelFiles, APlateModelFileThatIsAFolderIsRefusedAtTheHandOver) {
       << dir->read("job.out");
   EXPECT_FALSE(std::filesystem::exists(dir->dir() / "oslab.dat"));
   EXPECT_FALSE(std::filesystem::exists(dir->dir() / ("job.log" + std::string(PLATE_KEYWORD_ENDING))));
+}
+
+// Both writers of the plate model hear a stop request in their loops
+// over the elements and the nodes (a mesh of a million elements takes half
+// a minute to write): with a request standing when a poll is due, at the
+// first element, the files left without a record of an element. Without a
+// request they write to their end.
+TEST_F(PlateModelFiles, BothWritersHearAStopRequestInTheirLoops) {
+  const std::string stop = (dir->dir() / "stop").string();
+  run_file_names(SLOT_STOP_REQUEST_FILE).set(stop);
+  const std::string model = "job.out" + std::string(PLATE_MODEL_ENDING);
+  const std::string keyword = "job.log" + std::string(PLATE_KEYWORD_ENDING);
+  const std::string data = "job.out" + std::string(PLATE_DATA_ENDING);
+  for (const char* request : {"1\n", "0\n"}) {
+    SCOPED_TRACE(request);
+    const bool stops = request[0] == '1';
+    dir->write("stop", request);
+    int status = 0;
+    for (int writer = 0; writer < 2; ++writer) {
+      restart_stop_polls();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a poll is due
+      const auto write = [&] {
+        if (writer == 0)
+          write_plate_model(status);
+        else
+          write_plate_run_data(Text<FILE_NAME_LENGTH>("job.out"), status);
+      };
+      if (stops) {
+        EXPECT_THROW(write(), StopRequested);
+      } else {
+        write();
+      }
+      rec::close_all();  // the entry routine's part after a stop
+    }
+    EXPECT_EQ(status, 0);
+    // Title, control and time-stepping records, then the elements.
+    EXPECT_EQ(test::lines_of(dir->read(model)).size(), stops ? 3u : 3u + 2u + 13u + 1u + 1u + 3u);
+    EXPECT_EQ(test::lines_of(dir->read(data)).size(), stops ? 3u : 3u + 2u + 13u + 1u + 1u + 3u);
+    EXPECT_EQ(dir->read(keyword).find("END_DATA") == std::string::npos, stops);
+  }
 }
 
 TEST_F(PlateModelFiles, MeshCountsBelowOneAndAShortControlFileAreFaults) {

@@ -253,5 +253,58 @@ TEST(PlateFiles, PlateNamesThatAreNotRegularFilesAreRefused) {
   }
 }
 
+// A line after which the plate files are named that names a device (here
+// a link to /dev/null, which an output may be): the plate files would lie
+// beside it (/dev/null.plate-data, shared by every such run, so that two
+// runs at once read each other's plate data), so the run is refused by
+// the line, with 61, before any plate file is written. The lines are 6, 7
+// and 8 with cap model 1 and 6 and 9 with cap model 2; a device on a line
+// that names no plate file of the cap model, or with a rigid cap, runs as
+// before.
+TEST(PlateFiles, ALineThatNamesTheBaseOfThePlateFilesMustNameARegularFile) {
+  struct Case {
+    int cap_model;
+    int line;    // the line that names the device
+    bool refused;
+  };
+  const Case cases[] = {{1, 6, true},  {1, 7, true},  {1, 8, true}, {2, 6, true}, {2, 9, true},
+                        {1, 9, false}, {2, 7, false}, {2, 8, false}, {0, 6, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cap model " + std::to_string(c.cap_model) + ", line " + std::to_string(c.line));
+    test::TempDir root("platedevice");
+    Job job{root.path(), plate_input(1000.0, c.cap_model)};
+    job.prepare();
+    const std::string device = (job.dir / "device").string();
+    fs::create_symlink("/dev/null", device);
+    std::string names = test::read_file(job.dir / "Names.dat");
+    names.replace(names.find(job.name(c.line)), job.name(c.line).size(), device);
+    test::write_file(job.dir / "Names.dat", names);
+
+    const int status = job.run();
+    // Every plate file of the folder, by name.
+    std::vector<std::string> plate_files;
+    for (const auto& e : fs::directory_iterator(job.dir)) {
+      const std::string f = e.path().filename().string();
+      if (f == "oslab.dat" || f.find(".plate-") != std::string::npos) plate_files.push_back(f);
+    }
+    if (!c.refused) {
+      EXPECT_EQ(status, 0) << test::read_file(job.name(9));
+      continue;
+    }
+    EXPECT_EQ(status, STATUS_RUN_FILE_OPEN_FAULT);
+    const std::string named = "\n     **** WARNING ****\n     LINE " + std::to_string(c.line) +
+                              " OF Names.dat NAMES A FILE THAT IS NOT A REGULAR FILE: " + device +
+                              "\n     THE FILES OF THE FLEXIBLE CAP ARE NAMED AFTER IT: IT MUST BE A "
+                              "REGULAR FILE\n";
+    for (int line : {6, 9}) {
+      if (line == c.line) continue;
+      const std::string text = test::read_file(job.name(line));
+      EXPECT_NE(text.find(named), std::string::npos) << line << ":\n" << text;
+    }
+    EXPECT_EQ(plate_files, std::vector<std::string>{});
+    expect_no_analysis(job.name(6), job.name(8));
+  }
+}
+
 }  // namespace
 }  // namespace orven

@@ -4,13 +4,17 @@
 // whole flexible-cap run through RARAZU. Each run goes in a child process
 // that an alarm ends, so that a run that does not hear the request fails the
 // test instead of holding it; the request is written by a thread of the
-// child once the plate has made a load step.
+// child once the plate has made a load step. The writing of a large plate
+// model (cap model 2) listens too.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -29,20 +33,25 @@ namespace orven {
 namespace {
 
 // Writes "1" to the stop-request file, from a thread of its own, once the
-// watched file holds the text (at most 30 s).
+// watched file holds the text, or once it exists (at most 30 s).
 class StopWriter {
  public:
   StopWriter(std::string watched, std::string text, std::string stop)
-      : thread_([w = std::move(watched), t = std::move(text), p = std::move(stop)] {
-          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-          while (test::read_file(w).find(t) == std::string::npos &&
-                 std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          test::write_file(p, "1\n");
-        }) {}
+      : StopWriter([w = std::move(watched), t = std::move(text)] {
+          return test::read_file(w).find(t) != std::string::npos;
+        }, std::move(stop)) {}
+  StopWriter(std::filesystem::path watched, std::string stop)
+      : StopWriter([w = std::move(watched)] { return std::filesystem::exists(w); }, std::move(stop)) {}
   ~StopWriter() { thread_.join(); }
 
  private:
+  StopWriter(std::function<bool()> ready, std::string stop)
+      : thread_([r = std::move(ready), p = std::move(stop)] {
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+          while (!r() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          test::write_file(p, "1\n");
+        }) {}
   std::thread thread_;
 };
 
@@ -124,6 +133,32 @@ TEST(PlateStop, TheElementLoopsOfAnIterationListen) {
   EXPECT_EQ(status, 0);
 }
 
+// Runs the fixture's run in a child process that an alarm ends, with the
+// stop writer that start_writer makes there, and expects it stopped within
+// its load case as any stop ends a run: status 4, every unit closed, the
+// stop texts in the run log and the report, and no case finished (the
+// run driver's next check comes only at the end of the case).
+void expect_stopped_within_the_case(const test::RunFixture& run, unsigned seconds,
+                                    const std::function<void(std::optional<StopWriter>&)>& start_writer) {
+  const int code = test::exit_status_in_child(
+      [&] {
+        quiet_console();
+        std::optional<StopWriter> writer;
+        start_writer(writer);
+        const int status = run.run();
+        for (int unit = 1; unit <= rec::MAX_UNIT; ++unit)
+          if (rec::is_open(unit)) return 100;
+        return status;
+      },
+      seconds);
+  EXPECT_EQ(code, STATUS_STOPPED_BY_USER);
+  const std::string log = run.read_line_file(test::LINE_RUN_LOG);
+  EXPECT_NE(log.find("     *** ANALYSIS STOPPED BY USER ***"), std::string::npos) << log;
+  EXPECT_EQ(log.find("FINISHED"), std::string::npos) << log;
+  EXPECT_NE(run.read_line_file(test::LINE_REPORT).find("*** ANALYSIS STOPPED BY USER ***"),
+            std::string::npos);
+}
+
 TEST(PlateStop, AFlexibleCapRunEndsAsAnyStopDoes) {
   test::CapRunInput in;
   in.nx = in.ny = 2;
@@ -135,28 +170,39 @@ TEST(PlateStop, AFlexibleCapRunEndsAsAnyStopDoes) {
   run.write_input(in.text());
   run.write_names();
   const std::string stop = (run.dir() / run.name(test::LINE_STOP_REQUEST)).string();
-  const int code = test::exit_status_in_child(
-      [&] {
-        quiet_console();
-        // The plate run starts right after the load case's heading in the
-        // run log, and the next stop check of the run driver comes at the
-        // end of the case.
-        StopWriter writer((run.dir() / run.name(test::LINE_RUN_LOG)).string(), "LOAD CASE :", stop);
-        const int status = run.run();
-        for (int unit = 1; unit <= rec::MAX_UNIT; ++unit)
-          if (rec::is_open(unit)) return 100;
-        return status;
-      },
-      30);
-  EXPECT_EQ(code, STATUS_STOPPED_BY_USER);
-  const std::string log = run.read_line_file(test::LINE_RUN_LOG);
-  EXPECT_NE(log.find("     *** ANALYSIS STOPPED BY USER ***"), std::string::npos) << log;
-  // Heard inside the plate run, not by the run driver's check after it.
-  EXPECT_EQ(log.find("FINISHED"), std::string::npos) << log;
-  EXPECT_NE(run.read_line_file(test::LINE_REPORT).find("*** ANALYSIS STOPPED BY USER ***"),
-            std::string::npos);
+  // The plate run starts right after the load case's heading in the run
+  // log: heard inside the plate run, not by the run driver's check after it.
+  expect_stopped_within_the_case(run, 30, [&](std::optional<StopWriter>& writer) {
+    writer.emplace((run.dir() / run.name(test::LINE_RUN_LOG)).string(), "LOAD CASE :", stop);
+  });
   EXPECT_NE(run.read_line_file(test::LINE_SUMMARY).find("*** ANALYSIS STOPPED BY USER ***"),
             std::string::npos);
+}
+
+// The plate-model files of a large mesh (cap model 2, four million
+// elements: some 900 MB and many seconds of writing, after which the run
+// driver's next check would come only at the end of the load case) hear a
+// stop request while they are written. The request is written once the
+// keyword copy is begun; the run ends as any stop does, the keyword copy
+// left without its end.
+TEST(PlateStop, AStopIsHeardWhileThePlateModelIsWritten) {
+  test::CapRunInput in;
+  in.cap_model = 2;
+  in.nx = in.ny = 2000;
+  in.piles = test::square_piles(0.75);
+  in.cases = {test::vertical_load(1000.0)};
+  test::RunFixture run("plate-model-stop");
+  run.write_input(in.text());
+  run.write_names();
+  const std::string stop = (run.dir() / run.name(test::LINE_STOP_REQUEST)).string();
+  const std::filesystem::path keyword =
+      run.dir() / (run.name(test::LINE_RUN_LOG) + std::string(PLATE_KEYWORD_ENDING));
+  expect_stopped_within_the_case(run, 120, [&](std::optional<StopWriter>& writer) {
+    writer.emplace(keyword, stop);
+  });
+  const std::string copy = test::read_file(keyword);
+  EXPECT_NE(copy.find("ELEMENT_DATA"), std::string::npos);
+  EXPECT_EQ(copy.find("END_DATA"), std::string::npos);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 // a control character bends, and files it must read back that are not
 // regular files.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -319,31 +323,169 @@ TEST_F(RunFiles, DeviceOnALineReadBackBySomeRunsEndsTheRunWhereItIsRead) {
   }
 }
 
-// A blank line of Names.dat names no file: where the run opens that file,
-// the message says which line is blank (before: "THIS FILE CANNOT BE
-// OPENED: " and no name). The report (line 6) fails among the files of the
-// start, the equivalent-stiffness file (18) at the first load case, the
-// warnings scratch (20) at the first cap iteration; the report and the run
-// log say so where they are open.
-TEST_F(RunFiles, ABlankLineIsNamedWhereItsFileIsOpened) {
-  for (int line : {test::LINE_REPORT, test::LINE_EQV_STIFFNESS, test::LINE_WARNINGS_SCRATCH}) {
-    SCOPED_TRACE("line " + std::to_string(line));
-    RunFixture f("blank-line");
-    f.name(line) = "";
+// A file of the run that cannot be opened, where the run opens it: the
+// message names it, or, for a blank line of Names.dat (which names no
+// file), says which line is blank (before: "THIS FILE CANNOT BE OPENED: "
+// and no name). The report (line 6) fails among the files of the start,
+// the equivalent-stiffness file (18) at the first load case, the warnings
+// scratch (20) at the first cap iteration; the report and the run log say
+// so where they are open. A blank line 9 leaves the start without its run
+// log: the message goes to the progress file, which the front end shows
+// (before: no message in any file). A folder on a line that the run only
+// writes (the summary, line 7) cannot be opened either, and the message
+// does not call it a file that the run reads.
+TEST_F(RunFiles, AFileThatCannotBeOpenedIsNamedWhereItIsOpened) {
+  struct Case {
+    int line;
+    bool folder;    // a folder in its place, else the line blank
+    bool at_start;  // among the files of the start (the run log alone tells)
+  };
+  const Case cases[] = {{test::LINE_REPORT, false, true},
+                        {test::LINE_EQV_STIFFNESS, false, false},
+                        {test::LINE_WARNINGS_SCRATCH, false, false},
+                        {test::LINE_RUN_LOG, false, true},
+                        {test::LINE_SUMMARY, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + (c.folder ? ", a folder" : ", blank"));
+    RunFixture f("unopenable");
+    std::string named = "LINE " + std::to_string(c.line) + " OF Names.dat IS BLANK: IT NAMES NO FILE";
+    f.name(c.line) = "";
+    if (c.folder) {
+      const fs::path folder = f.dir() / "summary.d";
+      fs::create_directory(folder);
+      f.name(c.line) = folder.string();
+      named = "THIS FILE CANNOT BE OPENED: " + folder.string();
+    }
     f.write_names();
     f.write_input(e2e::input_text(e2e::four_pile_group(false)));
     EXPECT_EQ(f.run(), STATUS_RUN_FILE_OPEN_FAULT);
-    const std::string message = "\n     **** WARNING ****\n     LINE " + std::to_string(line) +
-                                " OF Names.dat IS BLANK: IT NAMES NO FILE\n";
-    const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    const std::string message = "\n     **** WARNING ****\n     " + named + "\n";
+    const int message_line = c.line == test::LINE_RUN_LOG ? test::LINE_PROGRESS : test::LINE_RUN_LOG;
+    const std::string log = f.read_line_file(message_line);
     EXPECT_TRUE(contains(log, message)) << log;
     EXPECT_FALSE(contains(log, "CANNOT BE OPENED: \n")) << log;
+    EXPECT_FALSE(contains(log, "THE RUN READS")) << log;
     EXPECT_TRUE(ends_with_status(log, OPEN_FAULT_TEXT)) << log;
-    if (line != test::LINE_REPORT) {
+    if (!c.at_start) {
       EXPECT_TRUE(contains(f.read_line_file(test::LINE_REPORT), message));
     }
     expect_no_unit_open();
   }
+}
+
+// A rerun in the folder of an earlier run that ends early leaves nothing of
+// the earlier run: every file of lines 6 to 25 but the stop request holds
+// what the same rerun writes in a fresh folder, or nothing. The earlier
+// run is a target search (its stiffness matrices, equivalent stiffnesses,
+// profile scratch and traces all written); the reruns end while their
+// input is read (record 6 unreadable: 63), at the first stop check (a stop
+// request standing: 4), and among the files of the start (the plot file in
+// a folder that does not exist: 61). Before, the stiffness matrices (.stm),
+// the profile scratch and the equivalent stiffnesses kept the earlier
+// run's contents after the first, the trace files too after the last.
+TEST_F(RunFiles, AFailedRerunLeavesNothingOfTheRunBefore) {
+  const std::string target = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/stiffness-target.dat");
+  std::vector<std::string> r = test::records(target);
+  ASSERT_GT(r.size(), 6u);
+  ASSERT_EQ(r[5].rfind("3.6 2.25 0.9 ", 0), 0u) << r[5];
+  r[5] = "3.6 2.25 X.9";
+  std::string unreadable;
+  for (const std::string& l : r) unreadable += l + "\n";
+
+  struct Case {
+    const char* what;
+    std::string input;
+    bool stop_request;
+    std::string plot;  // line 8 ("": as the earlier run)
+    int status;
+  };
+  const Case cases[] = {
+      {"record 6 unreadable", unreadable, false, "", STATUS_INPUT_UNREADABLE},
+      {"a stop request standing", target, true, "", STATUS_STOPPED_BY_USER},
+      {"a plot file that cannot be opened", target, false, "no-such-folder/run.plt", STATUS_RUN_FILE_OPEN_FAULT},
+  };
+  // A file of a line without its date and time line.
+  const auto unstamped = [](const RunFixture& f, int line) {
+    std::string text;
+    for (const std::string& l : test::records(f.read_line_file(line)))
+      if (!test::is_date_stamp_line(l)) text += l + "\n";
+    return text;
+  };
+  RunFixture earlier("rerun-earlier");
+  earlier.write_names();
+  earlier.write_input(target);
+  ASSERT_EQ(earlier.run(), STATUS_OK);
+  for (int line : {test::LINE_STIFFNESS_MATRIX, test::LINE_EQV_STIFFNESS, test::LINE_PROFILE_SCRATCH,
+                   test::LINE_ITERATION_TRACE})
+    ASSERT_NE(earlier.read_line_file(line), "") << line;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFixture again("rerun");
+    fs::copy(earlier.dir(), again.dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_NE(again.read_line_file(test::LINE_STIFFNESS_MATRIX), "");
+    RunFixture fresh("rerun-fresh");
+    for (RunFixture* f : {&again, &fresh}) {
+      if (!c.plot.empty()) f->name(test::LINE_PLOT) = c.plot;
+      f->write_names();
+      f->write_input(c.input);
+      if (c.stop_request) f->write_file(f->name(test::LINE_STOP_REQUEST), "1\n");
+      EXPECT_EQ(f->run(), c.status);
+    }
+    for (int line = test::LINE_REPORT; line <= test::LINE_SUMMARY_SCRATCH; ++line) {
+      if (line == test::LINE_STOP_REQUEST) continue;
+      const std::string rerun = unstamped(again, line), alone = unstamped(fresh, line);
+      EXPECT_TRUE(rerun == alone) << "line " << line << ": " << rerun.size() << " bytes, alone "
+                                  << alone.size() << ":\n" << rerun.substr(0, 300);
+    }
+    expect_no_unit_open();
+  }
+}
+
+// An earlier run's file that the run would only empty, and cannot (made
+// read-only; for root, which may write it anyway, immutable where the file
+// system allows it): the run ends at its start with 61, the run log naming
+// the file, rather than leave what a reader would take for this run's
+// stiffness matrices. The report is opened and left empty.
+TEST_F(RunFiles, AnEarlierFileThatCannotBeEmptiedEndsTheRunAtItsStart) {
+  RunFixture f("not-emptied");
+  f.write_names();
+  f.write_input(test::minimal_input());
+  const fs::path stale = f.dir() / f.name(test::LINE_STIFFNESS_MATRIX);
+  f.write_file(f.name(test::LINE_STIFFNESS_MATRIX), "AN EARLIER RUN'S MATRICES\n");
+  // Sets or clears the immutable flag: false where it cannot be.
+  const auto immutable = [&](bool on) {
+    const int fd = ::open(stale.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+      flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+  };
+  fs::permissions(stale, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto writable = [&] {
+    const int fd = ::open(stale.c_str(), O_WRONLY);  // no truncation
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+  };
+  const bool flagged = writable() && immutable(true);
+  if (writable()) {
+    if (flagged) immutable(false);
+    GTEST_SKIP() << "no file here that this user cannot write";
+  }
+  const int status = f.run();
+  if (flagged) immutable(false);
+  EXPECT_EQ(status, STATUS_RUN_FILE_OPEN_FAULT);
+  const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+  EXPECT_TRUE(contains(log, "\n     **** WARNING ****\n     THIS FILE CANNOT BE OPENED: " +
+                                f.name(test::LINE_STIFFNESS_MATRIX) + "\n"))
+      << log;
+  EXPECT_TRUE(ends_with_status(log, OPEN_FAULT_TEXT)) << log;
+  EXPECT_EQ(f.read_line_file(test::LINE_REPORT), "");
+  expect_no_unit_open();
 }
 
 // A line of Names.dat is read whatever its length: a name line longer than

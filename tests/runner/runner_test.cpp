@@ -396,6 +396,26 @@ TEST(Runner, RunLogLeftUntouchedGivesNoStatusText) {
             std::string::npos);
 }
 
+// A blank line 9 names no run log: the engine says so in the progress
+// file, which the runner shows, and its last line says that the run log
+// holds no status text. Before, no file and no line said which line was
+// blank.
+TEST(Runner, ABlankRunLogLineIsShownFromTheProgressFile) {
+  RunFixture f("runner-blank-log");
+  f.name(test::LINE_RUN_LOG) = "";
+  f.write_names();
+  f.write_input(test::minimal_input());
+  fs::path logs = f.dir() / "logs";
+  fs::create_directories(logs);
+  Child c = start_runner(logs, {f.dir().string()});
+  EXPECT_EQ(wait_runner(c), 61);
+  EXPECT_EQ(f.read_file((logs / "runner.stderr").string()),
+            "orven: **** WARNING ****  LINE 9 OF Names.dat IS BLANK: IT NAMES NO FILE  * ERROR IN "
+            "ANALYSIS *  A FILE OF THE RUN CANNOT BE OPENED\n");
+  EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
+            "orven: the run log holds no status text (status 61)\n");
+}
+
 // The progress file of an earlier run is not this run's progress: the
 // runner shows nothing of it until the engine writes the file. A run
 // refused before it writes anything (its message in the run log) leaves it
