@@ -168,6 +168,23 @@ std::vector<BadInput> bad_inputs() {
        "SECTION 7 (PILE PROPERTIES), RECORD 16: NUMBER OF PILE PROPERTIES 51 IS ABOVE THE LIMIT "
        "OF 50",
        &property_count},
+      // A head connection is 1 pinned, 2 fixed or 3 a rotational spring.
+      {"planar CONNECT 4", deck(items_with({}), {{6, "1\n4 1 1 0 0 0\n"}}), STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 15: GROUP 1 RECORD 1 CONNECT 4 IS OUTSIDE ITS RANGE 1 TO 3",
+       nullptr},
+      {"planar CONNECT 0", deck(items_with({}), {{6, "1\n0 1 1 0 0 0\n"}}), STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 15: GROUP 1 RECORD 1 CONNECT 0 IS OUTSIDE ITS RANGE 1 TO 3",
+       nullptr},
+      {"spatial CONNECTY 5", deck(items_with({{2, 3}}), {{6, "1\n5 2 1 0 0 0 0 0\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 15: GROUP 1 RECORD 1 CONNECTY 5 IS OUTSIDE ITS RANGE 1 TO 3",
+       nullptr},
+      {"spatial CONNECTZ -1 of group 2",
+       deck(items_with({{2, 3}}), {{6, "2\n2 3 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n"
+                                          "0.0 0.0 0.0 0.0 90.0 0.0\n1 -1 1 0 0 0 0 0\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 18: GROUP 2 RECORD 1 CONNECTZ -1 IS OUTSIDE ITS RANGE 1 TO 3",
+       nullptr},
       {"sections of a property", deck(items_with({}), {{7, "1\n0 21\n"}}),
        STATUS_INPUT_ABOVE_LIMIT,
        "SECTION 7 (PILE PROPERTIES), RECORD 17: NUMBER OF SECTIONS OF PILE PROPERTY 1 21 IS "
