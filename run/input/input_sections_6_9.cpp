@@ -42,8 +42,10 @@ void check_connection(int g, const char* name, int code) {
 
 // A pile's length must be above 0, and its increment length h = LENGTH / INC
 // must keep the pile equations finite: they divide by h squared and multiply
-// by h to the fourth power.
+// by h to the fourth power. Only the piles of a property that a pile group
+// (read before the properties) uses are solved.
 void check_pile_length(int t, double length, int inc) {
+  if (!property_used_by_a_group(t)) return;
   const std::string what = numbered("PILE PROPERTY", t, "LENGTH");
   if (!(length > 0.0)) fault(STATUS_INPUT_BAD_VALUE, what + " IS NOT ABOVE 0");
   const double h = length / inc;
