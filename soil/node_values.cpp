@@ -39,21 +39,39 @@ void interpolate_at_nodes(int npts, Depth depth, Value value, Coord coord, Out o
   }
 }
 
+// Distance of node j of pile group g below its own head, along the pile:
+// the node layout lays the length along X from the head (a battered pile
+// too), in the group's own column of node_coords.
+double below_head(int g, int j) { return node_coords(g, j) - node_coords(g, 1); }
+
 template <class Load>
 void dist_load_at_nodes(int group, Load load) {
   auto& d = pile_dist_loads;
+  const int npts = d.dist_points(group);
+  // The load points are the pile's own nodes, (k - 1) h from the head, so a
+  // node's distance falls on its point but for the rounding of the head's
+  // coordinate. That rounding must not carry the head or the tip outside
+  // the points and leave it unloaded: within it a node at either end takes
+  // the end point's load.
+  const double first = d.dist_depth(1, group), last = npts >= 1 ? d.dist_depth(npts, group) : first;
+  const double slack =
+      1.0E-12 * (std::fabs(node_coords(group, 1)) + std::fabs(node_coords(group, nnodes)));
+  const auto distance = [&](int j) {
+    const double x = below_head(group, j);
+    if (x < first && first - x <= slack) return first;
+    if (x > last && x - last <= slack) return last;
+    return x;
+  };
   interpolate_at_nodes(
-      d.dist_points(group), [&](int k) { return d.dist_depth(k, group); },
-      [&](int k) { return load(k); }, [&](int j) { return node_coords(group, j); },
-      [&](int j) -> double& { return d.dist_node_load(j); }, 1.0E-5);
+      npts, [&](int k) { return d.dist_depth(k, group); }, [&](int k) { return load(k); },
+      distance, [&](int j) -> double& { return d.dist_node_load(j); }, 1.0E-5);
 }
 
 template <class Move, class Out>
 void soil_move_at_nodes(int group, Move move, Out out) {
-  const int col = pile_table(group).pile_prop;
   interpolate_at_nodes(
       soil_move_count, [](int k) { return soil_move_depth(k); }, move,
-      [&](int j) { return node_coords(col, j); }, out, sp(1.0E-5f));
+      [&](int j) { return below_head(group, j); }, out, sp(1.0E-5f));
 }
 
 }  // namespace
@@ -103,15 +121,10 @@ void soil_move_at_nodes_z(int group) {
 }
 
 void soil_move_at_cap_nodes(int cap) {
-  const double top = pile_table(cap).cor_x;
-  const auto below_top = [&](int j) { return node_coords(cap, j) - top; };
-  const auto depth = [](int k) { return soil_move_depth(k); };
-  interpolate_at_nodes(
-      soil_move_count, depth, [](int k) { return soil_move_y(k); }, below_top,
-      [](int j) -> double& { return node_move_y(j); }, sp(1.0E-5f));
-  interpolate_at_nodes(
-      soil_move_count, depth, [](int k) { return soil_move_z(k); }, below_top,
-      [](int j) -> double& { return node_move_z(j); }, sp(1.0E-5f));
+  soil_move_at_nodes(cap, [](int k) { return soil_move_y(k); },
+                     [](int j) -> double& { return node_move_y(j); });
+  soil_move_at_nodes(cap, [](int k) { return soil_move_z(k); },
+                     [](int j) -> double& { return node_move_z(j); });
 }
 
 void depth_reduction_factors(int group, int& n, double x, double& pf, double& yf) {

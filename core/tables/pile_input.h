@@ -4,6 +4,7 @@
 // (section 8). The input echo copies them into the working tables.
 
 #include "core/tables/index.h"
+#include "core/tables/input_control.h"
 #include "core/tables/sizes.h"
 
 namespace orven {
@@ -62,6 +63,22 @@ inline int group_count_2d;
 inline Arr1<GroupInput2D, MAX_INPUT_GROUPS> group_input_2d;
 inline int group_count_3d;
 inline Arr1<GroupInput3D, MAX_INPUT_GROUPS> group_input_3d;
+
+// The pile groups of the input, in the table that the analysis type of
+// section 1 fills (2 planar, any other value spatial), and the pile property
+// that group g names.
+inline int input_group_count() { return analysis_type == 2 ? group_count_2d : group_count_3d; }
+inline int input_group_property(int g) {
+  return analysis_type == 2 ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
+}
+
+// True when a pile group of the input names pile property t.
+inline bool property_used_by_a_group(int t) {
+  const int groups = input_group_count();
+  for (int g = 1; g <= groups; ++g)
+    if (input_group_property(g) == t) return true;
+  return false;
+}
 
 // PROPERTY_INPUT, one row per pile property.
 struct PropertyInput {

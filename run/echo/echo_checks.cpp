@@ -27,8 +27,6 @@ bool fault(int& status, int code, const std::string& message) {
   return false;
 }
 
-int input_group_count() { return analysis_type == 2 ? group_count_2d : group_count_3d; }
-
 std::string case_prefix(int c) {
   return "SECTION 3 (LOAD CASES), LOAD CASE " + to_string(c) + ": ";
 }
@@ -162,7 +160,7 @@ int sets_read(int input_switch, int count) { return input_switch == 1 && count >
 
 bool check_group(int g, int& status) {
   const bool planar = analysis_type == 2;
-  const int prop = planar ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
+  const int prop = input_group_property(g);
   const int py_curve = planar ? group_input_2d(g).py_curve : group_input_3d(g).py_curve;
   const int rfl_set = planar ? group_input_2d(g).rfl_set : group_input_3d(g).rfl_set;
   const std::string at = "SECTION 6 (PILE GROUPS), GROUP " + to_string(g) + ": ";
@@ -196,20 +194,11 @@ bool check_group(int g, int& status) {
   return true;
 }
 
-bool property_is_used(int t) {
-  const int groups = input_group_count();
-  for (int g = 1; g <= groups; ++g) {
-    const int prop = analysis_type == 2 ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
-    if (prop == t) return true;
-  }
-  return false;
-}
-
 // The moment-curvature sets of a section, read for the piles of a property
 // that a group uses when nonlinear rigidity is on; the second direction in
 // a spatial run only. A set number of 0 or less keeps the elastic rigidity.
 bool check_section_mc_sets(int t, int s, int& status) {
-  if (nonlinear_ei_switch != 1 || !property_is_used(t)) return true;
+  if (nonlinear_ei_switch != 1 || !property_used_by_a_group(t)) return true;
   const int sets = sets_read(nonlinear_ei_switch, mc_set_count);
   const PropertySection& x = property_sections(s, t);
   const auto check = [&](const char* name, int set) {

@@ -288,9 +288,9 @@ struct Capacity {
 };
 Capacity capacity_that_divides(int value) {
   const double guard = sp(1.0E-14f);
-  const int groups = analysis_type == 2 ? group_count_2d : group_count_3d;
+  const int groups = input_group_count();
   for (int g = 1; g <= groups; ++g) {
-    const int t = analysis_type == 2 ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
+    const int t = input_group_property(g);
     if (t < 1 || t > property_count) continue;
     for (int s = 1; s <= property_input(t).nsect; ++s) {
       const int c = property_sections(s, t).cross_sect;

@@ -34,10 +34,18 @@ void check_y_factor(int g, const char* name, double y_factor, bool in_force) {
 
 bool input_factors_in_force() { return rf_mode != 1 && rf_mode != 3; }
 
+// A head connection is pinned (1), fixed (2) or a rotational spring (3):
+// the pile solutions, the equivalent stiffness and TABLE D know no other.
+void check_connection(int g, const char* name, int code) {
+  check_range(numbered("GROUP", g, std::string("RECORD 1 ") + name), code, 1, 3);
+}
+
 // A pile's length must be above 0, and its increment length h = LENGTH / INC
 // must keep the pile equations finite: they divide by h squared and multiply
-// by h to the fourth power.
+// by h to the fourth power. Only the piles of a property that a pile group
+// (read before the properties) uses are solved.
 void check_pile_length(int t, double length, int inc) {
+  if (!property_used_by_a_group(t)) return;
   const std::string what = numbered("PILE PROPERTY", t, "LENGTH");
   if (!(length > 0.0)) fault(STATUS_INPUT_BAD_VALUE, what + " IS NOT ABOVE 0");
   const double h = length / inc;
@@ -73,6 +81,7 @@ void read_pile_groups() {
       GroupInput2D& p = group_input_2d(g);
       read_items(numbered("GROUP", g, "RECORD 1 (6 INTEGERS)"), p.connect, p.no_of_pile,
                  p.pile_prop, p.py_curve, p.ls_curve, p.rfl_set);
+      check_connection(g, "CONNECT", p.connect);
       read_items(numbered("GROUP", g, "RECORD 2 (SPRING, SPACING, FACTORS)"), p.spring,
                  p.spacing, p.p_factor, p.y_factor, p.fact_axial_load);
       check_y_factor(g, "Y-FACTOR", p.y_factor, input_factors_in_force());
@@ -85,6 +94,8 @@ void read_pile_groups() {
       GroupInput3D& p = group_input_3d(g);
       read_items(numbered("GROUP", g, "RECORD 1 (8 INTEGERS)"), p.connecty, p.connectz,
                  p.pile_prop, p.py_curve, p.ls_curve, p.tr_curve, p.rfl_set, p.unused);
+      check_connection(g, "CONNECTY", p.connecty);
+      check_connection(g, "CONNECTZ", p.connectz);
       read_items(numbered("GROUP", g, "RECORD 2 (SPRINGS, FACTORS)"), p.sp_y, p.sp_z,
                  p.p_factor_y, p.y_factor_y, p.p_factor_z, p.y_factor_z, p.fact_ax_ld);
       check_y_factor(g, "Y-FACTOR ALONG Y", p.y_factor_y, input_factors_in_force());

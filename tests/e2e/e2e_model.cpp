@@ -38,7 +38,7 @@ std::string input_text(const Model& m) {
   // curves; nothing else.
   o << "* SECTION 1 * CONTROL ITEMS\n"
     << m.units << (m.planar ? " 2 " : " 3 ") << (m.embedded_cap ? 1 : 0) << (m.planar ? " 0 1 1 0" : " 0 1 1 1")
-    << " 0 0 0 0 0 0 0 0 0\n";
+    << " 0 0 0 0 0 0 " << (m.soil_moves.empty() ? 0 : 1) << " 0 0\n";
   o << "* SECTION 2 * PILE CAP\n120.0 120.0 " << num(m.cap_thickness) << '\n';
   o << "* SECTION 3 * LOAD CASES\n"
     << m.cases.size() << ' ' << (m.case_envelopes ? 1 : 0) << " 2 1 0\n";
@@ -82,27 +82,29 @@ std::string input_text(const Model& m) {
   o << "* SECTION 5 * DISTRIBUTED-LOAD SETS\n1\n2\n0.0 1.0\n" << num(m.length) << " 1.0\n";
   o << "* SECTION 6 * PILE GROUPS\n" << m.piles.size() << '\n';
   for (const Pile& p : m.piles) {
-    // Property 1, p-y set 1, load-settlement curve 1, torque-rotation curve 1
-    // (spatial); a planar group's spacing serves no one here.
+    // Its property, p-y set 1, load-settlement curve 1, torque-rotation
+    // curve 1 (spatial); a planar group's spacing serves no one here.
     if (m.planar) {
-      o << p.connect_y << ' ' << p.count << " 1 " << m.group_py_curve << " 1 0\n"
+      o << p.connect_y << ' ' << p.count << ' ' << p.prop << ' ' << m.group_py_curve << " 1 0\n"
         << num(p.spring_y) << " 72.0 1.0 1.0 " << num(p.axial_factor) << '\n'
         << num(p.x) << ' ' << num(p.y) << ' ' << num(90.0 - p.beta) << ' ' << num(p.ground) << '\n';
       continue;
     }
-    o << p.connect_y << ' ' << p.connect_z << " 1 " << m.group_py_curve << " 1 1 0 0\n"
+    o << p.connect_y << ' ' << p.connect_z << ' ' << p.prop << ' ' << m.group_py_curve << " 1 1 0 0\n"
       << num(p.spring_y) << ' ' << num(p.spring_z) << " 1.0 1.0 1.0 1.0 " << num(p.axial_factor) << '\n'
       << num(p.x) << ' ' << num(p.y) << ' ' << num(p.z) << ' ' << num(p.alpha) << ' '
       << num(p.beta) << ' ' << num(p.ground) << '\n';
   }
   const bool two = m.split > 0.0;
-  o << "* SECTION 7 * PILE PROPERTIES\n1\n0 " << (two ? 2 : 1) << '\n'
-    << m.increments << ' ' << num(m.length) << " 1\n";
-  if (two)
-    o << "0.0 " << num(m.split) << " 1 " << num(m.modulus) << " 0 0\n"
-      << num(m.split) << ' ' << num(m.length) << " 2 " << num(m.modulus) << " 0 0\n";
-  else
-    o << "0.0 " << num(m.length) << " 1 " << num(m.modulus) << " 0 0\n";
+  o << "* SECTION 7 * PILE PROPERTIES\n" << m.properties << '\n';
+  for (int t = 1; t <= m.properties; ++t) {
+    o << "0 " << (two ? 2 : 1) << '\n' << m.increments << ' ' << num(m.length) << " 1\n";
+    if (two)
+      o << "0.0 " << num(m.split) << " 1 " << num(m.modulus) << " 0 0\n"
+        << num(m.split) << ' ' << num(m.length) << " 2 " << num(m.modulus) << " 0 0\n";
+    else
+      o << "0.0 " << num(m.length) << " 1 " << num(m.modulus) << " 0 0\n";
+  }
   o << "* SECTION 8 * CROSS SECTIONS\n" << (two ? 2 : 1) << '\n';
   for (int c = 1; c <= (two ? 2 : 1); ++c) {
     const double inertia = c == 1 ? m.inertia : m.lower_inertia;
@@ -144,6 +146,10 @@ std::string input_text(const Model& m) {
   if (!m.planar)
     o << "* SECTION 13 * USER TORQUE-ROTATION CURVES\n1\n1 3\n"
       << num(-m.kt) << " -1.0\n0.0 0.0\n" << num(m.kt) << " 1.0\n";
+  if (!m.soil_moves.empty()) {
+    o << "* SECTION 16 * SOIL MOVEMENTS\n" << m.soil_moves.size() << '\n';
+    for (const Model::SoilMove& v : m.soil_moves) o << num(v.x) << ' ' << num(v.y) << ' ' << num(v.z) << '\n';
+  }
   return o.str();
 }
 
@@ -169,6 +175,11 @@ Model to_si(const Model& e) {
   for (Model::Layer& l : s.layers) {
     l.top *= L;
     l.bottom *= L;
+  }
+  for (Model::SoilMove& v : s.soil_moves) {
+    v.x *= L;
+    v.y *= L;
+    v.z *= L;
   }
   s.py_reach = e.py_reach * L;
   s.ka = e.ka * F / L;

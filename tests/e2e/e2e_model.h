@@ -63,6 +63,7 @@ struct Pile {
   double axial_factor = 1.0;          // on the axial head force
   int count = 1;                      // identical piles of a planar group
   double ground = 0.0;                // from the head down to the ground
+  int prop = 1;                       // its pile property (1 .. Model::properties)
 };
 
 struct Model {
@@ -70,6 +71,9 @@ struct Model {
   bool planar = false;  // a planar analysis (X, Y and the rotation about Z)
   bool embedded_cap = false;  // the passive resistance of the cap's sides
   double cap_thickness = 36.0;
+  // Identical pile properties 1 .. properties (the groups name one each);
+  // all of increments, length and the sections below.
+  int properties = 1;
   int increments = 100;
   double length = 1000.0;
   double modulus = 3.0e7;     // E
@@ -110,6 +114,12 @@ struct Model {
   double ka = 2.0e6;              // axial head stiffness
   double axial_reach = 100.0;     // displacement of the last L-S point
   double kt = 1.0e8;              // torsional head stiffness (curve to 1 rad)
+  // Soil movements: the free-field movement along Y and Z at points of
+  // coordinate X, in increasing X (empty: the soil does not move).
+  struct SoilMove {
+    double x, y, z;
+  };
+  std::vector<SoilMove> soil_moves;
   double tol_cap = 1.0e-6, tol_pile = 1.0e-6;
   bool case_envelopes = false, comb_envelopes = false;
   std::vector<Pile> piles;

@@ -113,13 +113,55 @@ TEST_F(NodeValues, SoilMovementAtTheNodesAndTheBatterFactor) {
   EXPECT_DOUBLE_EQ(node_move_y(2), 0.5);
 }
 
-TEST_F(NodeValues, SoilMovementReadsTheColumnOfThePileProperty) {
+TEST_F(NodeValues, SoilMovementAtEachNodesDistanceBelowItsOwnHead) {
+  // Group 2, on pile property 1, with its head at X = 100: its nodes in its
+  // own column at 100, 102, .. 120 take the movement at 0, 2, .. 20 below the
+  // head. Column 1, that of its property, holds nodes 50 lower: not read.
   movements({0.0, 10.0}, {0.0, 10.0}, {0.0, 0.0});
-  pile_table(2) = pile_table(1);  // group 2 uses property 1: column 1 of node_coords
-  for (int j = 1; j <= 11; ++j) node_coords(2, j) = 100.0;
+  pile_table(2) = pile_table(1);
+  for (int j = 1; j <= 11; ++j) {
+    node_coords(2, j) = 100.0 + 2.0 * (j - 1);
+    node_coords(1, j) = 150.0 + 2.0 * (j - 1);
+  }
   soil_move_at_nodes_y(2);
-  EXPECT_DOUBLE_EQ(node_move_y(2), 2.0);
-  EXPECT_DOUBLE_EQ(node_move_y(6), 10.0);
+  soil_move_at_nodes_z(2);
+  for (int j = 1; j <= 11; ++j) {
+    const double expected = j <= 6 ? 2.0 * (j - 1) : 0.0;
+    EXPECT_DOUBLE_EQ(node_move_y(j), expected) << j;
+    EXPECT_DOUBLE_EQ(node_move_z(j), 0.0) << j;
+  }
+}
+
+TEST_F(NodeValues, DistributedLoadsAtEachNodesDistanceBelowItsOwnHead) {
+  // The points at the nodes of a pile of 7 increments of 600 / 7, laid out
+  // from heads at several levels; the load grows with the depth, 1 per unit.
+  // Each node takes its own point's load but for the rounding of the head's
+  // coordinate, the head and the tip included: the head 36 above the origin
+  // puts the tip 1.1E-13 beyond the last point.
+  const int n = 7;
+  const double h = 600.0 / n;
+  auto& d = pile_dist_loads;
+  double x = 0.0;
+  for (int k = 1; k <= n + 1; ++k) {
+    if (k >= 2) x += h;
+    d.dist_depth(k, 1) = x;
+    d.dist_load_y(k, 1) = x;
+  }
+  d.dist_points(1) = n + 1;
+  nnodes = n + 1;
+  for (double head : {0.0, 120.0, -36.0, 10.3, 1.0E6}) {
+    SCOPED_TRACE(head);
+    node_coords(1, 1) = head;
+    for (int j = 2; j <= n + 1; ++j) node_coords(1, j) = node_coords(1, j - 1) + h;
+    dist_load_at_nodes_y(1, 1);
+    for (int j = 1; j <= n + 1; ++j)
+      EXPECT_NEAR(d.dist_node_load(j), d.dist_load_y(j, 1), 1.0E-8) << j;
+  }
+  // Beyond the slack a node is off the points and gets none.
+  node_coords(1, 1) = 0.0;
+  node_coords(1, n + 1) = 600.0 + 1.0E-6;
+  dist_load_at_nodes_y(1, 1);
+  EXPECT_EQ(d.dist_node_load(n + 1), 0.0);
 }
 
 TEST_F(NodeValues, DepthReductionFactors) {

@@ -424,7 +424,7 @@ TEST(EchoTableD, PlanarCapElementAndConnectionTexts) {
   Deck d;
   d.cap = "0.0 0.0 1.5\n";
   d.layers = {soil_layer(1, 0.25, 30.0)};
-  d.groups = {planar_group(2, 1, 2.0, -1.0, 45.0, 0.25, 3), planar_group(5, 1, 0.5, 0.0, 0.0),
+  d.groups = {planar_group(2, 1, 2.0, -1.0, 45.0, 0.25, 3), planar_group(3, 1, 0.5, 0.0, 0.0),
               planar_group(1, 1, 0.75, 1.0, -10.0)};
   const std::string report = echo_of(d);
   const double pi = 2.0 * std::asin(1.0);
@@ -443,14 +443,14 @@ TEST(EchoTableD, PlanarCapElementAndConnectionTexts) {
   EXPECT_EQ(pile_table(3).slope, -10.0 * pi / 180.0);
   EXPECT_TRUE(has_line(report, "         1              2.00000     -1.00000      1.00000      "
                                "0.25000      0.00000 "));
-  // Codes 2, 5, 1: FIX, FIX (the last text), PIN.
+  // Codes 2, 3, 1: FIX, RES, PIN (the reader refuses any other code).
   EXPECT_TRUE(has_line(report, "         1       FIX         3            1           0            "
                                "0            0"));
-  EXPECT_TRUE(has_line(report, "         2       FIX         1            1           0            "
+  EXPECT_TRUE(has_line(report, "         2       RES         1            1           0            "
                                "0            0"));
   EXPECT_TRUE(has_line(report, "         3       PIN         1            1           0            "
                                "0            0"));
-  EXPECT_EQ(head_fixity(2, 1), 5);
+  EXPECT_EQ(head_fixity(2, 1), 3);
   EXPECT_EQ(group_rf.pm(2), 0.8);
   EXPECT_EQ(group_rf.ym(2), 0.9);
   EXPECT_EQ(group_spacing(1), 36.0);
@@ -478,7 +478,7 @@ TEST(EchoTableD, SpatialAnglesInRadiansAndMultipliers) {
   d.items = control_items(3, 2, 0, "0 0 0 0 0 1 0 0 0 0 0 0");  // axial-factor column
   d.cap = "0.0 0.0 0.5\n";
   d.groups = {spatial_group(1, 3, 1, 0.75, 1.0, -2.0, 30.0, 80.0),
-              spatial_group(7, 2, 1, 0.25, 0.0, 0.0, 0.0, 90.0)};
+              spatial_group(1, 2, 1, 0.25, 0.0, 0.0, 0.0, 90.0)};
   const std::string report = echo_of(d);
   const double pi = 2.0 * std::asin(1.0);
   // PUT_REAL(10, 3) writes 1.0 and 0.75 in the exponent form: the fixed

@@ -99,6 +99,10 @@ std::map<int, std::string> comb_on_pile(const std::string& bending, const std::s
   return body;
 }
 
+// Section 6 of the planar deck: one group on pile property 1 (or 2).
+const std::string GROUP_ON_1 = "1\n2 1 1 0 0 0\n0.0 36.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
+const std::string GROUP_ON_2 = "1\n2 1 2 0 0 0\n0.0 36.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
+
 std::vector<BadInput> bad_inputs() {
   const std::string one_case = "1 0 0 0 0\n" + case_head();
   const std::string one_comb = "1 0 0 0 0\n" + comb_head();
@@ -168,6 +172,23 @@ std::vector<BadInput> bad_inputs() {
        "SECTION 7 (PILE PROPERTIES), RECORD 16: NUMBER OF PILE PROPERTIES 51 IS ABOVE THE LIMIT "
        "OF 50",
        &property_count},
+      // A head connection is 1 pinned, 2 fixed or 3 a rotational spring.
+      {"planar CONNECT 4", deck(items_with({}), {{6, "1\n4 1 1 0 0 0\n"}}), STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 15: GROUP 1 RECORD 1 CONNECT 4 IS OUTSIDE ITS RANGE 1 TO 3",
+       nullptr},
+      {"planar CONNECT 0", deck(items_with({}), {{6, "1\n0 1 1 0 0 0\n"}}), STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 15: GROUP 1 RECORD 1 CONNECT 0 IS OUTSIDE ITS RANGE 1 TO 3",
+       nullptr},
+      {"spatial CONNECTY 5", deck(items_with({{2, 3}}), {{6, "1\n5 2 1 0 0 0 0 0\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 15: GROUP 1 RECORD 1 CONNECTY 5 IS OUTSIDE ITS RANGE 1 TO 3",
+       nullptr},
+      {"spatial CONNECTZ -1 of group 2",
+       deck(items_with({{2, 3}}), {{6, "2\n2 3 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n"
+                                          "0.0 0.0 0.0 0.0 90.0 0.0\n1 -1 1 0 0 0 0 0\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 6 (PILE GROUPS), RECORD 18: GROUP 2 RECORD 1 CONNECTZ -1 IS OUTSIDE ITS RANGE 1 TO 3",
+       nullptr},
       {"sections of a property", deck(items_with({}), {{7, "1\n0 21\n"}}),
        STATUS_INPUT_ABOVE_LIMIT,
        "SECTION 7 (PILE PROPERTIES), RECORD 17: NUMBER OF SECTIONS OF PILE PROPERTY 1 21 IS "
@@ -183,28 +204,37 @@ std::vector<BadInput> bad_inputs() {
        "RANGE 1 TO 100",
        &property_input(1).inc},
       // A length must be above 0 and its increments must keep the pile
-      // equations finite (they divide by h squared, multiply by h^4).
-      {"length 0", deck(items_with({}), {{7, "1\n0 0\n10 0.0 1\n"}}), STATUS_INPUT_BAD_VALUE,
-       "SECTION 7 (PILE PROPERTIES), RECORD 18: PILE PROPERTY 1 LENGTH IS NOT ABOVE 0",
-       &property_input(1).inc},
-      {"length -600", deck(items_with({}), {{7, "1\n0 0\n10 -600.0 1\n"}}), STATUS_INPUT_BAD_VALUE,
-       "SECTION 7 (PILE PROPERTIES), RECORD 18: PILE PROPERTY 1 LENGTH IS NOT ABOVE 0",
-       &property_input(1).inc},
-      {"length 4.9E-324", deck(items_with({}), {{7, "1\n0 0\n10 4.9E-324 1\n"}}),
+      // equations finite (they divide by h squared, multiply by h^4), where
+      // a group uses the property: here group 1 of the planar deck.
+      {"length 0", deck(items_with({}), {{6, GROUP_ON_1}, {7, "1\n0 0\n10 0.0 1\n"}}),
        STATUS_INPUT_BAD_VALUE,
-       "SECTION 7 (PILE PROPERTIES), RECORD 18: PILE PROPERTY 1 LENGTH / INC 10 (THE INCREMENT "
+       "SECTION 7 (PILE PROPERTIES), RECORD 21: PILE PROPERTY 1 LENGTH IS NOT ABOVE 0",
+       &property_input(1).inc},
+      {"length -600", deck(items_with({}), {{6, GROUP_ON_1}, {7, "1\n0 0\n10 -600.0 1\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 7 (PILE PROPERTIES), RECORD 21: PILE PROPERTY 1 LENGTH IS NOT ABOVE 0",
+       &property_input(1).inc},
+      {"length 0 of property 2, used by group 2",
+       deck(items_with({}), {{6, "2\n" + GROUP_ON_1.substr(2) + GROUP_ON_2.substr(2)},
+                              {7, "2\n0 0\n10 100.0 1\n0 0\n10 0.0 1\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 7 (PILE PROPERTIES), RECORD 26: PILE PROPERTY 2 LENGTH IS NOT ABOVE 0",
+       &property_input(2).inc},
+      {"length 4.9E-324", deck(items_with({}), {{6, GROUP_ON_1}, {7, "1\n0 0\n10 4.9E-324 1\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 7 (PILE PROPERTIES), RECORD 21: PILE PROPERTY 1 LENGTH / INC 10 (THE INCREMENT "
        "LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS DIVIDE BY ITS SQUARE "
        "AND MULTIPLY BY ITS FOURTH POWER",
        &property_input(1).inc},
-      {"length 1E-300", deck(items_with({}), {{7, "1\n0 0\n10 1.0E-300 1\n"}}),
+      {"length 1E-300", deck(items_with({}), {{6, GROUP_ON_1}, {7, "1\n0 0\n10 1.0E-300 1\n"}}),
        STATUS_INPUT_BAD_VALUE,
-       "SECTION 7 (PILE PROPERTIES), RECORD 18: PILE PROPERTY 1 LENGTH / INC 10 (THE INCREMENT "
+       "SECTION 7 (PILE PROPERTIES), RECORD 21: PILE PROPERTY 1 LENGTH / INC 10 (THE INCREMENT "
        "LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS DIVIDE BY ITS SQUARE "
        "AND MULTIPLY BY ITS FOURTH POWER",
        &property_input(1).inc},
-      {"length 1E300", deck(items_with({}), {{7, "1\n0 0\n1 1.0E300 1\n"}}),
+      {"length 1E300", deck(items_with({}), {{6, GROUP_ON_1}, {7, "1\n0 0\n1 1.0E300 1\n"}}),
        STATUS_INPUT_BAD_VALUE,
-       "SECTION 7 (PILE PROPERTIES), RECORD 18: PILE PROPERTY 1 LENGTH / INC 1 (THE INCREMENT "
+       "SECTION 7 (PILE PROPERTIES), RECORD 21: PILE PROPERTY 1 LENGTH / INC 1 (THE INCREMENT "
        "LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS DIVIDE BY ITS SQUARE "
        "AND MULTIPLY BY ITS FOURTH POWER",
        &property_input(1).inc},
@@ -442,7 +472,15 @@ TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
       {"spatial Y-FACTOR along Y 4.9E-324, estimated factors (mode 1)",
        deck(rf_items(false, 1), {{6, one_group(false, 4.9E-324)}})},
       {"length 1.0E-150 in 10 increments and 1.0E77 in 1",
-       deck(items_with({}), {{7, "2\n0 0\n10 1.0E-150 1\n0 0\n1 1.0E77 1\n"}})},
+       deck(items_with({}), {{6, "2\n" + GROUP_ON_1.substr(2) + GROUP_ON_2.substr(2)},
+                              {7, "2\n0 0\n10 1.0E-150 1\n0 0\n1 1.0E77 1\n"}})},
+      // Only the piles of a property that a group uses are solved.
+      {"lengths 0, -600, 1E-300 and 1E300 of properties that no group uses",
+       deck(items_with({}), {{6, GROUP_ON_2},
+                              {7, "5\n0 0\n10 0.0 1\n0 0\n10 100.0 1\n0 0\n10 -600.0 1\n"
+                                  "0 0\n10 1.0E-300 1\n0 0\n1 1.0E300 1\n"}})},
+      {"lengths 0 of every property, no pile groups",
+       deck(items_with({}), {{7, "2\n0 0\n10 0.0 1\n0 0\n10 0.0 1\n"}})},
       {"depth Y-FACTOR 0, depth factors off (section 15 not read)",
        deck(rf_items(true, 0, 0), {{6, one_group(true, 1.0, 1.0, 1)}}, depth_rf_set(0.0))},
       {"depth Y-FACTOR 0 of a set no group uses",
