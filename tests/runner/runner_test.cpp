@@ -83,6 +83,27 @@ int wait_runner(Child& c, std::chrono::seconds limit = 60s) {
 
 bool still_running(Child& c) { return !c.poll(); }
 
+// Makes a FIFO and fills its buffer, so that a run's first write to it
+// waits until the test reads: the reader that keeps it open, or -1. filled:
+// the bytes in it, all 'x'.
+int full_fifo(const fs::path& path, std::size_t& filled) {
+  filled = 0;
+  if (mkfifo(path.c_str(), 0600) != 0) return -1;
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (reader < 0 || writer < 0) return -1;
+  const std::string block(4096, 'x');
+  for (ssize_t n; (n = write(writer, block.data(), block.size())) > 0;) filled += static_cast<std::size_t>(n);
+  close(writer);
+  return reader;
+}
+
+// Appends what the reader of a FIFO can take now.
+void drain(int reader, std::string& into) {
+  char buf[4096];
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) into.append(buf, static_cast<std::size_t>(n));
+}
+
 template <class Pred>
 bool wait_for(Pred p, std::chrono::seconds limit = 20s) {
   auto end = std::chrono::steady_clock::now() + limit;
@@ -377,6 +398,130 @@ TEST(Runner, AFolderWhoseRunIsInProgressIsLeftAlone) {
   ::close(lock);
 }
 
+// Two runners started together on one folder, each with an input of its
+// own (orven run A --out DIR and orven run B --out DIR): the runner holds
+// the folder from before it writes Names.dat until the engine has returned,
+// so one runs its own input and the other writes nothing at all and ends
+// with 77. Before, in most tries, the one that ended 0 had run the other's
+// input, and the one refused had rewritten Names.dat and its stop request.
+// Each report is a FIFO whose buffer the test has filled: the runner that
+// goes ahead waits at its first write of the report until the other has
+// ended, so the two always meet. Started in both orders, many times. Then
+// a runner killed while it holds the folder leaves it free.
+TEST(Runner, OfTwoRunnersOnOneFolderOneRunsItsOwnInputAndTheOtherWritesNothing) {
+  RunFixture f("runner-two");
+  struct Input {
+    std::string base, counts;  // what the runner prints of its solutions
+    fs::path path;
+  };
+  Input inputs[] = {{"planar-row", "11 solutions converged, 0 did not", {}},
+                    {"spatial-group", "3 solutions converged, 0 did not", {}}};
+  for (Input& in : inputs) {
+    in.path = f.dir() / (in.base + ".dat");
+    f.write_file(in.path.string(), test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples" / (in.base + ".dat")));
+  }
+  const auto start = [&](const fs::path& dir, int k, const std::string& tag) {
+    const fs::path logs = f.dir() / ("logs-" + tag + "-" + std::to_string(k));
+    fs::create_directories(logs);
+    return start_runner(logs, {"run", inputs[k].path.string(), "--out", dir.string()});
+  };
+  const auto logged = [&](const std::string& tag, int k, const char* file) {
+    return f.read_file((f.dir() / ("logs-" + tag + "-" + std::to_string(k)) / file).string());
+  };
+
+  for (int trial = 0; trial < 20; ++trial) {
+    const std::string tag = std::to_string(trial);
+    SCOPED_TRACE("try " + tag);
+    const fs::path dir = f.dir() / ("folder-" + tag);
+    fs::create_directories(dir);
+    int reader[2];
+    std::size_t filled[2];
+    for (int k : {0, 1}) {
+      reader[k] = full_fifo(dir / (inputs[k].base + ".out"), filled[k]);
+      ASSERT_GE(reader[k], 0);
+    }
+    Child c[2];
+    const int first = trial % 2;
+    c[first] = start(dir, first, tag);
+    c[1 - first] = start(dir, 1 - first, tag);
+
+    // One ends while the other waits on its report.
+    int refused = -1;
+    ASSERT_TRUE(wait_for([&] {
+      for (int k : {0, 1})
+        if (c[k].poll()) refused = k;
+      return refused >= 0;
+    }, 60s));
+    const int ran = 1 - refused;
+    EXPECT_EQ(c[refused].code, 77) << logged(tag, refused, "runner.stderr");
+    EXPECT_NE(logged(tag, refused, "runner.stderr").find("is in progress; nothing is written"), std::string::npos);
+    EXPECT_EQ(logged(tag, refused, "runner.stdout"), "");
+    // The folder as the runner that goes ahead has it, once its engine has
+    // started (it may still be writing Names.dat when the other ends): its
+    // own control file, and no file named after the other input but the
+    // test's FIFO.
+    EXPECT_TRUE(wait_for([&] { return !f.read_file((dir / (inputs[ran].base + ".prg")).string()).empty(); }));
+    const auto expect_folder_of_the_run = [&] {
+      const std::vector<std::string> names = records(f.read_file((dir / "Names.dat").string()));
+      ASSERT_EQ(names.size(), 25u);
+      EXPECT_EQ(names[4], inputs[ran].path.string());
+      EXPECT_EQ(names[16], inputs[ran].base + ".stp");
+      for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(inputs[refused].base + ".", 0) == 0) {
+          EXPECT_EQ(name, inputs[refused].base + ".out");
+        }
+      }
+    };
+    expect_folder_of_the_run();
+
+    // The report of the run that goes ahead, until it ends; the other's
+    // FIFO holds what the test put in it, and nothing more.
+    std::string report[2];
+    int code = -1;
+    EXPECT_TRUE(wait_for([&] {
+      for (int k : {0, 1}) drain(reader[k], report[k]);
+      if (!c[ran].poll()) return false;
+      code = c[ran].code;
+      return true;
+    }, 120s));
+    for (int k : {0, 1}) {
+      drain(reader[k], report[k]);
+      close(reader[k]);
+    }
+    if (code < 0) {
+      kill(c[ran].pid, SIGKILL);
+      waitpid(c[ran].pid, nullptr, 0);
+    }
+    EXPECT_EQ(code, 0) << logged(tag, ran, "runner.stderr");
+    EXPECT_EQ(logged(tag, ran, "runner.stdout"), "orven: ANALYSIS COMPLETED (status 0); results in " + dir.string() +
+                                                     "; " + inputs[ran].counts + "\n");
+    EXPECT_EQ(report[refused], std::string(filled[refused], 'x'));
+    EXPECT_EQ(report[ran].substr(0, filled[ran]), std::string(filled[ran], 'x'));
+    EXPECT_NE(report[ran].find("Name of input data file     : " + inputs[ran].base + ".dat\n"), std::string::npos);
+    EXPECT_EQ(report[ran].find("Name of input data file     : " + inputs[refused].base + ".dat"), std::string::npos);
+    expect_folder_of_the_run();
+  }
+
+  // A runner killed while it holds the folder (its engine waits on the
+  // report): the next runner of the folder goes ahead.
+  const fs::path dir = f.dir() / "killed";
+  fs::create_directories(dir);
+  std::size_t filled = 0;
+  const int reader = full_fifo(dir / (inputs[0].base + ".out"), filled);
+  ASSERT_GE(reader, 0);
+  Child held = start(dir, 0, "killed");
+  EXPECT_TRUE(wait_for([&] { return !f.read_file((dir / (inputs[0].base + ".prg")).string()).empty(); }));
+  ASSERT_TRUE(still_running(held));
+  kill(held.pid, SIGKILL);
+  EXPECT_EQ(wait_runner(held), 128 + SIGKILL);
+  close(reader);
+  Child next = start(dir, 1, "next");
+  EXPECT_EQ(wait_runner(next), 0) << logged("next", 1, "runner.stderr");
+  EXPECT_EQ(logged("next", 1, "runner.stdout"),
+            "orven: ANALYSIS COMPLETED (status 0); results in " + dir.string() + "; " + inputs[1].counts + "\n");
+}
+
 // A run refused before it writes anything whose message cannot go to the
 // run log (the run log is named by another line too): the runner does not
 // print what that file held before as this run's status text.
@@ -436,18 +581,10 @@ TEST(Runner, CtrlCStopsTheRunWithStatus4AndASecondEndsTheRunnerWith130) {
     RunFixture f("runner-stop");
     f.write_input(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"));
     const fs::path log = f.dir() / "run.log";
-    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
-    f.write_names();
-    const int reader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+    std::size_t filled = 0;
+    const int reader = full_fifo(log, filled);
     ASSERT_GE(reader, 0);
-    {
-      const int writer = open(log.c_str(), O_WRONLY | O_NONBLOCK);
-      ASSERT_GE(writer, 0);
-      const std::string block(4096, 'x');
-      while (write(writer, block.data(), block.size()) > 0) {
-      }
-      close(writer);
-    }
+    f.write_names();
     // The request file exists before the run, so that it can be watched.
     const std::string stop = (f.dir() / f.name(test::LINE_STOP_REQUEST)).string();
     f.write_file(stop, "0\n");
@@ -489,9 +626,7 @@ TEST(Runner, CtrlCStopsTheRunWithStatus4AndASecondEndsTheRunnerWith130) {
     int code = -1;
     ASSERT_TRUE(wait_for(
         [&] {
-          char buf[4096];
-          ssize_t n;
-          while ((n = read(reader, buf, sizeof buf)) > 0) drained.append(buf, static_cast<std::size_t>(n));
+          drain(reader, drained);
           if (!c.poll()) return false;
           code = c.code;
           return true;
