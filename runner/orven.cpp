@@ -204,14 +204,16 @@ int run_in_directory(const fs::path& dir) {
   // hold is not this run's.
   const std::string log_name = control_line(names, LINE_RUN_LOG);
   const std::string status_name = control_line(names, LINE_STATUS);
-  const FileStamp log_before = file_stamp(log_name), status_before = file_stamp(status_name);
+  const std::string progress_name = control_line(names, LINE_PROGRESS);
+  const FileStamp log_before = file_stamp(log_name), status_before = file_stamp(status_name),
+                  progress_before = file_stamp(progress_name);
 
   // On a terminal the engine's console lines come through the runner, which
   // keeps them off the progress line.
   ConsoleCapture console;
   const bool capture = isatty(STDERR_FILENO) == 1 && console.redirect();
   const int err = console.terminal_fd();
-  Watcher watcher(err, control_line(names, LINE_PROGRESS), stop_name);
+  Watcher watcher(err, progress_name, stop_name);
   set_interrupt_output(err, isatty(err) == 1);
 
   // Ctrl-C is taken by the watcher thread alone, so that no system call of
@@ -229,7 +231,12 @@ int run_in_directory(const fs::path& dir) {
 
   const bool log_written = !(file_stamp(log_name) == log_before);
   const RunLogEnd end = log_written ? run_log_end(read_file(log_name)) : RunLogEnd{};
-  const std::string fault = fault_message(status, end);
+  // Without a status text in the run log, the progress file may tell what
+  // ended the run (a refusal before the run log is open writes its message
+  // there).
+  std::string fault = fault_message(status, end);
+  if (end.status_text.empty() && !(file_stamp(progress_name) == progress_before))
+    fault = progress_note(read_file(progress_name));
   if (!fault.empty()) std::printf("orven: %s\n", fault.c_str());
   std::optional<Outcomes> outcomes;
   if (!(file_stamp(status_name) == status_before)) outcomes = count_outcomes(read_file(status_name));

@@ -301,7 +301,8 @@ TEST(Runner, InputWithoutExtensionRunsBesideItInAFolderOfItsOwn) {
 // A Names.dat of one's own may name pipes or devices: the runner reads and
 // writes only regular files, so it never waits on a pipe's other end or
 // reads /dev/zero for ever. With the run log and the progress file as pipes
-// the run goes through without a status text to print; a stop-request file
+// the run goes through without a status text to read (the runner gives its
+// code's); a stop-request file
 // it cannot clear ends the runner before the run.
 TEST(Runner, PipesInNamesDatNeverHangTheRunner) {
   RunFixture f("runner-pipes");
@@ -316,7 +317,7 @@ TEST(Runner, PipesInNamesDatNeverHangTheRunner) {
   Child c = start_runner(logs, {f.dir().string()});
   EXPECT_EQ(wait_runner(c, 20s), 0) << f.read_file((logs / "runner.stderr").string());
   EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
-            "orven: the run log holds no status text (status 0)\n");
+            "orven: ANALYSIS COMPLETED (status 0); the run log holds no status text\n");
 
   fs::path stop = f.dir() / "stop-pipe";
   ASSERT_EQ(mkfifo(stop.c_str(), 0600), 0);
@@ -522,23 +523,49 @@ TEST(Runner, OfTwoRunnersOnOneFolderOneRunsItsOwnInputAndTheOtherWritesNothing) 
             "orven: ANALYSIS COMPLETED (status 0); results in " + dir.string() + "; " + inputs[1].counts + "\n");
 }
 
-// A run refused before it writes anything whose message cannot go to the
-// run log (the run log is named by another line too): the runner does not
-// print what that file held before as this run's status text.
-TEST(Runner, RunLogLeftUntouchedGivesNoStatusText) {
-  RunFixture f("runner-stale-log");
-  f.name(test::LINE_RUN_LOG) = "run.out";
-  f.write_names();
-  f.write_input(test::minimal_input());
-  f.write_file("run.out", "\n     ANALYSIS COMPLETED\n");  // a stale text
-  fs::path logs = f.dir() / "logs";
-  fs::create_directories(logs);
-  Child c = start_runner(logs, {f.dir().string()});
-  EXPECT_EQ(wait_runner(c), 61);
-  EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
-            "orven: the run log holds no status text (status 61)\n");
-  EXPECT_NE(f.read_line_file(test::LINE_PROGRESS).find("LINES 6 AND 9 OF Names.dat NAME THE SAME FILE"),
-            std::string::npos);
+// A run whose run log holds no status text of its own: the runner does
+// not print what that file held before as this run's status text, but the
+// text that the table of codes has for the status, and what this run wrote
+// to the progress file. A run refused before it writes anything, whose
+// message cannot go to the run log (the run log is named by another line
+// too), writes it there; a Names.dat of 10 lines names no progress file
+// (status 60, nothing written). Before, both said only "the run log holds
+// no status text (status N)".
+TEST(Runner, RunLogLeftUntouchedGivesTheStatusTextOfItsCode) {
+  struct Case {
+    std::string name;
+    int lines;  // of Names.dat
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"run log named twice", 25, 61,
+       "orven: LINES 6 AND 9 OF Names.dat NAME THE SAME FILE: run.out\n"
+       "orven: * ERROR IN ANALYSIS * A FILE OF THE RUN CANNOT BE OPENED (status 61); the run log holds no status "
+       "text\n"},
+      {"Names.dat of 10 lines", 10, 60,
+       "orven: * ERROR IN ANALYSIS * CONTROL FILE Names.dat CANNOT BE READ (status 60); the run log holds no "
+       "status text\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f("runner-stale-log");
+    if (c.lines == 25) f.name(test::LINE_RUN_LOG) = "run.out";
+    f.write_names();
+    const std::vector<std::string> all = records(f.read_file("Names.dat"));
+    std::string names;
+    for (int i = 0; i < c.lines; ++i) names += all.at(i) + "\n";
+    f.write_file("Names.dat", names);
+    f.write_input(test::minimal_input());
+    const std::string stale = "\n     ANALYSIS COMPLETED\n";  // a stale text
+    f.write_file(f.name(test::LINE_RUN_LOG), stale);
+    fs::path logs = f.dir() / "logs";
+    fs::create_directories(logs);
+    Child r = start_runner(logs, {f.dir().string()});
+    EXPECT_EQ(wait_runner(r), c.status);
+    EXPECT_EQ(f.read_file((logs / "runner.stdout").string()), c.out);
+    EXPECT_EQ(f.read_line_file(test::LINE_RUN_LOG), stale);
+  }
 }
 
 // The progress file of an earlier run is not this run's progress: the
@@ -946,41 +973,65 @@ TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
   }
 }
 
-// A data fault: the message of its warning block in the run log (the
-// section, the record, the items) is shown before the last line, which
-// holds the status text. Before, only the status text was shown.
+// A fault: the message of its warning block in the run log (the section,
+// the record, the items of a data fault) is shown before the last line,
+// which holds the status text; of the solutions, only those that ran to
+// their end count. Before, only the status text was shown, and a fault in
+// the first solution (the sand's p-y curves are made in it) gave "1
+// solution ran, with no outcome in the status file". A write fault, found
+// once the run is over, ends a flexible cap's run after both of its
+// solutions: the run log tells that the last one's load case finished.
 TEST(Runner, DataFaultShowsTheRunLogsMessage) {
+  const std::string group = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat");
   const std::string unreadable = edited(test::minimal_input(), {{"10.0 10.0 2.0", "10.0 xx 2.0"}});
-  ASSERT_FALSE(unreadable.empty());
   // A pile longer than the soil curves reach: a block of two records.
-  const std::string deep = edited(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"),
-                                  {{"\n88 22.0 1 ", "\n88 40.0 1 "}, {"\n0.0 22.0 1 ", "\n0.0 40.0 1 "}});
-  ASSERT_FALSE(deep.empty());
+  const std::string deep = edited(group, {{"\n88 22.0 1 ", "\n88 40.0 1 "}, {"\n0.0 22.0 1 ", "\n0.0 40.0 1 "}});
+  // The sand layer with API criteria and no friction angle.
+  const std::string sand = edited(group, {{"\n0 4 ", "\n0 8 "},
+                                          {"\n10.0 0.0 33.0 ", "\n10.0 0.0 0.0  "},
+                                          {"\n10.0 0.0 35.0 ", "\n10.0 0.0 0.0  "}});
+  const std::string plate = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/plate-cap.dat");
   struct Case {
-    std::string name, input, message, status_text;
+    std::string name, input, block, message, status_text;
     int status;
+    std::string counts;
+    int full_line;  // a line of Names.dat on /dev/full, whose writes fail; 0 for none
   };
   const Case cases[] = {
-      {"unreadable", unreadable,
+      {"unreadable", unreadable, "**** WARNING ****\n     SECTION 2 (PILE CAP), RECORD 6",
        "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A (CAP LENGTH, WIDTH, THICKNESS) CANNOT BE READ",
-       "* ERROR IN ANALYSIS * INPUT DATA FILE HOLDS AN ITEM THAT CANNOT BE READ", 63},
-      {"deep", deep, "THE VALUE OF X =  0.4E+02 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE",
-       "* ERROR IN ANALYSIS * CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR COHESION", 23},
+       "* ERROR IN ANALYSIS * INPUT DATA FILE HOLDS AN ITEM THAT CANNOT BE READ", 63, "no solution ran", 0},
+      {"deep", deep, "**** WARNING ****\n     THE VALUE OF X =  0.4E+02",
+       "THE VALUE OF X =  0.4E+02 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE",
+       "* ERROR IN ANALYSIS * CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR COHESION", 23,
+       "no solution ran", 0},
+      {"sand in the first solution", sand,
+       "--------------------WARNING----------------------\n       THE FRICTION ANGLE IS 0 FOR SAND",
+       "THE FRICTION ANGLE IS 0 FOR SAND ACCORING TO THE INPUT DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT "
+       "AGAIN.",
+       "* ERROR IN ANALYSIS * SAND, THE FRICTION ANGLE IS ZERO", 30, "no solution ran", 0},
+      {"plate write fault", plate, "**** WARNING ****\n     A WRITE TO THIS FILE FAILED: /dev/full\n",
+       "A WRITE TO THIS FILE FAILED: /dev/full", "* ERROR IN ANALYSIS * AN OUTPUT FILE COULD NOT BE WRITTEN", 67,
+       "2 solutions ran, with no outcome in the status file", test::LINE_SHORT_RESULTS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.input.empty());
+    if (c.full_line != 0 && !fs::exists("/dev/full")) continue;  // no such device here
     RunFixture f("runner-fault");
-    const fs::path input = f.dir() / (c.name + ".dat");
-    f.write_file(input.string(), c.input);
-    Child r = start_runner(f.dir(), {"run", input.string()});
-    EXPECT_EQ(wait_runner(r), c.status) << f.read_file("runner.stderr");
-    const fs::path out = f.dir() / c.name;
+    f.write_input(c.input);
+    if (c.full_line != 0) f.name(c.full_line) = "/dev/full";
+    f.write_names();
+    const fs::path logs = f.dir() / "logs";
+    fs::create_directories(logs);
+    Child r = start_runner(logs, {f.dir().string()});
+    EXPECT_EQ(wait_runner(r), c.status) << f.read_file((logs / "runner.stderr").string());
     // The message is the run log's, from the block right before the status text.
-    const std::string log = f.read_file((out / (c.name + ".log")).string());
-    EXPECT_NE(log.find("**** WARNING ****\n     " + c.message.substr(0, 30)), std::string::npos) << log;
-    EXPECT_EQ(f.read_file("runner.stdout"), "orven: " + c.message + "\norven: " + c.status_text + " (status " +
-                                                std::to_string(c.status) + "); results in " + out.string() +
-                                                "; no solution ran\n");
+    const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    EXPECT_NE(log.find(c.block), std::string::npos) << log;
+    EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
+              "orven: " + c.message + "\norven: " + c.status_text + " (status " + std::to_string(c.status) +
+                  "); results in " + f.dir().string() + "; " + c.counts + "\n");
   }
 }
 
