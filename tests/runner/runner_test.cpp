@@ -930,6 +930,16 @@ TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
   const std::vector<std::pair<std::string, std::string>> plate_skipped = {
       {"Dead load, lateral load", "Dead load, lateral load"},
       {"\n2 1 1.0 0 0.0 0.0 0 0", "\n2 1 1.0 0 0.0 0.0 0 1"}};
+  // Stiffness points: the eight of degrees of freedom 3 to 6 skipped (no
+  // force pushes them), and two target searches whose last iteration does
+  // not converge.
+  const std::string stiffness = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "bench/nonfinite/spatial-stiffness.dat");
+  std::vector<std::string> stiffness_lines(4, "1 ANALYSIS COMPLETED");
+  stiffness_lines.resize(12, "5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO");
+  for (const char* l : {"1 ANALYSIS COMPLETED", "10 ANALYSIS COMPLETED", "10 ANALYSIS COMPLETED",
+                        "3 NO CONVERGENCE ON PILE CAP", "10 ANALYSIS COMPLETED", "3 NO CONVERGENCE ON PILE CAP",
+                        "1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED"})
+    stiffness_lines.push_back(l);
   struct Case {
     std::string name, input, counts;
     std::vector<std::string> status_lines;  // what the status file holds, in order
@@ -945,6 +955,7 @@ TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
       {"plate-skipped", edited(plate, plate_skipped),
        "1 solution ran, with no outcome in the status file (a flexible cap writes none), 1 not run",
        {"9 ANALYSIS NOT PERFORMED"}, 0},
+      {"stiffness", stiffness, "10 solutions converged, 2 did not, 8 not run", stiffness_lines, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
