@@ -1,12 +1,9 @@
 #include "core/status_codes.h"
 
-#include "core/records/records.h"
-#include "core/records/unit_numbers.h"
-
 namespace orven {
 namespace {
 
-constexpr std::string_view ERR = "    * ERROR IN ANALYSIS *";
+constexpr std::string_view ERR = STATUS_ERROR_HEADING;
 constexpr std::string_view BEYOND = "    CURRENT DEPTH IS BEYOND THE EXTENT";
 
 constexpr StatusText TABLE[] = {
@@ -60,23 +57,6 @@ const StatusText* find_status_text(int code) {
   for (const auto& t : TABLE)
     if (t.code == code) return &t;
   return nullptr;
-}
-
-void write_status_text(int status) {
-  rec::out_list(RUN_LOG, "    ");
-  if (const StatusText* t = find_status_text(status)) {
-    for (int i = 0; i < t->count; ++i) rec::out_list(RUN_LOG, t->lines[i]);
-  } else {
-    rec::out_list(RUN_LOG, ERR);
-    rec::out_list(RUN_LOG, "    ", status, ", UNKNOWN CODE");
-  }
-  rec::flush_to_disk(RUN_LOG);
-}
-
-void report_data_fault(int& status, int code, std::string_view message) {
-  for (int unit : {REPORT_FILE, RUN_LOG})
-    rec::out(unit, "(/,5X,'**** WARNING ****',/,5X,A)", message);
-  status = code;
 }
 
 }  // namespace orven

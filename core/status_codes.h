@@ -52,6 +52,9 @@ constexpr int STATUS_PLATE_TOO_LARGE = 76;        // the plate's working arrays 
 // A second run of one folder while the first is in progress (nothing written).
 constexpr int STATUS_RUN_IN_PROGRESS = 77;        // another run holds this folder's Names.dat
 
+// The first record of the status text of every fault.
+inline constexpr std::string_view STATUS_ERROR_HEADING = "    * ERROR IN ANALYSIS *";
+
 struct StatusText {
   int code;
   int count;                  // number of records after the blank record
@@ -62,7 +65,8 @@ struct StatusText {
 // entry routine then writes the unknown-code records).
 const StatusText* find_status_text(int code);
 
-// Writes the status text of a code to RUN_LOG and flushes it to disk.
+// Writes the status text of a code to RUN_LOG and flushes it to disk
+// (status_report.cpp, apart from the table: the runner uses the table too).
 void write_status_text(int status);
 
 // Ends the run for a data fault found by the engine: writes a warning block

@@ -140,15 +140,19 @@ std::string results_folder(const std::string& report) {
   return p.lexically_normal().string();
 }
 
-// The engine refuses a run of a folder while another run of it holds the
-// lock on its Names.dat (status 77) and writes nothing; the runner asks the
-// same before it writes the control file or clears the stop request, which
-// would write over the files of the run in progress. It takes the engine's
-// own lock for a moment, so that the two never ask different questions.
-bool run_in_progress(const fs::path& names_dat) {
-  const bool busy = orven::rec::lock_file(names_dat.string()) == orven::rec::LockResult::busy;
-  orven::rec::unlock_file();
-  return busy;
+// Two runners of one folder at once would each write the control file and
+// the stop request, and the engine of one would run the other's input. The
+// runner holds the folder itself from before it writes anything there until
+// it has shown the run's end, and a second runner that finds it held writes
+// nothing. A lock on Names.dat, which the engine takes itself, could not be
+// held across the call: two opens of one file in one process exclude each
+// other. The engine's lock is asked too (a run that another program started
+// holds it, status 77) and held while the runner writes its files; it is
+// released just before the call, where the engine takes it again.
+bool hold_run_folder(const fs::path& dir, orven::rec::HeldLock& folder) {
+  using orven::rec::LockResult;
+  if (folder.take(dir.string(), orven::rec::LockOn::folder) == LockResult::busy) return false;
+  return orven::rec::lock_file((dir / "Names.dat").string()) != LockResult::busy;
 }
 
 int refuse_run_in_progress(const fs::path& dir) {
@@ -157,6 +161,7 @@ int refuse_run_in_progress(const fs::path& dir) {
   return orven::STATUS_RUN_IN_PROGRESS;
 }
 
+// Runs the Names.dat of DIR, which the caller holds (hold_run_folder).
 int run_in_directory(const fs::path& dir) {
   std::error_code ec;
   fs::path lib = own_directory() / "liborven.so";
@@ -182,7 +187,6 @@ int run_in_directory(const fs::path& dir) {
     std::fprintf(stderr, "orven: cannot enter %s: %s\n", dir.c_str(), ec.message().c_str());
     return EXIT_RUNNER_FAULT;
   }
-  if (run_in_progress("Names.dat")) return refuse_run_in_progress(dir);
 
   std::vector<std::string> names = split_lines(read_file("Names.dat"));
   std::string stop_name = control_line(names, LINE_STOP_REQUEST);
@@ -200,14 +204,16 @@ int run_in_directory(const fs::path& dir) {
   // hold is not this run's.
   const std::string log_name = control_line(names, LINE_RUN_LOG);
   const std::string status_name = control_line(names, LINE_STATUS);
-  const FileStamp log_before = file_stamp(log_name), status_before = file_stamp(status_name);
+  const std::string progress_name = control_line(names, LINE_PROGRESS);
+  const FileStamp log_before = file_stamp(log_name), status_before = file_stamp(status_name),
+                  progress_before = file_stamp(progress_name);
 
   // On a terminal the engine's console lines come through the runner, which
   // keeps them off the progress line.
   ConsoleCapture console;
   const bool capture = isatty(STDERR_FILENO) == 1 && console.redirect();
   const int err = console.terminal_fd();
-  Watcher watcher(err, control_line(names, LINE_PROGRESS), stop_name);
+  Watcher watcher(err, progress_name, stop_name);
   set_interrupt_output(err, isatty(err) == 1);
 
   // Ctrl-C is taken by the watcher thread alone, so that no system call of
@@ -215,6 +221,7 @@ int run_in_directory(const fs::path& dir) {
   std::thread watch([&watcher] { watcher.run(); });
   block_sigint_in_this_thread(true);
   if (capture) console.start(watcher);
+  orven::rec::unlock_file();  // the engine's own, from here (the folder stays held)
   int status = rarazu(0);
   console.stop();
   watcher.end();
@@ -224,7 +231,12 @@ int run_in_directory(const fs::path& dir) {
 
   const bool log_written = !(file_stamp(log_name) == log_before);
   const RunLogEnd end = log_written ? run_log_end(read_file(log_name)) : RunLogEnd{};
-  const std::string fault = fault_message(status, end);
+  // Without a status text in the run log, the progress file may tell what
+  // ended the run (a refusal before the run log is open writes its message
+  // there).
+  std::string fault = fault_message(status, end);
+  if (end.status_text.empty() && !(file_stamp(progress_name) == progress_before))
+    fault = progress_note(read_file(progress_name));
   if (!fault.empty()) std::printf("orven: %s\n", fault.c_str());
   std::optional<Outcomes> outcomes;
   if (!(file_stamp(status_name) == status_before)) outcomes = count_outcomes(read_file(status_name));
@@ -275,7 +287,8 @@ int prepare_run(const fs::path& input_arg, const fs::path& out_arg) {
     return EXIT_RUNNER_FAULT;
   }
 
-  if (run_in_progress(dir / "Names.dat")) return refuse_run_in_progress(dir);
+  orven::rec::HeldLock folder;
+  if (!hold_run_folder(dir, folder)) return refuse_run_in_progress(dir);
   std::string text = std::string(VERSION_LABEL) + "\n";
   text += "\n\n\n";  // lines 2 to 4: not used by the analysis
   for (const std::string& name : names) text += name + "\n";
@@ -340,5 +353,7 @@ int main(int argc, char** argv) {
     return bad_arguments(dir + " is not a folder (to run an input data file: orven run " + dir + ")");
   if (!fs::exists(fs::path(dir) / "Names.dat", ec))
     return bad_arguments(dir + " holds no Names.dat (orven run INPUT writes one)");
+  orven::rec::HeldLock folder;
+  if (!hold_run_folder(dir, folder)) return refuse_run_in_progress(dir);
   return run_in_directory(dir);
 }

@@ -1,6 +1,5 @@
 #include "run_end.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "core/status_codes.h"
@@ -38,6 +37,14 @@ std::string counted(int n, const char* one, const char* many) {
 RunLogEnd run_log_end(const std::string& log_text) {
   RunLogEnd end;
   const std::vector<std::string> lines = split_lines(log_text);
+  for (const std::string& l : lines) {
+    const std::string t = trim(l);
+    for (const char* kind : {"CASE ", "COMB. "}) {
+      const std::string head = std::string("ANALYSIS FOR LOAD ") + kind;
+      if (t.rfind(head, 0) == 0 && t.size() > head.size() && t.find("FINISHED") != std::string::npos)
+        end.last_finished = kind + std::to_string(std::atoi(t.c_str() + head.size()));
+    }
+  }
   std::size_t start = lines.size();
   while (start > 0 && !trim(lines[start - 1]).empty()) --start;
   if (start == 0) return end;  // no blank record: no status text
@@ -65,45 +72,84 @@ Outcomes count_outcomes(const std::string& status_file_text) {
   std::size_t i = !lines.empty() && trim(lines[0]) == "COMPUTATION RESULTS" ? 2 : 0;
   for (; i < lines.size(); ++i) {
     const std::string t = trim(lines[i]);
+    if (t.empty()) continue;
     if (t == "ANALYSIS DUE TO TOTAL LOAD" || t.rfind("DOF :", 0) == 0 ||
         t.rfind("STIFFNESS ESTIMATION, ITER :", 0) == 0) {
-      ++o.started;
+      // The solution before it has ended.
+      if (o.last_heading_open) ++o.ended_without_outcome;
+      o.last_heading_open = true;
       continue;
+    }
+    // Any record after a heading is written once its solution has ended:
+    // its outcome, or what a flexible cap writes next.
+    const bool after_heading = o.last_heading_open;
+    o.last_heading_open = false;
+    for (const char* kind : {"CASE ", "COMB. "}) {
+      const std::string head = std::string("LOAD ") + kind + ":";
+      if (t.rfind(head, 0) == 0) o.last_section = kind + std::to_string(std::atoi(t.c_str() + head.size()));
     }
     std::size_t digits = 0;
     while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9') ++digits;
-    if (digits == 0 || digits >= t.size() || t[digits] != ' ') continue;
-    const int code = std::atoi(t.substr(0, digits).c_str());
-    const std::string text = trim(t.substr(digits));
-    const auto begins = [&](const char* s) { return text.rfind(s, 0) == 0; };
-    if ((code == 1 || code == 10) && begins("ANALYSIS COMPLETED"))
-      ++o.converged;  // "1 CALCULATED AND PRINTED" is an envelope, not a solution
-    else if ((code == 2 && begins("SOLUTION AT")) || (code == 3 && begins("NO CONVERGENCE ON PILE CAP")) ||
-             (code == 6 && begins("NO CONVERGENCE ON PILES")) ||
-             (code == 7 && begins("SINGULAR STIFFNESS MATRIX")))
-      ++o.not_converged;
-    else if (code == 5 && begins("ANALYSIS SKIPP"))
-      ++o.skipped_points;
-    else if (code == 9 && begins("ANALYSIS NOT PERFORMED"))
-      ++o.not_analysed;
+    bool outcome = false;
+    if (digits > 0 && digits < t.size() && t[digits] == ' ') {
+      const int code = std::atoi(t.substr(0, digits).c_str());
+      const std::string text = trim(t.substr(digits));
+      const auto begins = [&](const char* s) { return text.rfind(s, 0) == 0; };
+      outcome = true;
+      if ((code == 1 || code == 10) && begins("ANALYSIS COMPLETED"))
+        ++o.converged;  // "1 CALCULATED AND PRINTED" is an envelope, not a solution
+      else if ((code == 2 && begins("SOLUTION AT")) || (code == 3 && begins("NO CONVERGENCE ON PILE CAP")) ||
+               (code == 6 && begins("NO CONVERGENCE ON PILES")) ||
+               (code == 7 && begins("SINGULAR STIFFNESS MATRIX")))
+        ++o.not_converged;
+      else if (code == 5 && begins("ANALYSIS SKIPP"))
+        ++o.skipped_points;
+      else if (code == 9 && begins("ANALYSIS NOT PERFORMED"))
+        ++o.not_analysed;
+      else
+        outcome = false;
+    }
+    if (after_heading && !outcome) ++o.ended_without_outcome;
   }
   return o;
 }
 
+std::string progress_note(const std::string& progress_text) {
+  const RunLogEnd end = run_log_end(progress_text);
+  if (!end.warning.empty()) return joined(end.warning);
+  std::vector<std::string> records;
+  for (const std::string& r : split_lines(progress_text))
+    if (!warning_heading(trim(r))) records.push_back(r);
+  return joined(records);
+}
+
 std::string run_summary(int status, const RunLogEnd& end, bool log_written, const std::string& folder,
                         const std::optional<Outcomes>& outcomes) {
-  std::string line = log_written && !end.status_text.empty() ? joined(end.status_text)
-                                                             : "the run log holds no status text";
-  line += " (status " + std::to_string(status) + ")";
+  const std::string code = " (status " + std::to_string(status) + ")";
+  std::string line;
+  if (log_written && !end.status_text.empty()) {
+    line = joined(end.status_text) + code;
+  } else if (const StatusText* t = find_status_text(status)) {
+    line = joined(std::vector<std::string>(t->lines, t->lines + t->count)) + code +
+           "; the run log holds no status text";
+  } else {
+    line = "the run log holds no status text" + code;
+  }
   if (!log_written) return line;
   line += "; results in " + folder;
   if (!outcomes) return line;
   const Outcomes& o = *outcomes;
   line += "; ";
+  // A solution cut short by a fault or a stop has no outcome line and
+  // counts for nothing: the last one without an outcome ended only when
+  // the run completed, or when the run log tells that its load case or
+  // combination finished (a stop heard right after it).
+  const bool last_ended =
+      o.last_heading_open && (status == STATUS_OK || (!o.last_section.empty() && o.last_section == end.last_finished));
   if (o.converged + o.not_converged > 0) {
     line += counted(o.converged, "solution", "solutions") + " converged, " + std::to_string(o.not_converged) +
             " did not";
-  } else if (const int ran = std::max(0, o.started - o.skipped_points); ran == 0) {
+  } else if (const int ran = o.ended_without_outcome + (last_ended ? 1 : 0); ran == 0) {
     line += "no solution ran";
   } else {
     line += counted(ran, "solution", "solutions") + " ran, with no outcome in the status file";

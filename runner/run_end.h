@@ -19,6 +19,10 @@ struct RunLogEnd {
   // message), the message's records, trimmed; the fault that ended the run
   // writes its block there.
   std::vector<std::string> warning;
+  // The load case or combination of the log's last "ANALYSIS FOR LOAD CASE
+  // i/n FINISHED" (or LOAD COMB.) record, as "CASE i" or "COMB. i"; "" for
+  // none.
+  std::string last_finished;
 };
 RunLogEnd run_log_end(const std::string& log_text);
 
@@ -38,15 +42,29 @@ struct Outcomes {
   int skipped_points = 0;
   int not_analysed = 0;
   // The headings of the solutions that the run driver started (a total
-  // load, a stiffness point's level, a target-search iteration): written
-  // for a flexible cap too.
-  int started = 0;
+  // load, a stiffness point's level, a target-search iteration), written
+  // for a flexible cap too, without an outcome line after them: those
+  // whose solution ended (a later record follows), and whether the last
+  // record of the file is such a heading, whose solution may have been cut
+  // short by the end of the run, with its load case or combination
+  // ("CASE i", "COMB. i").
+  int ended_without_outcome = 0;
+  bool last_heading_open = false;
+  std::string last_section;
 };
 Outcomes count_outcomes(const std::string& status_file_text);
 
+// What the progress file holds, on one line, for a run whose run log holds
+// no status text: the message of its warning block when it ends in one
+// (the message of a run refused before its run log is open), else its
+// records; "" for none.
+std::string progress_note(const std::string& progress_text);
+
 // The runner's last line, without its "orven: " and LF. log_written: the
 // run wrote its run log (else nothing it holds is this run's); outcomes:
-// none when the run did not write its status file.
+// none when the run did not write its status file. Without a status text
+// in the run log, the line gives the text of the status's code from the
+// table of codes, and says that the run log holds none.
 std::string run_summary(int status, const RunLogEnd& end, bool log_written, const std::string& folder,
                         const std::optional<Outcomes>& outcomes);
 

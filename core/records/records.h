@@ -340,17 +340,37 @@ class BackwardRecords {
   long taken_ = 0;            // records returned
 };
 
-// An exclusive advisory lock (flock) on a file, held apart from the units
-// from lock_file to unlock_file, so that two processes of the engine do not
-// work on one set of files at once. The file is opened for reading, without
-// creating or changing it, and the lock is asked without waiting: busy when
-// another process holds it; not_taken when the file cannot be opened, is
-// not a regular file, or its file system keeps no such locks (nothing to
-// guard against then). One lock at a time: a second lock_file first
-// releases the first.
+// An exclusive advisory lock (flock) on a file or a folder, held apart from
+// the units, so that two processes of the engine do not work on one set of
+// files at once. It is opened for reading, without creating or changing
+// anything, and the lock is asked without waiting: busy when another open
+// of it holds the lock (another process, or another open in this one);
+// not_taken when it cannot be opened, is not of the kind asked, or its file
+// system keeps no such locks (nothing to guard against then). The lock goes
+// with the descriptor: a process that ends, however, leaves nothing behind.
 enum class LockResult { locked, busy, not_taken };
+// A regular file (the control file), or the folder itself: a lock on a
+// folder makes no file in it.
+enum class LockOn { regular_file, folder };
+class HeldLock {
+ public:
+  HeldLock() = default;
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  ~HeldLock() { release(); }
+  // Trailing blanks of the name are dropped; a lock held before is
+  // released first.
+  LockResult take(std::string_view name, LockOn on = LockOn::regular_file);
+  // Releases the lock (nothing when none is held).
+  void release();
+
+ private:
+  int fd_ = -1;
+};
+// The engine's lock of a run, on its control file, from lock_file to
+// unlock_file. One lock at a time: a second lock_file first releases the
+// first.
 LockResult lock_file(std::string_view name);
-// Releases the lock (nothing when none is held).
 void unlock_file();
 
 // Test-only: closes every unit and forgets all unit state and write faults.

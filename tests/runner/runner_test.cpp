@@ -83,6 +83,27 @@ int wait_runner(Child& c, std::chrono::seconds limit = 60s) {
 
 bool still_running(Child& c) { return !c.poll(); }
 
+// Makes a FIFO and fills its buffer, so that a run's first write to it
+// waits until the test reads: the reader that keeps it open, or -1. filled:
+// the bytes in it, all 'x'.
+int full_fifo(const fs::path& path, std::size_t& filled) {
+  filled = 0;
+  if (mkfifo(path.c_str(), 0600) != 0) return -1;
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (reader < 0 || writer < 0) return -1;
+  const std::string block(4096, 'x');
+  for (ssize_t n; (n = write(writer, block.data(), block.size())) > 0;) filled += static_cast<std::size_t>(n);
+  close(writer);
+  return reader;
+}
+
+// Appends what the reader of a FIFO can take now.
+void drain(int reader, std::string& into) {
+  char buf[4096];
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) into.append(buf, static_cast<std::size_t>(n));
+}
+
 template <class Pred>
 bool wait_for(Pred p, std::chrono::seconds limit = 20s) {
   auto end = std::chrono::steady_clock::now() + limit;
@@ -280,7 +301,8 @@ TEST(Runner, InputWithoutExtensionRunsBesideItInAFolderOfItsOwn) {
 // A Names.dat of one's own may name pipes or devices: the runner reads and
 // writes only regular files, so it never waits on a pipe's other end or
 // reads /dev/zero for ever. With the run log and the progress file as pipes
-// the run goes through without a status text to print; a stop-request file
+// the run goes through without a status text to read (the runner gives its
+// code's); a stop-request file
 // it cannot clear ends the runner before the run.
 TEST(Runner, PipesInNamesDatNeverHangTheRunner) {
   RunFixture f("runner-pipes");
@@ -295,7 +317,7 @@ TEST(Runner, PipesInNamesDatNeverHangTheRunner) {
   Child c = start_runner(logs, {f.dir().string()});
   EXPECT_EQ(wait_runner(c, 20s), 0) << f.read_file((logs / "runner.stderr").string());
   EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
-            "orven: the run log holds no status text (status 0)\n");
+            "orven: ANALYSIS COMPLETED (status 0); the run log holds no status text\n");
 
   fs::path stop = f.dir() / "stop-pipe";
   ASSERT_EQ(mkfifo(stop.c_str(), 0600), 0);
@@ -377,23 +399,173 @@ TEST(Runner, AFolderWhoseRunIsInProgressIsLeftAlone) {
   ::close(lock);
 }
 
-// A run refused before it writes anything whose message cannot go to the
-// run log (the run log is named by another line too): the runner does not
-// print what that file held before as this run's status text.
-TEST(Runner, RunLogLeftUntouchedGivesNoStatusText) {
-  RunFixture f("runner-stale-log");
-  f.name(test::LINE_RUN_LOG) = "run.out";
-  f.write_names();
-  f.write_input(test::minimal_input());
-  f.write_file("run.out", "\n     ANALYSIS COMPLETED\n");  // a stale text
-  fs::path logs = f.dir() / "logs";
-  fs::create_directories(logs);
-  Child c = start_runner(logs, {f.dir().string()});
-  EXPECT_EQ(wait_runner(c), 61);
-  EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
-            "orven: the run log holds no status text (status 61)\n");
-  EXPECT_NE(f.read_line_file(test::LINE_PROGRESS).find("LINES 6 AND 9 OF Names.dat NAME THE SAME FILE"),
-            std::string::npos);
+// Two runners started together on one folder, each with an input of its
+// own (orven run A --out DIR and orven run B --out DIR): the runner holds
+// the folder from before it writes Names.dat until the engine has returned,
+// so one runs its own input and the other writes nothing at all and ends
+// with 77. Before, in most tries, the one that ended 0 had run the other's
+// input, and the one refused had rewritten Names.dat and its stop request.
+// Each report is a FIFO whose buffer the test has filled: the runner that
+// goes ahead waits at its first write of the report until the other has
+// ended, so the two always meet. Started in both orders, many times. Then
+// a runner killed while it holds the folder leaves it free.
+TEST(Runner, OfTwoRunnersOnOneFolderOneRunsItsOwnInputAndTheOtherWritesNothing) {
+  RunFixture f("runner-two");
+  struct Input {
+    std::string base, counts;  // what the runner prints of its solutions
+    fs::path path;
+  };
+  Input inputs[] = {{"planar-row", "11 solutions converged, 0 did not", {}},
+                    {"spatial-group", "3 solutions converged, 0 did not", {}}};
+  for (Input& in : inputs) {
+    in.path = f.dir() / (in.base + ".dat");
+    f.write_file(in.path.string(), test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples" / (in.base + ".dat")));
+  }
+  const auto start = [&](const fs::path& dir, int k, const std::string& tag) {
+    const fs::path logs = f.dir() / ("logs-" + tag + "-" + std::to_string(k));
+    fs::create_directories(logs);
+    return start_runner(logs, {"run", inputs[k].path.string(), "--out", dir.string()});
+  };
+  const auto logged = [&](const std::string& tag, int k, const char* file) {
+    return f.read_file((f.dir() / ("logs-" + tag + "-" + std::to_string(k)) / file).string());
+  };
+
+  for (int trial = 0; trial < 20; ++trial) {
+    const std::string tag = std::to_string(trial);
+    SCOPED_TRACE("try " + tag);
+    const fs::path dir = f.dir() / ("folder-" + tag);
+    fs::create_directories(dir);
+    int reader[2];
+    std::size_t filled[2];
+    for (int k : {0, 1}) {
+      reader[k] = full_fifo(dir / (inputs[k].base + ".out"), filled[k]);
+      ASSERT_GE(reader[k], 0);
+    }
+    Child c[2];
+    const int first = trial % 2;
+    c[first] = start(dir, first, tag);
+    c[1 - first] = start(dir, 1 - first, tag);
+
+    // One ends while the other waits on its report.
+    int refused = -1;
+    ASSERT_TRUE(wait_for([&] {
+      for (int k : {0, 1})
+        if (c[k].poll()) refused = k;
+      return refused >= 0;
+    }, 60s));
+    const int ran = 1 - refused;
+    EXPECT_EQ(c[refused].code, 77) << logged(tag, refused, "runner.stderr");
+    EXPECT_NE(logged(tag, refused, "runner.stderr").find("is in progress; nothing is written"), std::string::npos);
+    EXPECT_EQ(logged(tag, refused, "runner.stdout"), "");
+    // The folder as the runner that goes ahead has it, once its engine has
+    // started (it may still be writing Names.dat when the other ends): its
+    // own control file, and no file named after the other input but the
+    // test's FIFO.
+    EXPECT_TRUE(wait_for([&] { return !f.read_file((dir / (inputs[ran].base + ".prg")).string()).empty(); }));
+    const auto expect_folder_of_the_run = [&] {
+      const std::vector<std::string> names = records(f.read_file((dir / "Names.dat").string()));
+      ASSERT_EQ(names.size(), 25u);
+      EXPECT_EQ(names[4], inputs[ran].path.string());
+      EXPECT_EQ(names[16], inputs[ran].base + ".stp");
+      for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(inputs[refused].base + ".", 0) == 0) {
+          EXPECT_EQ(name, inputs[refused].base + ".out");
+        }
+      }
+    };
+    expect_folder_of_the_run();
+
+    // The report of the run that goes ahead, until it ends; the other's
+    // FIFO holds what the test put in it, and nothing more.
+    std::string report[2];
+    int code = -1;
+    EXPECT_TRUE(wait_for([&] {
+      for (int k : {0, 1}) drain(reader[k], report[k]);
+      if (!c[ran].poll()) return false;
+      code = c[ran].code;
+      return true;
+    }, 120s));
+    for (int k : {0, 1}) {
+      drain(reader[k], report[k]);
+      close(reader[k]);
+    }
+    if (code < 0) {
+      kill(c[ran].pid, SIGKILL);
+      waitpid(c[ran].pid, nullptr, 0);
+    }
+    EXPECT_EQ(code, 0) << logged(tag, ran, "runner.stderr");
+    EXPECT_EQ(logged(tag, ran, "runner.stdout"), "orven: ANALYSIS COMPLETED (status 0); results in " + dir.string() +
+                                                     "; " + inputs[ran].counts + "\n");
+    EXPECT_EQ(report[refused], std::string(filled[refused], 'x'));
+    EXPECT_EQ(report[ran].substr(0, filled[ran]), std::string(filled[ran], 'x'));
+    EXPECT_NE(report[ran].find("Name of input data file     : " + inputs[ran].base + ".dat\n"), std::string::npos);
+    EXPECT_EQ(report[ran].find("Name of input data file     : " + inputs[refused].base + ".dat"), std::string::npos);
+    expect_folder_of_the_run();
+  }
+
+  // A runner killed while it holds the folder (its engine waits on the
+  // report): the next runner of the folder goes ahead.
+  const fs::path dir = f.dir() / "killed";
+  fs::create_directories(dir);
+  std::size_t filled = 0;
+  const int reader = full_fifo(dir / (inputs[0].base + ".out"), filled);
+  ASSERT_GE(reader, 0);
+  Child held = start(dir, 0, "killed");
+  EXPECT_TRUE(wait_for([&] { return !f.read_file((dir / (inputs[0].base + ".prg")).string()).empty(); }));
+  ASSERT_TRUE(still_running(held));
+  kill(held.pid, SIGKILL);
+  EXPECT_EQ(wait_runner(held), 128 + SIGKILL);
+  close(reader);
+  Child next = start(dir, 1, "next");
+  EXPECT_EQ(wait_runner(next), 0) << logged("next", 1, "runner.stderr");
+  EXPECT_EQ(logged("next", 1, "runner.stdout"),
+            "orven: ANALYSIS COMPLETED (status 0); results in " + dir.string() + "; " + inputs[1].counts + "\n");
+}
+
+// A run whose run log holds no status text of its own: the runner does
+// not print what that file held before as this run's status text, but the
+// text that the table of codes has for the status, and what this run wrote
+// to the progress file. A run refused before it writes anything, whose
+// message cannot go to the run log (the run log is named by another line
+// too), writes it there; a Names.dat of 10 lines names no progress file
+// (status 60, nothing written). Before, both said only "the run log holds
+// no status text (status N)".
+TEST(Runner, RunLogLeftUntouchedGivesTheStatusTextOfItsCode) {
+  struct Case {
+    std::string name;
+    int lines;  // of Names.dat
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"run log named twice", 25, 61,
+       "orven: LINES 6 AND 9 OF Names.dat NAME THE SAME FILE: run.out\n"
+       "orven: * ERROR IN ANALYSIS * A FILE OF THE RUN CANNOT BE OPENED (status 61); the run log holds no status "
+       "text\n"},
+      {"Names.dat of 10 lines", 10, 60,
+       "orven: * ERROR IN ANALYSIS * CONTROL FILE Names.dat CANNOT BE READ (status 60); the run log holds no "
+       "status text\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f("runner-stale-log");
+    if (c.lines == 25) f.name(test::LINE_RUN_LOG) = "run.out";
+    f.write_names();
+    const std::vector<std::string> all = records(f.read_file("Names.dat"));
+    std::string names;
+    for (int i = 0; i < c.lines; ++i) names += all.at(i) + "\n";
+    f.write_file("Names.dat", names);
+    f.write_input(test::minimal_input());
+    const std::string stale = "\n     ANALYSIS COMPLETED\n";  // a stale text
+    f.write_file(f.name(test::LINE_RUN_LOG), stale);
+    fs::path logs = f.dir() / "logs";
+    fs::create_directories(logs);
+    Child r = start_runner(logs, {f.dir().string()});
+    EXPECT_EQ(wait_runner(r), c.status);
+    EXPECT_EQ(f.read_file((logs / "runner.stdout").string()), c.out);
+    EXPECT_EQ(f.read_line_file(test::LINE_RUN_LOG), stale);
+  }
 }
 
 // A blank line 9 names no run log: the engine says so in the progress
@@ -456,18 +628,10 @@ TEST(Runner, CtrlCStopsTheRunWithStatus4AndASecondEndsTheRunnerWith130) {
     RunFixture f("runner-stop");
     f.write_input(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"));
     const fs::path log = f.dir() / "run.log";
-    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
-    f.write_names();
-    const int reader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+    std::size_t filled = 0;
+    const int reader = full_fifo(log, filled);
     ASSERT_GE(reader, 0);
-    {
-      const int writer = open(log.c_str(), O_WRONLY | O_NONBLOCK);
-      ASSERT_GE(writer, 0);
-      const std::string block(4096, 'x');
-      while (write(writer, block.data(), block.size()) > 0) {
-      }
-      close(writer);
-    }
+    f.write_names();
     // The request file exists before the run, so that it can be watched.
     const std::string stop = (f.dir() / f.name(test::LINE_STOP_REQUEST)).string();
     f.write_file(stop, "0\n");
@@ -509,9 +673,7 @@ TEST(Runner, CtrlCStopsTheRunWithStatus4AndASecondEndsTheRunnerWith130) {
     int code = -1;
     ASSERT_TRUE(wait_for(
         [&] {
-          char buf[4096];
-          ssize_t n;
-          while ((n = read(reader, buf, sizeof buf)) > 0) drained.append(buf, static_cast<std::size_t>(n));
+          drain(reader, drained);
           if (!c.poll()) return false;
           code = c.code;
           return true;
@@ -788,6 +950,16 @@ TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
   const std::vector<std::pair<std::string, std::string>> plate_skipped = {
       {"Dead load, lateral load", "Dead load, lateral load"},
       {"\n2 1 1.0 0 0.0 0.0 0 0", "\n2 1 1.0 0 0.0 0.0 0 1"}};
+  // Stiffness points: the eight of degrees of freedom 3 to 6 skipped (no
+  // force pushes them), and two target searches whose last iteration does
+  // not converge.
+  const std::string stiffness = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "bench/nonfinite/spatial-stiffness.dat");
+  std::vector<std::string> stiffness_lines(4, "1 ANALYSIS COMPLETED");
+  stiffness_lines.resize(12, "5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO");
+  for (const char* l : {"1 ANALYSIS COMPLETED", "10 ANALYSIS COMPLETED", "10 ANALYSIS COMPLETED",
+                        "3 NO CONVERGENCE ON PILE CAP", "10 ANALYSIS COMPLETED", "3 NO CONVERGENCE ON PILE CAP",
+                        "1 ANALYSIS COMPLETED", "1 ANALYSIS COMPLETED"})
+    stiffness_lines.push_back(l);
   struct Case {
     std::string name, input, counts;
     std::vector<std::string> status_lines;  // what the status file holds, in order
@@ -803,6 +975,7 @@ TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
       {"plate-skipped", edited(plate, plate_skipped),
        "1 solution ran, with no outcome in the status file (a flexible cap writes none), 1 not run",
        {"9 ANALYSIS NOT PERFORMED"}, 0},
+      {"stiffness", stiffness, "10 solutions converged, 2 did not, 8 not run", stiffness_lines, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -831,41 +1004,65 @@ TEST(Runner, LastLineCountsTheSolutionsOfTheStatusFile) {
   }
 }
 
-// A data fault: the message of its warning block in the run log (the
-// section, the record, the items) is shown before the last line, which
-// holds the status text. Before, only the status text was shown.
+// A fault: the message of its warning block in the run log (the section,
+// the record, the items of a data fault) is shown before the last line,
+// which holds the status text; of the solutions, only those that ran to
+// their end count. Before, only the status text was shown, and a fault in
+// the first solution (the sand's p-y curves are made in it) gave "1
+// solution ran, with no outcome in the status file". A write fault, found
+// once the run is over, ends a flexible cap's run after both of its
+// solutions: the run log tells that the last one's load case finished.
 TEST(Runner, DataFaultShowsTheRunLogsMessage) {
+  const std::string group = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat");
   const std::string unreadable = edited(test::minimal_input(), {{"10.0 10.0 2.0", "10.0 xx 2.0"}});
-  ASSERT_FALSE(unreadable.empty());
   // A pile longer than the soil curves reach: a block of two records.
-  const std::string deep = edited(test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/spatial-group.dat"),
-                                  {{"\n88 22.0 1 ", "\n88 40.0 1 "}, {"\n0.0 22.0 1 ", "\n0.0 40.0 1 "}});
-  ASSERT_FALSE(deep.empty());
+  const std::string deep = edited(group, {{"\n88 22.0 1 ", "\n88 40.0 1 "}, {"\n0.0 22.0 1 ", "\n0.0 40.0 1 "}});
+  // The sand layer with API criteria and no friction angle.
+  const std::string sand = edited(group, {{"\n0 4 ", "\n0 8 "},
+                                          {"\n10.0 0.0 33.0 ", "\n10.0 0.0 0.0  "},
+                                          {"\n10.0 0.0 35.0 ", "\n10.0 0.0 0.0  "}});
+  const std::string plate = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/plate-cap.dat");
   struct Case {
-    std::string name, input, message, status_text;
+    std::string name, input, block, message, status_text;
     int status;
+    std::string counts;
+    int full_line;  // a line of Names.dat on /dev/full, whose writes fail; 0 for none
   };
   const Case cases[] = {
-      {"unreadable", unreadable,
+      {"unreadable", unreadable, "**** WARNING ****\n     SECTION 2 (PILE CAP), RECORD 6",
        "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A (CAP LENGTH, WIDTH, THICKNESS) CANNOT BE READ",
-       "* ERROR IN ANALYSIS * INPUT DATA FILE HOLDS AN ITEM THAT CANNOT BE READ", 63},
-      {"deep", deep, "THE VALUE OF X =  0.4E+02 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE",
-       "* ERROR IN ANALYSIS * CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR COHESION", 23},
+       "* ERROR IN ANALYSIS * INPUT DATA FILE HOLDS AN ITEM THAT CANNOT BE READ", 63, "no solution ran", 0},
+      {"deep", deep, "**** WARNING ****\n     THE VALUE OF X =  0.4E+02",
+       "THE VALUE OF X =  0.4E+02 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE",
+       "* ERROR IN ANALYSIS * CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR COHESION", 23,
+       "no solution ran", 0},
+      {"sand in the first solution", sand,
+       "--------------------WARNING----------------------\n       THE FRICTION ANGLE IS 0 FOR SAND",
+       "THE FRICTION ANGLE IS 0 FOR SAND ACCORING TO THE INPUT DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT "
+       "AGAIN.",
+       "* ERROR IN ANALYSIS * SAND, THE FRICTION ANGLE IS ZERO", 30, "no solution ran", 0},
+      {"plate write fault", plate, "**** WARNING ****\n     A WRITE TO THIS FILE FAILED: /dev/full\n",
+       "A WRITE TO THIS FILE FAILED: /dev/full", "* ERROR IN ANALYSIS * AN OUTPUT FILE COULD NOT BE WRITTEN", 67,
+       "2 solutions ran, with no outcome in the status file", test::LINE_SHORT_RESULTS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.input.empty());
+    if (c.full_line != 0 && !fs::exists("/dev/full")) continue;  // no such device here
     RunFixture f("runner-fault");
-    const fs::path input = f.dir() / (c.name + ".dat");
-    f.write_file(input.string(), c.input);
-    Child r = start_runner(f.dir(), {"run", input.string()});
-    EXPECT_EQ(wait_runner(r), c.status) << f.read_file("runner.stderr");
-    const fs::path out = f.dir() / c.name;
+    f.write_input(c.input);
+    if (c.full_line != 0) f.name(c.full_line) = "/dev/full";
+    f.write_names();
+    const fs::path logs = f.dir() / "logs";
+    fs::create_directories(logs);
+    Child r = start_runner(logs, {f.dir().string()});
+    EXPECT_EQ(wait_runner(r), c.status) << f.read_file((logs / "runner.stderr").string());
     // The message is the run log's, from the block right before the status text.
-    const std::string log = f.read_file((out / (c.name + ".log")).string());
-    EXPECT_NE(log.find("**** WARNING ****\n     " + c.message.substr(0, 30)), std::string::npos) << log;
-    EXPECT_EQ(f.read_file("runner.stdout"), "orven: " + c.message + "\norven: " + c.status_text + " (status " +
-                                                std::to_string(c.status) + "); results in " + out.string() +
-                                                "; no solution ran\n");
+    const std::string log = f.read_line_file(test::LINE_RUN_LOG);
+    EXPECT_NE(log.find(c.block), std::string::npos) << log;
+    EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
+              "orven: " + c.message + "\norven: " + c.status_text + " (status " + std::to_string(c.status) +
+                  "); results in " + f.dir().string() + "; " + c.counts + "\n");
   }
 }
 

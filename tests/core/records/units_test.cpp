@@ -410,8 +410,8 @@ TEST(UnitsLongRecords, TheHeadOfARecordOfAnyLength) {
 
 // The lock of a run's files: exclusive between open files (another process,
 // or another open of this one), asked without waiting, released by
-// unlock_file; not taken on what is not a regular file, and a missing file
-// is not created.
+// unlock_file; not taken on what is not a regular file (or, asked for a
+// folder, on what is not a folder), and a missing file is not created.
 TEST(FileLock, ExclusiveWithoutWaitingAndReleased) {
   const test::TempDir dir("lock");
   const std::string path = (dir / "Names.dat").string();
@@ -448,6 +448,28 @@ TEST(FileLock, ExclusiveWithoutWaitingAndReleased) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(lock_file(fifo), LockResult::not_taken);  // at once, no writer waited for
   EXPECT_EQ(lock_file(""), LockResult::not_taken);
+
+  // A folder, as the runner holds its run's: exclusive in the same way,
+  // apart from the lock of a file in it, and nothing made for it.
+  const auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
+  };
+  const auto before = entries();
+  {
+    HeldLock folder, other;
+    EXPECT_EQ(folder.take(dir.path().string() + "  ", LockOn::folder), LockResult::locked);
+    EXPECT_EQ(other.take(dir.path().string(), LockOn::folder), LockResult::busy);
+    EXPECT_EQ(lock_file(path), LockResult::locked);
+    unlock_file();
+    EXPECT_EQ(other.take(path, LockOn::folder), LockResult::not_taken);  // a file is no folder
+    EXPECT_EQ(other.take((dir / "missing").string(), LockOn::folder), LockResult::not_taken);
+    folder.release();
+    EXPECT_EQ(other.take(dir.path().string(), LockOn::folder), LockResult::locked);
+  }
+  // Released by its holder's end.
+  HeldLock last;
+  EXPECT_EQ(last.take(dir.path().string(), LockOn::folder), LockResult::locked);
+  EXPECT_EQ(entries(), before);
 }
 
 }  // namespace
