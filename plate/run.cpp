@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -254,12 +255,19 @@ bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status) {
   // one that does not converge (false with status 0): the step is halved.
   if (s.not_finite) return false;
   rec::out_list(PLATE_TRACE_FILE, "ITER = ", s.iter, s.step);
+  // The external loads at the nodes are what the loads add to the element
+  // forces: the increment, not yet solved, holds the element forces alone
+  // meanwhile.
+  assemble_vector(m, m.element_loads, m.dsdis);
   plate_loads(m, status);
   if (status != 0) return false;
 
   fill_value(m.nodal_rhs, n, 0.0);
   assemble_vector(m, m.element_loads, m.nodal_rhs);
   nodal_norms(m.nodal_rhs, norms.rhs, norms.rrhs, n);
+  for (long i = 1; i <= n; ++i) m.dsdis.flat(i) = m.nodal_rhs.flat(i) - m.dsdis.flat(i);
+  nodal_norms(m.dsdis, norms.load_rhs, norms.load_rrhs, n);
+  fill_value(m.dsdis, n, 0.0);
   split_supports(m, norms);
   fill_value(m.nodal_rhs, n, 0.0);
 
@@ -282,19 +290,29 @@ bool plate_iteration(PlateModel& m, PlateIterationNorms& norms, int& status) {
   return all_finite({norms.d, norms.r, norms.u, norms.ru});
 }
 
-bool plate_residual_has_fallen(const PlateIterationNorms& first, const PlateIterationNorms& now) {
-  const double small = sp(1.0E-10f);
-  if (now.free_rhs <= small && now.free_rrhs <= small) return true;
+bool plate_residual_has_fallen(const PlateIterationNorms& first, const PlateIterationNorms& now,
+                               bool rounding_step) {
   const double left = now.free_rhs * now.u + now.free_rrhs * now.ru;
-  const double driving = (first.free_rhs + now.support_rhs) * now.u +
-                         (first.free_rrhs + now.support_rrhs) * now.ru;
-  return std::isfinite(left) && left <= sp(1.0E-2f) * driving;
+  const double carried = (now.load_rhs + now.support_rhs) * now.u +
+                         (now.load_rrhs + now.support_rrhs) * now.ru;
+  const double step_rhs = rounding_step ? now.load_rhs : 0.0;
+  const double step_rrhs = rounding_step ? now.load_rrhs : 0.0;
+  const double driving = (first.free_rhs + step_rhs + now.support_rhs) * now.u +
+                         (first.free_rrhs + step_rrhs + now.support_rrhs) * now.ru;
+  return std::isfinite(left) &&
+         (left <= sp(1.0E-2f) * driving || left <= sp(1.0E-10f) * carried);
+}
+
+bool plate_step_is_rounding(double from, double to, int sums, double tini, double tend) {
+  const double largest = std::max(std::fabs(tini), std::fabs(tend));
+  return std::fabs(to - from) <= 2.0 * sums * std::numeric_limits<double>::epsilon() * largest;
 }
 
 namespace {
 
 // One step attempt: true when it converged. status non-zero: a fault.
-bool solve_step(PlateModel& m, int& status) {
+// rounding_step: the step adds only the rounding of the summed fractions.
+bool solve_step(PlateModel& m, int& status, bool rounding_step) {
   const long n = 6L * m.c.npoin;
   const double small = sp(1.0E-10f);
   PlateSteps& s = m.s;
@@ -332,7 +350,8 @@ bool solve_step(PlateModel& m, int& status) {
     // large that later increments are small beside it while the piles do
     // not balance the load: increments that pass do not make a step
     // converged unless its out-of-balance has fallen too.
-    if (translations && rotations && plate_residual_has_fallen(first, it)) return true;
+    if (translations && rotations && plate_residual_has_fallen(first, it, rounding_step))
+      return true;
     if (s.iter > s.maxiter) return false;
   }
 }
@@ -366,7 +385,10 @@ void run_steps(PlateModel& m, int& status) {
       write_too_small(s, converged_level, s.step > 1, true);
       return;
     }
-    const bool converged = solve_step(m, status);
+    // Each level is TINI plus the increments that led to it, one rounded
+    // addition or subtraction for each step begun.
+    const bool rounding = plate_step_is_rounding(converged_level, s.tcur, begun, s.tini, s.tend);
+    const bool converged = solve_step(m, status, rounding);
     if (status != 0) return;
     if (converged) {
       add_vector(m.asdis, m.tsdis, n);

@@ -13,9 +13,12 @@ namespace orven {
 // degrees of freedom and what the supports carry at the prescribed ones
 // (restraint code 1), where it is a reaction, not a force left unbalanced.
 // Without prescribed degrees of freedom the out-of-balance is rhs, rrhs.
+// load_rhs and load_rrhs: the same norms of the external loads alone at the
+// step's level.
 struct PlateIterationNorms {
   double rhs = 0.0, rrhs = 0.0, d = 0.0, r = 0.0, u = 0.0, ru = 0.0;
   double free_rhs = 0.0, free_rrhs = 0.0, support_rhs = 0.0, support_rrhs = 0.0;
+  double load_rhs = 0.0, load_rrhs = 0.0;
 };
 
 // Whether the out-of-balance of a load step's iteration (now) has fallen
@@ -26,10 +29,28 @@ struct PlateIterationNorms {
 // follows a halved out-of-balance undoes the balance again (printed pile
 // heads carrying -992 kN of 1200 kN). Forces and moments are each weighted
 // by the step's displacement of its kind so far (now.u, now.ru), so that
-// they add up as work in any units. An out-of-balance of 1.0E-10 or less in
-// both kinds has fallen whatever the first was; a non-finite one never has.
-// A step whose increments pass is accepted only when this holds too.
-bool plate_residual_has_fallen(const PlateIterationNorms& first, const PlateIterationNorms& now);
+// they add up as work in any units.
+// What the step carries, its external loads at its level and the supports'
+// reactions at now, weighted alike, is the scale of two more cases:
+// - an out-of-balance of 1.0E-10 of what the step carries or less has
+//   fallen whatever the first was: it is the rounding of the sums that
+//   balance the step, in any units;
+// - a step whose load increment is only the rounding of the summed load
+//   fractions (rounding_step: DT 0.1 sums to 0.9999999999999999, and a last
+//   step of 1E-16 of the load follows) adds no drive of its own, and its
+//   first out-of-balance is what the step before it left: what it carries
+//   drives it as well.
+// A non-finite out-of-balance never has fallen. A step whose increments
+// pass is accepted only when this holds too.
+bool plate_residual_has_fallen(const PlateIterationNorms& first, const PlateIterationNorms& now,
+                               bool rounding_step = false);
+
+// Whether a load step from the level from to the level to adds no more than
+// the rounding that sums additions and subtractions of increments may leave
+// in a level between tini and tend: each rounds by at most half a unit in the
+// last place of its result, and the results lie within max(|tini|, |tend|)
+// and one increment.
+bool plate_step_is_rounding(double from, double to, int sums, double tini, double tend);
 
 // Where a plate run writes its log: from the start of the file (a plate
 // run on its own, the first plate solution of a run), or after the records

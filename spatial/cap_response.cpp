@@ -113,15 +113,15 @@ void flexibility_heading(int unit, bool planar, int k, int ndof) {
 
 // One flexibility of a row: its value, or in its field the words that say
 // why it has none.
-void flexibility_field(int unit, bool planar, int level, int i, double s) {
+void flexibility_field(int unit, bool planar, int k, int level, int i, double s) {
   const int width = planar ? 14 : 15;
-  if (flexibility_without_value(i, level) != 0)
+  if (flexibility_without_value(i, k, level) != 0)
     rec::out(unit, planar ? "(A14,$)" : "(A15,$)", "ZERO FORCE");
   else
     put_real(unit, width, 5, s);
 }
 
-void flexibility_row(int unit, bool planar, int j, const double* s, int ndof) {
+void flexibility_row(int unit, bool planar, int k, int j, const double* s, int ndof) {
   if (j < 1) {
     rec::out(unit, "(5X,I5,5X,'NO CONVERGENCE ON PILE CAP')", -j);
     return;
@@ -130,13 +130,13 @@ void flexibility_row(int unit, bool planar, int j, const double* s, int ndof) {
     rec::out(unit, "(5X,I5,2X,$)", j);
     put_blanks(unit, 2);
     for (int i = 0; i < ndof; ++i) {
-      flexibility_field(unit, planar, j, i + 1, s[i]);
+      flexibility_field(unit, planar, k, j, i + 1, s[i]);
       put_blanks(unit, 4);
     }
   } else {
     put_blanks(unit, 2);
     put_int(unit, 5, j);
-    for (int i = 0; i < ndof; ++i) flexibility_field(unit, planar, j, i + 1, s[i]);
+    for (int i = 0; i < ndof; ++i) flexibility_field(unit, planar, k, j, i + 1, s[i]);
   }
   end_line(unit);
 }
@@ -205,8 +205,8 @@ void print_cap_response(int kind, int k, int nlev, int analysis_type, int ndof, 
     read_record(k, level, a, ndof);
     double s[6];
     const int j = read_record(k, level, s, ndof);
-    flexibility_row(REPORT_FILE, planar, j, s, ndof);
-    flexibility_row(SUMMARY_FILE, planar, j, s, ndof);
+    flexibility_row(REPORT_FILE, planar, k, j, s, ndof);
+    flexibility_row(SUMMARY_FILE, planar, k, j, s, ndof);
   }
   close_curve_file(unit12_open);
 }

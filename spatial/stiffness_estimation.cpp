@@ -153,7 +153,10 @@ void cap_stiff_matrix_levels(const StiffLayouts& lay, int print_flag, int matrix
       for (int j = 1; j <= n; ++j) read_level_record(POINT_RESULTS_SCRATCH, FILE, k, j, level, kept, ndof);
       for (int i = 1; i <= 6; ++i) at6(f, i, k) = 0.0;
       if (matrix_option == 1) {
-        at6(f, k, k) = kept[k - 1];
+        // A pushed degree of freedom whose force was zero at this level has
+        // no flexibility there: it takes the unit column of one without
+        // load, so that the others keep their stiffness at this level.
+        at6(f, k, k) = flexibility_without_value(k, k, n) != 0 ? 1.0 : kept[k - 1];
       } else {
         for (int i = 1; i <= ndof; ++i) at6(f, i, k) = kept[i - 1];
       }
@@ -217,6 +220,7 @@ void cap_dof_header(int mode, int k, int analysis_type, int nlev, int ndof,
   double unit_vector[6] = {};
   unit_vector[k - 1] = 1.0;
   for (int j = 1; j <= nlev; ++j) {
+    for (int i = 1; i <= ndof; ++i) flexibility_without_value(i, k, j) = 0;
     write_point_record(POINT_RESULTS_SCRATCH, j, unit_vector, ndof);
     rec::out(SHORT_RESULTS_FILE, "(5X,I5,2X,$)", -j);
     put_blanks(SHORT_RESULTS_FILE, 2);
@@ -333,8 +337,9 @@ void write_dof_level_records(int n, int k, int ndof, double f, const double disp
   for (int i = 0; i < ndof; ++i) {
     b[i] = std::fabs(load_k) >= sp(1.0E-14f) ? disp[i] / f : disp[i];
     // A force of zero leaves the flexibility without a value: 0.0 in the
-    // files (a zero column has no stiffness matrix), words in the table.
-    flexibility_without_value(i + 1, n) = std::isfinite(b[i]) ? 0 : 1;
+    // files (a zero column leaves the full matrix without a stiffness
+    // matrix), words in the table.
+    flexibility_without_value(i + 1, k, n) = std::isfinite(b[i]) ? 0 : 1;
     if (!std::isfinite(b[i])) b[i] = 0.0;
   }
   write_point_record(CURVE_RESULTS_SCRATCH, n, b, ndof);
@@ -345,7 +350,7 @@ void write_dof_failed_records(int n, int k, int ndof) {
   check_index(ndof, 1, 6);
   check_index(k, 1, ndof);
   const double zeros[7] = {};
-  for (int i = 1; i <= ndof; ++i) flexibility_without_value(i, n) = 0;
+  for (int i = 1; i <= ndof; ++i) flexibility_without_value(i, k, n) = 0;
   write_point_record(CURVE_RESULTS_SCRATCH, -n, zeros, ndof + 1);
   write_point_record(CURVE_RESULTS_SCRATCH, -n, zeros, ndof);
   double unit_vector[6] = {};

@@ -123,11 +123,14 @@ struct StiffState {
 };
 inline StiffState stiff_state;
 
-// Flexibilities of the pushed degree of freedom in hand that have no value,
-// (component, level): 1 where the displacement over the force carried is not
-// a finite number (a level whose force is zero). The scratch files hold 0.0
-// there; the flexibility table says so in words.
-inline Arr2<int, CAP_DOF_3D, MAX_STIFF_LEVELS> flexibility_without_value;
+// Flexibilities of the case in hand that have no value, (component, pushed
+// degree of freedom, level): 1 where the displacement over the force carried
+// is not a finite number (a level whose force is zero), 0 elsewhere; every
+// record of a pushed degree of freedom's level sets its column anew. The
+// scratch files hold 0.0 there; the flexibility table says so in words, and
+// the diagonal stiffness estimate takes the unit column of a degree of
+// freedom without load in the place of such a pushed one.
+inline Arr3<int, CAP_DOF_3D, CAP_DOF_3D, MAX_STIFF_LEVELS> flexibility_without_value;
 
 // Stiffness-estimation option of the case in hand (0 for combinations).
 inline int stiff_option;

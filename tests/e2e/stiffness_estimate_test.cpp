@@ -18,11 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/closed_forms.h"
 #include "tests/e2e/e2e_model.h"
+#include "tests/support/temp_dir.h"
 
 namespace orven::e2e {
 namespace {
@@ -136,6 +138,145 @@ TEST(E2eStiffnessEstimate, FourteenLevelsOfAPlanarCaseAreEchoedAsRun) {
   EXPECT_EQ(lines[i + 7], "        1        0.0714286 ");  // 1/14, two more decimals below 0.1
   EXPECT_EQ(lines[i + 20], "       14          1.00000 ");
   EXPECT_EQ(r.report.find("BASED ON"), std::string::npos);
+}
+
+// The flexibility estimations of a planar report, in order: the
+// flexibility table of each pushed degree of freedom (level by level; a
+// flexibility without value, "ZERO FORCE", is NaN) and the diagonal
+// stiffness line of each level (empty where the level has none).
+struct PlanarEstimation {
+  std::map<int, std::vector<std::vector<double>>> flexibility;
+  std::vector<std::vector<double>> diagonal;
+};
+
+std::vector<PlanarEstimation> planar_estimations(const std::string& report) {
+  // Planar fields: a flexibility of 14 columns from column 14, 18 apart;
+  // a diagonal stiffness of 14 columns from column 24, 18 apart.
+  auto fields = [](const std::string& line, std::size_t first) {
+    std::vector<double> v;
+    for (int i = 0; i < 3; ++i) {
+      const std::string f = line.substr(first + 18 * i, 14);
+      v.push_back(f.find("ZERO FORCE") != std::string::npos ? std::nan("") : std::stod(f));
+    }
+    return v;
+  };
+  std::vector<PlanarEstimation> out(1);
+  const auto lines = lines_of(report);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (l.rfind("         N          S1", 0) == 0) {
+      auto& table = out.back().flexibility[l[22] - '0'];
+      for (i += 2; i < lines.size() && !lines[i].empty(); ++i)
+        table.push_back(fields(lines[i], 14));
+    } else if (l == "     * PILE CAP STIFFNESS ESTIMATION *") {
+      for (++i; i < lines.size(); ++i) {
+        if (lines[i].rfind("       N:", 0) == 0) {
+          out.back().diagonal.emplace_back();
+        } else if (lines[i].find("K11") != std::string::npos) {
+          out.back().diagonal.back() = fields(lines.at(++i), 24);
+        } else if (!lines[i].empty() &&
+                   lines[i].find("FLEXIBILITY MATRIX IS SINGULAR") == std::string::npos &&
+                   lines[i].rfind("      DOF ", 0) != 0 && lines[i].rfind("         ", 0) != 0) {
+          break;  // past the levels (a full matrix: its heading and rows)
+        }
+      }
+      out.emplace_back();
+    }
+  }
+  out.pop_back();
+  return out;
+}
+
+// A row of three piles whose flexibility case (case 2, the three degrees
+// of freedom pushed at levels 0.5, 0.75 and 1.0) pulls them out: every pile
+// fails in pull-out at levels 1 and 3, where the vertical degree of
+// freedom carries no force, while the lateral force and the moment are
+// carried. With the diagonal alone (matrix layout 1) those levels keep the
+// stiffnesses of the other two, the reciprocals of their flexibilities, as
+// before the flexibilities without value were marked (they were K22 =
+// 4.25769E+06 and K33 = 2.99185E+10 at level 1 then too), and the vertical
+// one takes 1.0, as a degree of freedom without load does; with the full
+// matrix those levels have no stiffness matrix. A second estimation after
+// the first (the same case in compression) keeps none of the first's
+// flexibilities without value.
+TEST(E2eStiffnessEstimate, ALevelAtZeroForceKeepsTheDiagonalStiffnessOfTheOthers) {
+  const std::string seed = test::read_file(std::string(ORVEN_SOURCE_DIR) +
+                                           "/bench/nonfinite/planar-flexibility.dat");
+  const std::string compression = "4.0E7 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  const std::string pull_out = "-1.0E7 60000.0 1.0E6 0.0 0.0 0.0 0.0 0.0 0.0";
+  auto input = [&](int layout, bool then_compression) {
+    std::string text = seed;
+    auto edit = [&](const std::string& mark, const std::string& by) {
+      ASSERT_EQ(count_of(text, mark), 1) << mark;
+      text.replace(text.find(mark), mark.size(), by);
+    };
+    edit("\n7 2 1 0 0 0 0", "\n7 2 1 " + std::to_string(layout) + " 0 0 0");
+    // Case 2 from its control record to the end of its levels.
+    const auto from = text.find("0 0 0 0 50 100 100"), to = text.find("* SECTION 4");
+    const std::string again = text.substr(from, to - from);
+    edit(compression, pull_out);
+    if (then_compression) {
+      text.insert(text.find("* SECTION 4"), again);
+      edit("\n2 0 0 0 0 ", "\n3 0 0 0 0 ");
+    }
+    return text;
+  };
+  const struct {
+    const char* what;
+    int layout;
+    bool then_compression;
+  } runs[] = {
+      {"pull-out, the full matrix", 0, false},
+      {"pull-out, then the same case in compression, the diagonal", 1, true},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    const RunResult r = run_input(input(run.layout, run.then_compression), "zero-force");
+    ASSERT_EQ(r.status, 0) << r.run_log;
+    const auto estimations = planar_estimations(r.report);
+    ASSERT_EQ(estimations.size(), run.then_compression ? 2u : 1u);
+
+    const PlanarEstimation& pulled = estimations[0];
+    ASSERT_EQ(pulled.flexibility.size(), 3u);
+    ASSERT_EQ(pulled.diagonal.size(), 3u);
+    for (int n : {1, 3}) EXPECT_TRUE(std::isnan(pulled.flexibility.at(1).at(n - 1)[0])) << n;
+    EXPECT_FALSE(std::isnan(pulled.flexibility.at(1).at(1)[0]));
+    if (run.layout == 0) {
+      EXPECT_EQ(
+          count_of(r.report, "FLEXIBILITY MATRIX IS SINGULAR, NO STIFFNESS MATRIX AT THIS LEVEL"), 2);
+      EXPECT_TRUE(pulled.diagonal[0].empty());
+      EXPECT_TRUE(pulled.diagonal[2].empty());
+      continue;
+    }
+    EXPECT_EQ(r.report.find("FLEXIBILITY MATRIX IS SINGULAR"), std::string::npos);
+    if (run.then_compression) {
+      // The compression case pushes the vertical degree of freedom alone:
+      // its flexibilities at level 1 are numbers.
+      const auto& s11 = estimations[1].flexibility.at(1).at(0);
+      EXPECT_EQ(estimations[1].flexibility.size(), 1u);
+      EXPECT_NEAR(s11[0], 1.20520e-06, 1e-11);
+      EXPECT_NEAR(s11[1], -1.13314e-07, 1e-12);
+      EXPECT_NEAR(s11[2], 1.15096e-09, 1e-14);
+    }
+    for (const PlanarEstimation& e : estimations) {
+      ASSERT_EQ(e.diagonal.size(), 3u);
+      for (int n = 1; n <= 3; ++n)
+        for (int k = 1; k <= 3; ++k) {
+          SCOPED_TRACE("level " + std::to_string(n) + ", K" + std::to_string(k) +
+                       std::to_string(k));
+          ASSERT_EQ(e.diagonal[n - 1].size(), 3u);
+          const double printed = e.diagonal[n - 1][k - 1];
+          const auto table = e.flexibility.find(k);
+          const double s =
+              table == e.flexibility.end() ? std::nan("") : table->second.at(n - 1)[k - 1];
+          // Printed to 6 digits from flexibilities printed to 6 digits.
+          if (std::isnan(s))
+            EXPECT_EQ(printed, 1.0);
+          else
+            EXPECT_NEAR(printed, 1.0 / s, 2e-5 * std::fabs(printed));
+        }
+    }
+  }
 }
 
 }  // namespace

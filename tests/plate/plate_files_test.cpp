@@ -204,6 +204,43 @@ TEST(PlateFiles, ANameThatNoRecordCanHoldIsRefusedByName) {
   EXPECT_EQ(job.run(), 0) << test::read_file(job.name(9));
 }
 
+// A report whose whole name is exactly as long as a record, in a folder so
+// far from a deep working folder that its relative name would not fit:
+// the name file holds the whole name as given, and the plate files lie
+// beside the report. One character more and the run is refused as above.
+TEST(PlateFiles, AWholeNameAsLongAsARecordStandsInTheNameFileAsGiven) {
+  test::TempDir root("platefit");
+  fs::path work = root.path() / "work";
+  for (int level = 0; level < 25; ++level) work /= "d";
+  Job job{work, plate_input(1000.0)};
+  job.prepare();
+  const std::size_t record = 75;
+  const std::size_t folder = record - root.path().string().size() - std::string("/r.out").size() - 1;
+  ASSERT_GT(folder, 1u) << root.path();
+  const std::string original = test::read_file(job.dir / "Names.dat");
+  for (std::size_t length : {record, record + 1}) {
+    SCOPED_TRACE(length);
+    const fs::path far = root.path() / std::string(folder + length - record, 'f');
+    fs::create_directories(far);
+    const std::string report = (far / "r.out").string();
+    ASSERT_EQ(report.size(), length);
+    ASSERT_GT(fs::path(report).lexically_relative(work).string().size(), record);
+    std::string names = original;
+    names.replace(names.find(job.name(6)), job.name(6).size(), report);
+    test::write_file(job.dir / "Names.dat", names);
+    if (length > record) {
+      EXPECT_EQ(job.run(), STATUS_RUN_FILE_OPEN_FAULT);
+      continue;
+    }
+    ASSERT_EQ(job.run(), 0) << test::read_file(job.name(9));
+    const auto records_of_names = records(test::read_file(job.dir / "oslab.dat"));
+    ASSERT_EQ(records_of_names.size(), 5u);
+    EXPECT_EQ(records_of_names[2], report);
+    EXPECT_FALSE(test::read_file(report + ".plate-data").empty());
+    EXPECT_FALSE(test::read_file(report + ".plate-list").empty());
+  }
+}
+
 // A plate file that exists as a pipe, a folder or a device: refused with
 // 61, the file named in the report and the run log, before the plate run
 // opens any file. Before, a pipe named fort2 held the run for ever (its

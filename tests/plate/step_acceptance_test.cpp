@@ -37,6 +37,14 @@ PlateIterationNorms norms(double rhs, double rrhs, double u = 0.0, double ru = 0
   return n;
 }
 
+// The same iteration at a level whose external loads have the norms load
+// and load_r.
+PlateIterationNorms carrying(PlateIterationNorms n, double load, double load_r) {
+  n.load_rhs = load;
+  n.load_rrhs = load_r;
+  return n;
+}
+
 PlateIterationNorms supported(double rhs, double rrhs, double support, double support_r, double u,
                               double ru) {
   PlateIterationNorms n = norms(rhs, rrhs, u, ru);
@@ -52,9 +60,11 @@ PlateIterationNorms in_units(PlateIterationNorms n, double f, double l) {
   n.rhs *= f;
   n.free_rhs *= f;
   n.support_rhs *= f;
+  n.load_rhs *= f;
   n.rrhs *= f * l;
   n.free_rrhs *= f * l;
   n.support_rrhs *= f * l;
+  n.load_rrhs *= f * l;
   n.u *= l;
   n.d *= l;
   return n;
@@ -68,6 +78,7 @@ TEST(PlateStepAcceptance, OutOfBalanceMustHaveFallenBelowWhatDrivesTheStep) {
     const char* what;
     PlateIterationNorms first, now;
     bool fallen;
+    bool rounding = false;  // the step adds only the rounding of the summed fractions
   } rows[] = {
       {"ordinary cap, step 1 at its sixth iteration", norms(3.006e2, 0.0),
        norms(7.452e-3, 3.177e-3, 2.863e-3, 1.417e-3), true},
@@ -83,6 +94,8 @@ TEST(PlateStepAcceptance, OutOfBalanceMustHaveFallenBelowWhatDrivesTheStep) {
        norms(4.0e-2, 1.0e-2, 1.0, 1.0), true},
       {"out of balance no larger than at the first iteration, but not a hundredth of it",
        norms(5.0, 2.0), norms(5.0, 2.0, 1.0, 1.0), false},
+      {"out of balance fallen to 6 % of the first iteration's, not a hundredth", norms(5.0, 2.0),
+       norms(0.3, 0.12, 1.0, 1.0), false},
       // The other example, plate-cap.dat, with its cap 1E-4 m thick: the
       // out-of-balance of each step fell, by half or more, while the pile
       // heads then printed carried -992 kN of the 1200 kN down at level 0.5
@@ -92,10 +105,44 @@ TEST(PlateStepAcceptance, OutOfBalanceMustHaveFallenBelowWhatDrivesTheStep) {
       {"1E-4 m cap of plate-cap.dat, step 2: 11420 against 20700", norms(2.070e4, 1.309e4),
        norms(1.142e4, 5.224e3, 1.085e7, 2.484e7), false},
       {"nothing to balance, nothing moved", norms(0.0, 0.0), norms(0.0, 0.0), true},
-      {"a first out-of-balance of 0, then round-off below 1.0E-10", norms(0.0, 0.0),
-       norms(9.0e-11, 9.0e-11, 1.0e-3, 1.0e-3), true},
-      {"a first out-of-balance of 0, then a force above 1.0E-10", norms(0.0, 0.0),
-       norms(2.0e-10, 0.0, 1.0e-3, 0.0), false},
+      // An out-of-balance of 1.0E-10 of what the step carries is the
+      // rounding of the sums that balance it, in any units.
+      {"a first out-of-balance of 0, then round-off below 1.0E-10 of the load carried",
+       norms(0.0, 0.0), carrying(norms(9.0e-11, 9.0e-11, 1.0e-3, 1.0e-3), 1.0, 1.0), true},
+      {"a first out-of-balance of 0, then a force above 1.0E-10 of the load carried",
+       norms(0.0, 0.0), carrying(norms(2.0e-10, 0.0, 1.0e-3, 0.0), 1.0, 0.0), false},
+      {"a first out-of-balance of 0, then 9E-11 where no load is carried", norms(0.0, 0.0),
+       norms(9.0e-11, 9.0e-11, 1.0e-3, 1.0e-3), false},
+      // DT 0.1: ten steps sum to 0.9999999999999999, and an eleventh of
+      // 1E-16 of the load follows, whose first out-of-balance is what the
+      // tenth left. The English four shafts (in, lbs) under a flexible cap,
+      // both cases at the eleventh step's second iteration, where the
+      // out-of-balance of 1E-7 lbs of 2.4E6 cannot fall further: it is the
+      // rounding of the sums, beside the load carried.
+      {"four shafts, case 1, DT 0.1, the eleventh step", norms(1.884e-7, 3.183e-7),
+       carrying(norms(8.320e-8, 2.915e-7, 1.867e-12, 9.453e-17), 2.402082e6, 0.0), true, true},
+      {"four shafts, case 2, DT 0.1, the eleventh step", norms(2.553e-7, 4.265e-7),
+       carrying(norms(1.368e-7, 4.734e-7, 2.647e-12, 9.309e-16), 1.606487e6, 1.730665e7), true,
+       true},
+      {"four shafts, case 1, DT 0.1, the eleventh step judged as any step",
+       norms(1.884e-7, 3.183e-7),
+       carrying(norms(8.320e-8, 2.915e-7, 1.867e-12, 9.453e-17), 2.402082e6, 0.0), true},
+      {"four shafts, case 1, DT 0.1, the eleventh step with nothing carried",
+       norms(1.884e-7, 3.183e-7), norms(8.320e-8, 2.915e-7, 1.867e-12, 9.453e-17), false, true},
+      // The same in SI (m, kN): the ordinary cap's eleventh step, whose
+      // out-of-balance fell a hundredfold from the tenth's.
+      {"ordinary cap, case 1, DT 0.1, the eleventh step", norms(1.493e-8, 9.319e-9),
+       carrying(norms(1.540e-10, 1.035e-10, 6.890e-13, 1.429e-13), 2.002540e3, 7.211103e2), true,
+       true},
+      // What the step before left drives a step of rounding alone, and so
+      // does the load it carries: one that halves passes, while an ordinary
+      // step that only halves does not.
+      {"a step of rounding alone whose out-of-balance halves", norms(1.0e-3, 0.0),
+       carrying(norms(5.0e-4, 0.0, 1.0e-3, 0.0), 1.0e3, 0.0), true, true},
+      {"an ordinary step whose out-of-balance halves beside the same load", norms(1.0e-3, 0.0),
+       carrying(norms(5.0e-4, 0.0, 1.0e-3, 0.0), 1.0e3, 0.0), false},
+      {"a step of rounding alone whose out-of-balance stays at a tenth of the load",
+       norms(1.0e2, 0.0), carrying(norms(1.0e2, 0.0, 1.0e-3, 0.0), 1.0e3, 0.0), false, true},
       // Prescribed degrees of freedom: their reactions drive the step.
       {"a prescribed deflection: no load, the supports' reactions", norms(0.0, 0.0),
        supported(3.0e-9, 1.0e-9, 5.931e2, 0.0, 4.997e-3, 0.0), true},
@@ -109,15 +156,15 @@ TEST(PlateStepAcceptance, OutOfBalanceMustHaveFallenBelowWhatDrivesTheStep) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    EXPECT_EQ(plate_residual_has_fallen(r.first, r.now), r.fallen);
+    EXPECT_EQ(plate_residual_has_fallen(r.first, r.now, r.rounding), r.fallen);
     // The verdict holds in any units: inches and pounds, millimetres and
-    // newtons. Thresholds of 1.0E-10 aside, which no unit change moves here.
-    if (r.now.free_rhs > 1.0e-9 || r.now.free_rrhs > 1.0e-9) {
-      for (auto [f, l] : {std::pair{224.8, 39.37}, std::pair{1000.0, 1000.0}})
-        EXPECT_EQ(plate_residual_has_fallen(in_units(r.first, f, l), in_units(r.now, f, l)),
-                  r.fallen)
-            << f << " " << l;
-    }
+    // newtons, and back from inches and pounds to metres and kilonewtons.
+    for (auto [f, l] : {std::pair{224.8, 39.37}, std::pair{1000.0, 1000.0},
+                        std::pair{1.0 / 224.8, 1.0 / 39.37}})
+      EXPECT_EQ(plate_residual_has_fallen(in_units(r.first, f, l), in_units(r.now, f, l),
+                                          r.rounding),
+                r.fallen)
+          << f << " " << l;
   }
 }
 
@@ -160,7 +207,7 @@ std::string ordinary_cap(const std::string& thickness, int iterations,
 
 struct CapRun {
   int status = -1;
-  std::string report, plate_log;
+  std::string report, compact, plate_log;
 };
 
 CapRun run_input(const std::string& text) {
@@ -170,11 +217,53 @@ CapRun run_input(const std::string& text) {
   CapRun r;
   r.status = run.run();
   r.report = run.read_line_file(test::LINE_REPORT);
+  r.compact = run.read_line_file(test::LINE_SHORT_RESULTS);
   r.plate_log = run.read_file(run.name(test::LINE_PLOT) + std::string(PLATE_LOG_ENDING));
   return r;
 }
 
 int count(const std::string& text, const std::string& what) { return test::occurrences(text, what); }
+
+// An example's input with every case's load step and smallest step changed.
+std::string with_steps(std::string text, const std::string& dt, const std::string& dtmin) {
+  const std::string steps = "1.0E-5 1.0E-6 0.25 0.01";
+  EXPECT_NE(text.find(steps), std::string::npos);
+  for (auto at = text.find(steps); at != std::string::npos; at = text.find(steps, at + 1))
+    text.replace(at, steps.size(), "1.0E-5 1.0E-6 " + dt + " " + dtmin);
+  return text;
+}
+
+// The four drilled shafts of drilled-shafts-limestone.dat (in, lbs, two
+// cases) under a flexible cap of the given cap model: the 288 x 288 x 60 in
+// cap a concrete plate of 4 x 4 elements, E = 3.6E6 psi, Poisson's ratio
+// 0.2.
+std::string four_shafts(int cap_model) {
+  std::string text = test::read_file(std::filesystem::path(ORVEN_SOURCE_DIR) / "examples" /
+                                     "drilled-shafts-limestone.dat");
+  const std::string control = "\n1 3 0 0 ", cap = "\n288.0 288.0 60.0 ";
+  EXPECT_EQ(count(text, control), 1);
+  EXPECT_EQ(count(text, cap), 1);
+  text.replace(text.find(control), control.size(), "\n1 3 0 " + std::to_string(cap_model) + " ");
+  const auto end = text.find('\n', text.find(cap) + 1);
+  text.insert(end + 1, "0.0 0.0 4 4 3.6E6 0.2\n");
+  return text;
+}
+
+// The step numbers of a plate log's attempts.
+std::vector<int> steps_of(const std::string& plate_log) {
+  std::vector<int> out;
+  for (const Attempt& a : attempts_of(plate_log)) out.push_back(a.step);
+  return out;
+}
+
+// The head displacements and reactions of every pile of every solution, in
+// the order of the compact results.
+std::vector<std::vector<double>> pile_tops(const std::string& compact) {
+  std::vector<std::vector<double>> out;
+  for (const auto& s : test::results::compact_solutions(compact))
+    for (const auto& p : s.piles) out.push_back(p.global);
+  return out;
+}
 
 // The near-mechanism caps: every step that the increments accepted while the
 // piles did not balance it (1E-4 m: step 1 of case 1, steps 1 and 2 of case
@@ -184,9 +273,12 @@ int count(const std::string& text, const std::string& what) { return test::occur
 // warning that the plate does not reach the full load and that no step
 // converged, with no pile results printed that the piles do not balance.
 TEST(PlateStepAcceptance, NearMechanismStepsAreNotAccepted) {
-  for (const char* thickness : {"1.0E-4", "1.0E-6"}) {
-    SCOPED_TRACE(std::string("cap ") + thickness + " m thick");
-    const CapRun r = run_input(ordinary_cap(thickness, 10));
+  const struct {
+    const char *thickness, *dt;
+  } caps[] = {{"1.0E-4", "0.25"}, {"1.0E-6", "0.25"}, {"1.0E-4", "0.1"}};
+  for (const auto& cap : caps) {
+    SCOPED_TRACE(std::string("cap ") + cap.thickness + " m thick, DT " + cap.dt);
+    const CapRun r = run_input(with_steps(ordinary_cap(cap.thickness, 10), cap.dt, "0.01"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(count(r.report, "THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH THE FULL LOAD"),
               2);
@@ -211,6 +303,88 @@ TEST(PlateStepAcceptance, NearMechanismStepsAreNotAccepted) {
   EXPECT_EQ(count(r.report, "NO LOAD STEP CONVERGED: NO PILE RESULTS ARE PRINTED"), 2);
   EXPECT_EQ(count(r.report, "THE PILE RESULTS ARE THOSE OF LOAD LEVEL"), 0);
   for (const Attempt& a : attempts_of(r.plate_log)) EXPECT_EQ(a.step, 1);
+}
+
+// Load steps of a tenth: ten of them sum to 0.9999999999999999, and an
+// eleventh of 1E-16 of the load closes the gap to the whole load. Its first
+// out-of-balance is what the tenth left, the rounding of the sums in
+// English units (1E-7 lbs of 2.4E6), which cannot fall a hundredfold: such a
+// step was refused at every iteration, halved below DTMIN = DT, and the
+// four shafts of both cases stopped at level 1.0 of 1.0 with the warning
+// that the plate does not reach the full load (status 0). Now each case,
+// in English and SI units, takes its eleven steps once each, and its pile
+// heads are those of steps of a quarter, to the plate's tolerance.
+TEST(PlateStepAcceptance, StepsOfATenthReachTheFullLoad) {
+  const std::string examples = std::string(ORVEN_SOURCE_DIR) + "/examples/";
+  const struct {
+    const char* what;
+    std::string input;
+  } runs[] = {
+      {"four shafts, in and lbs", four_shafts(1)},
+      {"ordinary cap, m and kN", test::read_file(examples + "plate-cap-ordinary.dat")},
+      {"1 m cap, m and kN", test::read_file(examples + "plate-cap.dat")},
+  };
+  std::vector<int> eleven;
+  for (int step = 1; step <= 11; ++step) eleven.push_back(step);
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    const CapRun tenth = run_input(with_steps(run.input, "0.1", "0.1"));
+    ASSERT_EQ(tenth.status, 0);
+    EXPECT_EQ(tenth.report.find("WARNING"), std::string::npos) << tenth.report;
+    EXPECT_EQ(tenth.plate_log.find("error"), std::string::npos);
+    std::vector<int> both = eleven;
+    both.insert(both.end(), eleven.begin(), eleven.end());
+    EXPECT_EQ(steps_of(tenth.plate_log), both);
+    EXPECT_EQ(count(tenth.plate_log, "STEP    11   TCUR   =    1.0000  DT =     0.1000\n"), 2);
+
+    // Steps of a quarter (the example's own) sum exactly; the pile heads
+    // at the whole load agree to 1E-5 of the largest of their kind
+    // (displacements, rotations, forces and moments).
+    const CapRun quarter = run_input(run.input);
+    ASSERT_EQ(quarter.status, 0);
+    const auto a = pile_tops(tenth.compact), b = pile_tops(quarter.compact);
+    ASSERT_EQ(a.size(), 8u);
+    ASSERT_EQ(b.size(), a.size());
+    const int kinds[][2] = {{0, 3}, {3, 6}, {6, 12}};
+    for (const auto& kind : kinds) {
+      double largest = 0.0;
+      for (const auto& p : b)
+        for (int i = kind[0]; i < kind[1]; ++i) largest = std::fmax(largest, std::fabs(p.at(i)));
+      for (std::size_t p = 0; p < a.size(); ++p)
+        for (int i = kind[0]; i < kind[1]; ++i)
+          EXPECT_NEAR(a[p].at(i), b[p].at(i), 1.0e-5 * largest) << "pile " << p << ", value " << i;
+    }
+  }
+}
+
+// A step adds only the rounding of the summed fractions when its increment
+// is no more than the rounding that the additions and subtractions of the
+// levels before it may leave: the last step of DT 0.1 does, at any scale of
+// the levels; a step that the increments themselves leave short does not.
+TEST(PlateStepAcceptance, AStepOfRoundingAloneIsToldFromAShortStep) {
+  double tenth = 0.0;
+  for (int k = 0; k < 10; ++k) tenth = tenth + 0.1;
+  ASSERT_LT(tenth, 1.0);
+  const struct {
+    const char* what;
+    double from, to;
+    int sums;
+    double tini, tend;
+    bool rounding;
+  } rows[] = {
+      {"DT 0.1: the eleventh step", tenth, 1.0, 11, 0.0, 1.0, true},
+      {"a step that adds nothing", 0.5, 0.5, 3, 0.0, 1.0, true},
+      {"DT 0.3: the last step of a tenth", 0.8999999999999999, 1.0, 4, 0.0, 1.0, false},
+      {"a DT that leaves 1E-13 of the load", 1.0 - 1.0e-13, 1.0, 11, 0.0, 1.0, false},
+      {"1E-13 of a TEND of 1000", 1000.0 - 1.0e-13, 1000.0, 11, 0.0, 1000.0, true},
+      {"1E-13 below a TEND of 0 from a TINI of -1000", -1.0e-13, 0.0, 11, -1000.0, 0.0, true},
+      {"1E-10 after a million steps", 1.0 - 1.0e-10, 1.0, 1000000, 0.0, 1.0, true},
+      {"1E-10 after a hundred steps", 1.0 - 1.0e-10, 1.0, 100, 0.0, 1.0, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(plate_step_is_rounding(r.from, r.to, r.sums, r.tini, r.tend), r.rounding);
+  }
 }
 
 // The ordinary 0.4 m cap: every load step converges at its first attempt,

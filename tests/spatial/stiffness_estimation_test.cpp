@@ -329,28 +329,44 @@ TEST_F(StiffnessEstimation, SingularFlexibilityPrintsAWarningInsteadOfAMatrix) {
 
 // The records of a level whose force carried is zero (0.0 where the
 // flexibility has no value) leave that level without a stiffness matrix:
-// its flexibility matrix has a zero column.
+// its flexibility matrix has a zero column. With the diagonal alone the
+// degree of freedom without value takes the unit column of one without
+// load (K11 = 1.0), and the others keep their reciprocal flexibilities.
 TEST_F(StiffnessEstimation, ALevelAtZeroForceHasNoStiffnessMatrix) {
-  ASSERT_TRUE(rec::open(POINT_RESULTS_SCRATCH, scratch(SLOT_POINT_RESULTS_SCRATCH).string(), rec::Access::write));
-  ASSERT_TRUE(rec::open(CURVE_RESULTS_SCRATCH, scratch(SLOT_CURVE_RESULTS_SCRATCH).string(), rec::Access::write));
-  for (int k = 1; k <= 3; ++k) {
-    for (int n = 1; n <= 2; ++n) {
-      double d[3] = {0.0, 0.0, 0.0};
-      d[k - 1] = 0.01 * n;
-      const double f = k == 1 && n == 2 ? 0.0 : 10.0 * n;
-      write_dof_level_records(n, k, 3, f, d, 10.0 * n);
-    }
-  }
   levels_(1) = 0.5;
   levels_(2) = 1.0;
-  cap_stiff_matrix(1, 0, 2, 3, 6, levels_);
-  const std::vector<std::string> report = lines(REPORT_FILE);
-  ASSERT_EQ(report.size(), 2u + 3u + 5u + 2u);
-  EXPECT_EQ(report[6], blanks(9) + "1" + blanks(4) + "       1000.00" + blanks(4) + "       0.00000" +
-                           blanks(4) + "       0.00000" + blanks(4) + " ");
-  EXPECT_EQ(report[11], "     ** WARNING **  FLEXIBILITY MATRIX IS SINGULAR, NO STIFFNESS MATRIX AT THIS LEVEL");
-  for (const std::string& l : report)
-    for (const char* bad : {"Inf", "NaN"}) EXPECT_EQ(l.find(bad), std::string::npos) << l;
+  for (int option : {0, 1}) {
+    SCOPED_TRACE("matrix option " + std::to_string(option));
+    for (int u : {REPORT_FILE, SUMMARY_FILE, SHORT_RESULTS_FILE, RUN_LOG})
+      ASSERT_TRUE(rec::open(u, path(u).string(), rec::Access::write));
+    ASSERT_TRUE(rec::open(POINT_RESULTS_SCRATCH, scratch(SLOT_POINT_RESULTS_SCRATCH).string(), rec::Access::write));
+    ASSERT_TRUE(rec::open(CURVE_RESULTS_SCRATCH, scratch(SLOT_CURVE_RESULTS_SCRATCH).string(), rec::Access::write));
+    for (int k = 1; k <= 3; ++k) {
+      for (int n = 1; n <= 2; ++n) {
+        double d[3] = {0.0, 0.0, 0.0};
+        d[k - 1] = 0.01 * n;
+        const double f = k == 1 && n == 2 ? 0.0 : 10.0 * n;
+        write_dof_level_records(n, k, 3, f, d, 10.0 * n);
+      }
+    }
+    rec::close(CURVE_RESULTS_SCRATCH);
+    cap_stiff_matrix(1, option, 2, 3, 6, levels_);
+    const std::vector<std::string> report = lines(REPORT_FILE);
+    const std::string k1000 = "       1000.00" + blanks(4);
+    if (option == 0) {
+      ASSERT_EQ(report.size(), 2u + 3u + 5u + 2u);
+      EXPECT_EQ(report[6], blanks(9) + "1" + blanks(4) + "       1000.00" + blanks(4) + "       0.00000" +
+                               blanks(4) + "       0.00000" + blanks(4) + " ");
+      EXPECT_EQ(report[11], "     ** WARNING **  FLEXIBILITY MATRIX IS SINGULAR, NO STIFFNESS MATRIX AT THIS LEVEL");
+    } else {
+      ASSERT_EQ(report.size(), 3u + 2u * 4u);
+      EXPECT_EQ(report[6], blanks(12) + blanks(12) + k1000 + k1000 + k1000 + " ");
+      EXPECT_EQ(report[10], blanks(12) + blanks(12) + "       1.00000" + blanks(4) + k1000 + k1000 + " ");
+      EXPECT_EQ(lines(RUN_LOG).size(), 1u);  // the banner: no warning
+    }
+    for (const std::string& l : report)
+      for (const char* bad : {"Inf", "NaN"}) EXPECT_EQ(l.find(bad), std::string::npos) << l;
+  }
 }
 
 TEST_F(StiffnessEstimation, ABlockShortOfALevelIsAnEngineFault) {
