@@ -109,36 +109,39 @@ std::string x_text(double x) {
 }
 
 // The generated curves of a pile property are placed against the soil by
-// the head of the first pile group of that property: a group whose head
-// lies at another X would take curves made for a head that is not its own.
-// Such a run is refused, by the group that would: the property's groups
-// that use the curves must share one head level. Groups with user curves
-// are not concerned (nor, for the load-settlement curve, are the groups'
-// load-transfer curves rebuilt along the pile unless an analysed case or
-// combination varies the axial force).
+// the head of the first pile group of that property, and so are the
+// load-transfer curves along its piles when the axial force varies along
+// them: a group whose head lies at another X would take curves made for a
+// head that is not its own. Such a run is refused, by the group that would:
+// the property's groups that use the curves must share one head level.
+// Groups with user curves are not concerned (nor, for the load-transfer
+// curves, are runs where no analysed case or combination varies the axial
+// force).
 bool head_levels_agree(const HeadCurves& hc, bool torsion, int props, int& status) {
   const bool profile = !torsion && axial_profile_in_use();
-  const auto placed_elsewhere = [&](int g, int t) {
-    if (t < 1 || t > props || hc.needed(t) != 1) return false;
-    return pile_table(g).vert != head_coordinate(t);
-  };
   for (int g = 1; g <= npiles; ++g) {
     const int curve = group_curve(g, torsion);
     if (curve > 0) continue;
+    const double vert = pile_table(g).vert;
     int t = -curve;
-    if (!placed_elsewhere(g, t)) {
+    bool transfer = false;
+    if (t < 1 || t > props || hc.needed(t) != 1 || vert == head_coordinate(t)) {
       t = pile_table(g).pile_prop;
-      if (!profile || !placed_elsewhere(g, t)) continue;
+      transfer = true;
+      if (!profile || vert == head_coordinate(t)) continue;
     }
     int first = 1;
     while (pile_table(first).pile_prop != t) ++first;
-    report_data_fault(
-        status, STATUS_INPUT_BAD_VALUE,
-        "SECTION 6 (PILE GROUPS), GROUP " + std::to_string(g) + ": ITS HEAD AT X = " +
-            x_text(pile_table(g).vert) + " IS NOT AT X = " + x_text(pile_table(first).vert) +
-            ", THE HEAD OF GROUP " + std::to_string(first) + ", WHICH PLACES THE GENERATED " +
-            (torsion ? "TORQUE-ROTATION" : "LOAD-SETTLEMENT") + " CURVE OF PILE PROPERTY " +
-            std::to_string(t) + ": EACH HEAD LEVEL NEEDS ITS OWN PILE PROPERTY");
+    const std::string what =
+        transfer ? "LOAD-TRANSFER CURVES ALONG THE PILES OF PILE PROPERTY " + std::to_string(t) +
+                       " (THE AXIAL FORCE VARIES ALONG THE PILES)"
+                 : std::string("GENERATED ") + (torsion ? "TORQUE-ROTATION" : "LOAD-SETTLEMENT") +
+                       " CURVE OF PILE PROPERTY " + std::to_string(t);
+    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
+                      "SECTION 6 (PILE GROUPS), GROUP " + std::to_string(g) + ": ITS HEAD AT X = " +
+                          x_text(vert) + " IS NOT AT X = " + x_text(pile_table(first).vert) +
+                          ", THE HEAD OF GROUP " + std::to_string(first) + ", WHICH PLACES THE " +
+                          what + ": EACH HEAD LEVEL NEEDS ITS OWN PILE PROPERTY");
     return false;
   }
   return true;
