@@ -465,7 +465,8 @@ TEST_F(AxialCurves, BuildQwCurvePlacesTheCurvesBelowTheHeadAndChoosesTheTipArea)
   const double third = tz_curve_set.tz_depth(3);
   build_qw_curve(1, 0.5, status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(tz_curve_set.tz_depth(1), -30.0);
+  // Both surface curves at the ground surface, the top of layer 1 at X = 10.
+  EXPECT_EQ(tz_curve_set.tz_depth(1), 10.0 - 30.0);
   EXPECT_EQ(tz_curve_set.tz_depth(2), 10.0 - 30.0);
   EXPECT_EQ(tz_curve_set.tz_depth(3), third - 30.0);
   EXPECT_EQ(axial_shaft.a_tip, 400.0);
