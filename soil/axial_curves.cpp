@@ -124,11 +124,11 @@ void diameter_shape(int c, const float (&z_d)[10], const float (&t_t)[10]) {
 
 // ---- Estimate rules --------------------------------------------------------
 
-double beta_of_depth(double x, double feet_origin) {
+// beta of the drilled sand rule at a depth z below the ground surface.
+double beta_of_depth(double z) {
   // Generic units have no foot conversion of their own: they take the SI one,
   // as the shapes take the SI branch.
-  double zf = units_code == UNITS_ENGLISH ? (x - feet_origin) / 12.0
-                                          : (x - feet_origin) / sp(0.3048f);
+  double zf = units_code == UNITS_ENGLISH ? z / 12.0 : z / sp(0.3048f);
   if (zf < sp(1.0e-7f)) zf = sp(1.0e-7f);
   double beta = 1.5 - sp(0.135f) * std::sqrt(zf);
   if (beta > sp(1.2f)) beta = sp(1.2f);
@@ -280,10 +280,17 @@ double driven_side_estimate(int code, double& x, double input_value, int& status
   if (status != 0) return input_value;
   const double phi = soil_phi_at(x, status);
   if (status != 0) return input_value;
-  if (x < sp(1.0e-10f)) x = 1.0;
+  // The overburden depth z is measured from the ground surface; a point at
+  // the surface is taken 1.0 below it.
+  const double ground = ground_surface();
+  double z = x - ground;
+  if (z < sp(1.0e-10f)) {
+    x = ground + 1.0;
+    z = 1.0;
+  }
   const double c = soil_strength_at(x, status);
   if (status != 0) return input_value;
-  double psi = c / x / g;
+  double psi = c / z / g;
   // A zero strength over a zero unit weight gives 0/0: that is a psi of
   // zero, raised like any small value (alpha x c is then 0).
   if (!(psi >= sp(1.0e-10f))) psi = sp(1.0e-10f);
@@ -295,14 +302,13 @@ double driven_side_estimate(int code, double& x, double input_value, int& status
   }
   if (is_clay_code(code)) return alpha * c;
   if (is_rock_code(code)) return sp(0.1f) * c;
-  const double sand = sp(0.8f) * g * x * std::tan(phi - sp(0.087f));
+  const double sand = sp(0.8f) * g * z * std::tan(phi - sp(0.087f));
   if (is_sand_code(code)) return sand;
   if (code == 7) return sand + alpha * c;
   return input_value;
 }
 
-double drilled_side_estimate(int code, double x, double feet_origin, double input_value,
-                             int& status) {
+double drilled_side_estimate(int code, double x, double input_value, int& status) {
   const double c = soil_strength_at(x, status);
   if (status != 0) return input_value;
   if (is_clay_code(code)) return sp(0.55f) * c;
@@ -312,7 +318,8 @@ double drilled_side_estimate(int code, double x, double feet_origin, double inpu
     if (status != 0) return input_value;
     soil_phi_at(x, status);  // for its status only
     if (status != 0) return input_value;
-    const double sand = beta_of_depth(x, feet_origin) * g * x;
+    const double z = x - ground_surface();
+    const double sand = beta_of_depth(z) * g * z;
     return code == 7 ? sand + sp(0.55f) * c : sand;
   }
   return input_value;
@@ -361,7 +368,7 @@ void form_tip_curve(const TipCurveSpec& spec, int& status) {
     if (status != 0) return;
     if (q.qmax < sp(1.0e-10f)) {
       if (!drilled) {
-        q.qmax = x * g * nq * a_tip;
+        q.qmax = (x - ground_surface()) * g * nq * a_tip;
       } else if (phi < sp(0.5236f)) {
         q.qmax = sp(0.1f);  // a force, not multiplied by the area
       } else if (phi < sp(0.628f)) {
@@ -550,13 +557,12 @@ void form_tz_curve_values(int prop, int surface_curves, int& status) {
   auto& s = tz_curve_set;
   const int pile_type = pile_types(prop).pile_type;
   const bool drilled = pile_type == 2;
-  const double feet_origin = s.tz_depth(1);
   for (int c = 1; c <= s.ncurves; ++c) {
     double x = s.tz_depth(c);
     s.tmax(c) = side_friction_at(x, status);
     if (status != 0) return;
     if (s.tmax(c) < sp(1.0e-10f)) {
-      s.tmax(c) = drilled ? drilled_side_estimate(s.tz_code(c), x, feet_origin, s.tmax(c), status)
+      s.tmax(c) = drilled ? drilled_side_estimate(s.tz_code(c), x, s.tmax(c), status)
                           : driven_side_estimate(s.tz_code(c), x, s.tmax(c), status);
       if (status != 0) return;
     }
@@ -586,7 +592,7 @@ bool tip_curve_finite() {
 void form_axial_tz_curves(int prop, int& status) {
   auto& s = tz_curve_set;
   const int nl = soil_layers.nlayers;
-  s.tz_depth(1) = 0.0;
+  s.tz_depth(1) = ground_surface();
   s.tz_depth(2) = soil_layers.layer_top(1);
   s.tz_code(1) = layer_soil_code(1);
   s.tz_code(2) = layer_soil_code(1);
@@ -636,7 +642,7 @@ void build_qw_curve(int prop, double head_movement, int& status) {
   set_shaft_diameter(prop);
   axial_shaft.d_tip = section_table(prop, last).diam_top;
   axial_shaft.a_tip = head_movement >= 0.0 ? section_table(prop, last).area_bot : sp(1.0e-4f);
-  tz_curve_set.tz_depth(1) = 0.0;
+  tz_curve_set.tz_depth(1) = ground_surface();
   tz_curve_set.tz_depth(2) = soil_layers.layer_top(1);
   const double h = head_coordinate(prop);
   place_below_head(h);

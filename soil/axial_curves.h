@@ -48,14 +48,16 @@ TzShape tz_shape_of(int code, int pile_type, double phi_deg);
 void fill_tz_shape(int c, int pile_type);
 
 // ---- Estimate rules of the ultimate unit side friction ---------------------
-// The estimate for a driven pile at x: may change x (a depth below 1.0E-10
-// becomes 1.0), which the caller then uses for the rest of the curve. A code
-// that no rule names keeps input_value.
+// Both take x on the soil axis and measure the overburden depth from the
+// ground surface (ground_surface()), so the estimates move with the soil.
+// The estimate for a driven pile at x: may change x (a point less than
+// 1.0E-10 below the ground surface is taken 1.0 below it), which the caller
+// then uses for the rest of the curve. A code that no rule names keeps
+// input_value.
 double driven_side_estimate(int code, double& x, double input_value, int& status);
 // The estimate for a drilled shaft at x (unchanged); the depth in feet of
-// the sand rule is measured from feet_origin.
-double drilled_side_estimate(int code, double x, double feet_origin, double input_value,
-                             int& status);
+// the sand rule is the depth below the ground surface too.
+double drilled_side_estimate(int code, double x, double input_value, int& status);
 
 // ---- Tip curve -------------------------------------------------------------
 // Soil-model code at the tip coordinate x: the first layer with x above its
@@ -111,14 +113,14 @@ bool tz_curves_finite(double radius);
 bool tip_curve_finite();
 
 // Steps of the axial set of prop on the soil axis: curve depths and codes
-// (two surface curves at 0.0 and at the top of layer 1, three per layer),
-// then form_tz_curve_values with two surface curves.
+// (two surface curves, both at the ground surface, the top of layer 1, and
+// three per layer), then form_tz_curve_values with two surface curves.
 void form_axial_tz_curves(int prop, int& status);
 
 // For curves 1 .. ncurves whose depths and codes are set: the ultimate unit
-// side friction from the input or the estimate rules of prop's pile type
-// (the foot depth of the drilled sand rule measured from tz_depth(1)), 1.0E-6
-// for the first surface_curves curves, the friction angle and the shape.
+// side friction from the input or the estimate rules of prop's pile type,
+// 1.0E-6 for the first surface_curves curves, the friction angle and the
+// shape.
 void form_tz_curve_values(int prop, int surface_curves, int& status);
 
 // Moves every curve depth from the soil axis to a distance below a head at

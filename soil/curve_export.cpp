@@ -170,8 +170,7 @@ bool interval_tz_curve(int prop, double xm, int& status, IntervalCurve& out) {
   s.tmax(1) = side_friction_at(x, status);
   if (status != 0) return false;
   if (s.tmax(1) < sp(1.0e-10f)) {
-    // The foot depth of the drilled sand rule is measured from coordinate 0.
-    s.tmax(1) = pile_type == 2 ? drilled_side_estimate(out.code, x, 0.0, s.tmax(1), status)
+    s.tmax(1) = pile_type == 2 ? drilled_side_estimate(out.code, x, s.tmax(1), status)
                                : driven_side_estimate(out.code, x, s.tmax(1), status);
     if (status != 0) return false;
   }

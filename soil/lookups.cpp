@@ -153,11 +153,17 @@ double average_on(double x, int depth_col, int value_col, int n, bool& beyond) {
   return 0.0;
 }
 
+// Where the coefficient tables take the diameter. Their callers pass
+// GROUND_LEVEL plus a depth below the ground, a coordinate only when the
+// ground surface lies at X = 0: the diameter is taken that far below the
+// ground surface, so that it moves with the soil.
+double coefficient_diameter_depth(double x) { return ground_surface() + x; }
+
 // Piecewise-linear coefficient over the integer depth ratios 0, 1, 2, ...
 // (segment k for k - 1 <= r < k), the end segments extended.
 template <int N>
 double integer_ratio_table(double x, const double (&v)[N]) {
-  const double b = section_diameter_at(py_property, x);
+  const double b = section_diameter_at(py_property, coefficient_diameter_depth(x));
   const double r = (x - soil_layers.ground_level) / b;
   int k = 1;  // segment from v[k - 1] to v[k] (0-based values)
   while (k < N - 1 && r >= k) ++k;
@@ -278,6 +284,10 @@ double soil_k_default_at(double x) {
 
 // ---- Soil, averages ---------------------------------------------------------
 
+// + 0.0 turns a top written as -0 into 0, so that nothing prints a signed
+// zero for it.
+double ground_surface() { return soil_layers.layer_top(1) + 0.0; }
+
 double avg_unit_weight(double x, int& status) {
   const auto& t = soil_curve_table.points;
   const int n = soil_curve_table.unit_weight_count;
@@ -328,7 +338,7 @@ double clay_ac_at(double x) {
 }
 
 double sand_coeff_at(double x, std::span<const double, 10> table) {
-  const double b = section_diameter_at(py_property, x);
+  const double b = section_diameter_at(py_property, coefficient_diameter_depth(x));
   const double r = (x - soil_layers.ground_level) / b;
   int k = 9;
   for (int i = 1; i <= 9; ++i)

@@ -72,6 +72,11 @@ double soil_k_default_at(double x);
 
 // ---- Soil, averages from the top of the first layer -------------------------
 
+// The ground surface of the soil profile: the top of the first layer, as the
+// soil echo prints it. Overburden depths are measured from it, so that a
+// model gives the same results wherever the origin of X lies.
+double ground_surface();
+
 // Average effective unit weight from LAYER_TOP(1) to x; below the last point
 // of the unit-weight curve: warning, status 22, 0.0.
 double avg_unit_weight(double x, int& status);
@@ -84,8 +89,10 @@ double avg_strength(double x);
 long soil_lookup_warnings();
 
 // ---- Coefficients against depth over diameter -------------------------------
-// The diameter is that of py_property at x; the depth ratio is
-// (x - GROUND_LEVEL) / diameter.
+// x is GROUND_LEVEL plus a depth below the ground. The diameter is that of
+// py_property at x below the ground surface (at coordinate x when the
+// ground surface lies at X = 0); the depth ratio is (x - GROUND_LEVEL) /
+// diameter.
 
 // Coefficient As of stiff clay with free water.
 double clay_as_at(double x);

@@ -223,8 +223,8 @@ class StiffClayFreeWater final : public CachedPyCriterion<FreeWaterValues> {
     FreeWaterValues& v = v_;
     if (!n.hit) {
       // The equivalent depth of a lower layer only shifts the coefficients. A
-      // negative depth (the ground-level reduction under a layer 1 that lies
-      // above the origin can give one) takes the surface values: above the
+      // negative depth (the ground-level reduction under a layer 1 of no
+      // thickness can give one) takes the surface values: above the
       // surface the table extrapolates As below zero, whose square root the
       // static curve takes.
       const double coefficient_depth = std::max(n.x, 0.0) + soil_layers.ground_level;

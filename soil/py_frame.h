@@ -400,7 +400,9 @@ inline void lower_layers(const PyFrameOptions& opt, PyNode& n, const FramePass& 
   n.xe = *fp.eq_depth;
   *fp.layer_eq_depth = n.xe;
   n.x = n.xe + (n.X - fp.layer_top);
-  if (soil_layers.layer_bottom(1) < sp(1.0E-10f)) n.x = n.x - soil_layers.ground_level;
+  // Measured from the ground surface, so that the rule does not depend on
+  // where the origin of X lies.
+  if (soil_layers.layer_bottom(1) - ground_surface() < sp(1.0E-10f)) n.x = n.x - soil_layers.ground_level;
 }
 
 // The node outputs of one point at deflection y with resistance p and

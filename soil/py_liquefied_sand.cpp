@@ -79,8 +79,11 @@ class LiquefiedSand final : public CachedPyCriterion<LiquefiedSandValues> {
   void formed_values(const PyNode& n) {
     double &s_ = v_.s, &c_ = v_.c, &b_ = v_.b, &a_ = v_.a, &pd_ = v_.pd, &pu_ = v_.pu;
     const int L = n.layer;
+    // Depths from the ground surface, so that the rule does not depend on
+    // where the origin of X lies.
+    const double ground = ground_surface();
     double z0 = n.X - soil_layers.layer_top(L);
-    if (soil_layers.layer_bottom(1) < sp(-1.0E-10f)) z0 = n.X - soil_layers.ground_level;
+    if (soil_layers.layer_bottom(1) - ground < sp(-1.0E-10f)) z0 = n.X - ground - soil_layers.ground_level;
     const double z = z0 > 1.0E-7 ? z0 : sp(1.0E-4f);
     const double sv = z * n.gamma;
     s_ = english() ? (sv / sp(0.036f)) * sp(0.0254f) + 1.0 : sv / 10.0 + 1.0;

@@ -88,6 +88,10 @@ SandParabola sand_parabola(double z, double pu, double pm, double yu, double ym,
   return s;
 }
 
+bool layer_bottom_above_ground(int layer) {
+  return soil_layers.layer_bottom(layer) - ground_surface() < sp(-1.0E-8f);
+}
+
 void sand_default_points(double ym, double yu, double diameter, double (&y)[17]) {
   const double step = ym / sp(12.0f);
   y[0] = 0.0;
@@ -305,8 +309,7 @@ class ApiSand final : public CachedPyCriterion<ApiSandValues> {
     if (n.layer > 1) {
       z = n.xe + (n.X - soil_layers.layer_top(n.layer));
       if (n.xt < SMALL_DEPTH) z = 0.0;
-      if (soil_layers.layer_bottom(1) < sp(-1.0E-8f) || soil_layers.layer_bottom(2) < sp(-1.0E-8f))
-        z = n.X - soil_layers.layer_top(1);
+      if (layer_bottom_above_ground(1) || layer_bottom_above_ground(2)) z = n.X - soil_layers.layer_top(1);
     }
     const double k = soil_k_at(n.X);
     double &kz = v_.kz, &pus = v_.pus, &pud = v_.pud, &pu = v_.pu, &a = v_.a, &apu = v_.apu;

@@ -47,6 +47,12 @@ struct SandParabola {
 };
 SandParabola sand_parabola(double z, double pu, double pm, double yu, double ym, double kz, double diameter);
 
+// Whether soil layer L ends more than 1.0E-8 above the ground surface (the
+// top of layer 1): silt and API sand then take a lower layer's depth from
+// the ground surface, not from the equivalent depth. Measured from the
+// ground surface, not from X = 0, so that the rule moves with the soil.
+bool layer_bottom_above_ground(int layer);
+
 // The 17 default deflections of a sand-type curve: 0 to ym in 12 equal
 // steps (each the previous plus ym / 12), then yu, yu + D, yu + 2 D, yu + 3 D.
 void sand_default_points(double ym, double yu, double diameter, double (&y)[17]);

@@ -120,8 +120,7 @@ class Silt final : public CachedPyCriterion<SiltValues> {
     if (n.layer > 1) {
       z = n.xe + (n.X - soil_layers.layer_top(n.layer));
       if (n.xt < SMALL_DEPTH) z = 0.0;
-      if (soil_layers.layer_bottom(1) < sp(-1.0E-8f) || soil_layers.layer_bottom(2) < sp(-1.0E-8f))
-        z = n.X - soil_layers.layer_top(1);
+      if (layer_bottom_above_ground(1) || layer_bottom_above_ground(2)) z = n.X - soil_layers.layer_top(1);
     }
     v.kz = soil_k_at(n.X) * z;
     // Both sand resistances at the criterion depth.

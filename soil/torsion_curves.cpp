@@ -70,7 +70,7 @@ void tip_check(int prop, int mode, double tip_x, int& status) {
     if (status != 0) return;
     const double phi = soil_phi_at(tip_x, status);
     if (status != 0) return;
-    ultimate = tip_x * g * torsion_bearing_factor(phi) * area;
+    ultimate = (tip_x - ground_surface()) * g * torsion_bearing_factor(phi) * area;
   }
   const bool driven = pt.pile_type != 2;
   const bool cohesive_tip = code == 1 || code == 2 || code == 3 || code == 5 || code == 6;

@@ -20,9 +20,9 @@ void estimate_unit_resistance(int code, double x, int& side_flag, double& side_d
   const double v = side_friction_at(x, status);
   if (status != 0) return;
 
-  // Side: both installations at this depth; the driven rule may move a depth
-  // at the surface to 1.0, which the tip then uses as well. The drilled rule
-  // takes the depth as given, its foot depth measured from 0.
+  // Side: both installations at this depth; the driven rule may move a point
+  // at the ground surface 1.0 below it, which the tip then uses as well. The
+  // drilled rule takes the depth as given.
   side_flag = 0;
   side_driven = 0.0;
   side_drilled = 0.0;
@@ -31,7 +31,7 @@ void estimate_unit_resistance(int code, double x, int& side_flag, double& side_d
     const double depth = x;
     side_driven = driven_side_estimate(code, x, v, status);
     if (status != 0) return;
-    side_drilled = drilled_side_estimate(code, depth, 0.0, v, status);
+    side_drilled = drilled_side_estimate(code, depth, v, status);
     if (status != 0) return;
   }
 
@@ -55,7 +55,7 @@ void estimate_unit_resistance(int code, double x, int& side_flag, double& side_d
     tip_flag = 1;
     const double g = avg_unit_weight(x, status);
     if (status != 0) return;
-    tip_driven = x * g * tip_bearing_factor(phi);
+    tip_driven = (x - ground_surface()) * g * tip_bearing_factor(phi);
     if (phi < sp(0.5236f)) {
       tip_drilled = sp(0.1f);
     } else if (phi < sp(0.628f)) {

@@ -7,6 +7,7 @@
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/tables/tables.h"
+#include "soil/lookups.h"
 #include "soil/node_values.h"
 
 namespace orven {
@@ -114,6 +115,13 @@ void input_py_springs(int group) {
   const double pm = group_rf.pm(g), ym = group_rf.ym(g);
   const double h = llp_geometry.h;
   const int tip = llp_geometry.n + 4;
+  // Depths from the ground surface, so that the springs do not depend on
+  // where the origin of X lies: a node above the ground surface has none,
+  // the reduction factors are looked up at the node's distance below the
+  // head taken down from the ground surface, and the cap's level lies 0.99
+  // of the head's depth below it.
+  const double ground = ground_surface();
+  const double cap_x = ground + sp(0.99f) * (pg.vert - ground);
   int c = 2;
   for (int pass = cap_passive_option >= 1 ? 1 : 2; pass <= 2; ++pass) {
     const bool cap_pass = pass == 1;
@@ -122,14 +130,14 @@ void input_py_springs(int group) {
     for (int m = 4; m <= last; ++m) {
       double pf = 1.0, yf = 1.0;
       int n = 0;
-      if (depth_rf_switch == 1) depth_reduction_factors(g, n, h * (m - 4), pf, yf);
+      if (depth_rf_switch == 1) depth_reduction_factors(g, n, ground + h * (m - 4), pf, yf);
       const bool factors = depth_rf_switch == 1 && n > 0;
       const double x = pg.vert + h * (m - 4);
-      if (x < 0.0) {
+      if (x - ground < 0.0) {
         node_springs.es(m) = 0.0;
         continue;
       }
-      const double xs = cap_level ? sp(0.99f) * pg.vert : x;
+      const double xs = cap_level ? cap_x : x;
       if (!bracket(s, c, xs)) {
         rec::out(REPORT_FILE, "(/,/,'  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE')");
         solution_status = 1;
@@ -165,6 +173,9 @@ void py_user_curves(int& prop, int& layer) {
   const double h = llp_geometry.h;
   const int first = layer_node_range.first, last = layer_node_range.last;
   const int column = curve_mode != 0 ? prop : g;
+  // The cap's level as input_py_springs takes it.
+  const double ground = ground_surface();
+  const double cap_x = ground + sp(0.99f) * (pg.vert - ground);
   int c = 2;
   for (int pass = cap_passive_option >= 1 ? 1 : 2; pass <= 2; ++pass) {
     const bool cap_pass = pass == 1;
@@ -177,7 +188,7 @@ void py_user_curves(int& prop, int& layer) {
       int n = 0;
       if (depth_rf_switch == 1) depth_reduction_factors(g, n, x, pf, yf);
       const bool factors = depth_rf_switch == 1 && n > 0;
-      const double xs = cap_level ? sp(0.99f) * pg.vert : x;
+      const double xs = cap_level ? cap_x : x;
       if (!bracket(s, c, xs)) {
         rec::out(REPORT_FILE, "(/,/,'     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE')");
         solution_status = 1;

@@ -15,9 +15,11 @@
 #include "core/tables/curves.h"
 #include "core/tables/input_control.h"
 #include "core/tables/labels.h"
+#include "core/tables/load_cases.h"
 #include "core/tables/piles.h"
 #include "core/tables/soil.h"
 #include "core/tables/user_curves_input.h"
+#include "soil/axial_curves.h"
 #include "soil/load_settlement.h"
 #include "soil/torsion_curves.h"
 
@@ -88,6 +90,63 @@ void user_block(CurveKind& kind) {
   }
 }
 
+// Whether an analysed load case or combination varies the axial force along
+// the piles: the solutions then rebuild the load-transfer curves of a
+// group's own pile property.
+bool axial_profile_in_use() {
+  for (int c = 1; c <= nlc; ++c)
+    if (load_case_table(CASE_NOT_ANALYSED, c) != 1 && load_case_table(CASE_AXIAL_VARIATION, c) == 1)
+      return true;
+  for (int k = 1; k <= ncomb; ++k)
+    if (load_comb_table(COMB_NOT_ANALYSED, k) != 1 && load_comb_table(COMB_AXIAL_VARIATION, k) == 1)
+      return true;
+  return false;
+}
+
+std::string x_text(double x) {
+  const std::string s = rec::format("(1P,E12.4)", x);
+  return s.substr(s.find_first_not_of(' '));
+}
+
+// The generated curves of a pile property are placed against the soil by
+// the head of the first pile group of that property, and so are the
+// load-transfer curves along its piles when the axial force varies along
+// them: a group whose head lies at another X would take curves made for a
+// head that is not its own. Such a run is refused, by the group that would:
+// the property's groups that use the curves must share one head level.
+// Groups with user curves are not concerned (nor, for the load-transfer
+// curves, are runs where no analysed case or combination varies the axial
+// force).
+bool head_levels_agree(const HeadCurves& hc, bool torsion, int props, int& status) {
+  const bool profile = !torsion && axial_profile_in_use();
+  for (int g = 1; g <= npiles; ++g) {
+    const int curve = group_curve(g, torsion);
+    if (curve > 0) continue;
+    const double vert = pile_table(g).vert;
+    int t = -curve;
+    bool transfer = false;
+    if (t < 1 || t > props || hc.needed(t) != 1 || vert == head_coordinate(t)) {
+      t = pile_table(g).pile_prop;
+      transfer = true;
+      if (!profile || vert == head_coordinate(t)) continue;
+    }
+    int first = 1;
+    while (pile_table(first).pile_prop != t) ++first;
+    const std::string what =
+        transfer ? "LOAD-TRANSFER CURVES ALONG THE PILES OF PILE PROPERTY " + std::to_string(t) +
+                       " (THE AXIAL FORCE VARIES ALONG THE PILES)"
+                 : std::string("GENERATED ") + (torsion ? "TORQUE-ROTATION" : "LOAD-SETTLEMENT") +
+                       " CURVE OF PILE PROPERTY " + std::to_string(t);
+    report_data_fault(status, STATUS_INPUT_BAD_VALUE,
+                      "SECTION 6 (PILE GROUPS), GROUP " + std::to_string(g) + ": ITS HEAD AT X = " +
+                          x_text(vert) + " IS NOT AT X = " + x_text(pile_table(first).vert) +
+                          ", THE HEAD OF GROUP " + std::to_string(first) + ", WHICH PLACES THE " +
+                          what + ": EACH HEAD LEVEL NEEDS ITS OWN PILE PROPERTY");
+    return false;
+  }
+  return true;
+}
+
 // The march of one property, mode 1 (pull, negative rotation) then 2.
 void march(bool torsion, int t, int mode, int& status) {
   if (torsion)
@@ -125,6 +184,7 @@ void generated_block(CurveKind& kind, int& status) {
     group_curve(g, torsion) = -pile_table(g).pile_prop;
     hc.needed(pile_table(g).pile_prop) = 1;
   }
+  if (!head_levels_agree(hc, torsion, props, status)) return;
   if (!torsion) ls_table_count = 19;
 
   int ncurves = 0;

@@ -129,13 +129,13 @@ TEST_F(AxialCurves, EstimatesByCodeAndInstallation) {
   EXPECT_NEAR(driven_side_estimate(4, x, 0.0, status), sand, 1e-6);
   EXPECT_NEAR(driven_side_estimate(7, x, 0.0, status), sand + alpha * 10.0, 1e-6);
   EXPECT_EQ(driven_side_estimate(5, x, 7.0, status), 7.0);  // no rule: the input value
-  EXPECT_NEAR(drilled_side_estimate(2, x, 0.0, 0.0, status), 5.5, 1e-6);
-  EXPECT_NEAR(drilled_side_estimate(6, x, 0.0, 0.0, status), 1.0, 1e-6);
+  EXPECT_NEAR(drilled_side_estimate(2, x, 0.0, status), 5.5, 1e-6);
+  EXPECT_NEAR(drilled_side_estimate(6, x, 0.0, status), 1.0, 1e-6);
   // beta at 100 in = 8.33 ft: 1.5 - 0.135 sqrt(8.333) = 1.10029.
   const double beta = 1.5 - 0.135 * std::sqrt(100.0 / 12.0);
-  EXPECT_NEAR(drilled_side_estimate(8, x, 0.0, 0.0, status), beta * 0.04 * 100.0, 1e-6);
-  EXPECT_NEAR(drilled_side_estimate(7, x, 0.0, 0.0, status), beta * 4.0 + 5.5, 1e-6);
-  EXPECT_EQ(drilled_side_estimate(5, x, 0.0, 7.0, status), 7.0);
+  EXPECT_NEAR(drilled_side_estimate(8, x, 0.0, status), beta * 0.04 * 100.0, 1e-6);
+  EXPECT_NEAR(drilled_side_estimate(7, x, 0.0, status), beta * 4.0 + 5.5, 1e-6);
+  EXPECT_EQ(drilled_side_estimate(5, x, 7.0, status), 7.0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(x, x0);
 }
@@ -147,11 +147,14 @@ TEST_F(AxialCurves, DrilledBetaIsHeldBetweenItsBounds) {
   add_layer(4, 0.0, 3000.0, v);
   int status = 0;
   // 100 ft: 1.5 - 1.35 = 0.15, raised to 0.25; 1 ft: 1.365, lowered to 1.2.
-  EXPECT_NEAR(drilled_side_estimate(4, 1200.0, 0.0, 0.0, status), 0.25 * 0.04 * 1200.0, 1e-9);
-  EXPECT_NEAR(drilled_side_estimate(4, 12.0, 0.0, 0.0, status), sp(1.2f) * 0.04 * 12.0, 1e-9);
-  // Measured from another origin (the torsional set measures from layer 1's top).
-  EXPECT_NEAR(drilled_side_estimate(4, 1212.0, 1200.0, 0.0, status), sp(1.2f) * 0.04 * 1212.0,
-              1e-9);
+  EXPECT_NEAR(drilled_side_estimate(4, 1200.0, 0.0, status), 0.25 * 0.04 * 1200.0, 1e-9);
+  EXPECT_NEAR(drilled_side_estimate(4, 12.0, 0.0, status), sp(1.2f) * 0.04 * 12.0, 1e-9);
+  EXPECT_EQ(status, 0);
+  // The depth is measured from the ground surface, the top of layer 1: the
+  // same soil 1200 in lower gives the same friction 12 in below its top.
+  SetUp();
+  add_layer(4, 1200.0, 4200.0, v);
+  EXPECT_NEAR(drilled_side_estimate(4, 1212.0, 0.0, status), sp(1.2f) * 0.04 * 12.0, 1e-9);
   EXPECT_EQ(status, 0);
 }
 
@@ -462,7 +465,8 @@ TEST_F(AxialCurves, BuildQwCurvePlacesTheCurvesBelowTheHeadAndChoosesTheTipArea)
   const double third = tz_curve_set.tz_depth(3);
   build_qw_curve(1, 0.5, status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(tz_curve_set.tz_depth(1), -30.0);
+  // Both surface curves at the ground surface, the top of layer 1 at X = 10.
+  EXPECT_EQ(tz_curve_set.tz_depth(1), 10.0 - 30.0);
   EXPECT_EQ(tz_curve_set.tz_depth(2), 10.0 - 30.0);
   EXPECT_EQ(tz_curve_set.tz_depth(3), third - 30.0);
   EXPECT_EQ(axial_shaft.a_tip, 400.0);

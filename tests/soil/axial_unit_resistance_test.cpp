@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "core/status_codes.h"
 #include "soil/unit_resistance.h"
@@ -148,6 +149,51 @@ TEST_F(UnitResistance, SurfaceDepthMovesToOneForTheDrivenRuleAndTheTip) {
   EXPECT_NEAR(r.side_driven, 0.8 * 0.04 * 1.0 * std::tan(phi - 0.087), 1e-7);
   EXPECT_EQ(r.side_drilled, 0.0);  // the drilled rule at depth 0: beta g 0
   EXPECT_NEAR(r.tip_driven, 1.0 * 0.04 * 20.0, 1e-4);  // Nq = 20 at 30 degrees
+}
+
+// The estimates measure their overburden from the ground surface, the top
+// of layer 1, not from X = 0: the same soil with its top at 0, 12, 48 or
+// -24 in gives, z below its top, the values of the rules at depth z (by
+// hand, English units, g the unit weight):
+//   clay, c = 2 psi, g = 0.036 pci, z = 120 in: driven alpha c with
+//     psi = c / (z g), alpha = 0.5 / sqrt(psi); drilled 0.55 c; tips 9 c;
+//   sand, 35 degrees, g = 0.04 pci, z = 360 in = 30 ft: driven
+//     0.8 g z tan(phi - 0.087); drilled beta g z, beta = 1.5 - 0.135 sqrt(30);
+//     driven tip z g Nq, Nq = 40 at 35 degrees; drilled tip by the angle;
+//   sand at the ground surface: the driven rule and the tip 1 in below it.
+TEST_F(UnitResistance, EstimatesAreMeasuredFromTheGroundSurface) {
+  const double phi = 35.0 * shared_consts.pi / 180.0;
+  const double psi = 2.0 / (120.0 * 0.036);
+  const double phi30 = 30.0 * shared_consts.pi / 180.0;
+  struct Row {
+    const char* soil;
+    int code;
+    double unit_weight, strength, phi_deg, z;
+    double side_driven, side_drilled, tip_driven, tip_drilled, tolerance;
+  };
+  const Row rows[] = {
+      {"clay", 1, 0.036, 2.0, 0.0, 120.0, 0.5 / std::sqrt(psi) * 2.0, 0.55 * 2.0, 18.0, 18.0, 1e-6},
+      {"sand", 4, 0.04, 0.0, 35.0, 360.0, 0.8 * 0.04 * 360.0 * std::tan(phi - 0.087),
+       (1.5 - 0.135 * std::sqrt(30.0)) * 0.04 * 360.0, 360.0 * 0.04 * 40.0, sp(222.2f), 2e-4},
+      {"sand at the surface", 4, 0.04, 0.0, 30.0, 0.0, 0.8 * 0.04 * 1.0 * std::tan(phi30 - 0.087),
+       0.0, 1.0 * 0.04 * 20.0, sp(0.1f), 2e-4},
+  };
+  for (const Row& row : rows)
+    for (double top : {0.0, 12.0, 48.0, -24.0}) {
+      SCOPED_TRACE(std::string(row.soil) + ", layer top at " + std::to_string(top));
+      SetUp();
+      LayerValues v;
+      v.unit_weight = row.unit_weight;
+      v.strength = row.strength;
+      v.phi_deg = row.phi_deg;
+      add_layer(row.code, top, top + 720.0, v);
+      const Result r = estimate(row.code, top + row.z);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_NEAR(r.side_driven, row.side_driven, row.tolerance * row.side_driven);
+      EXPECT_NEAR(r.side_drilled, row.side_drilled, row.tolerance * row.side_drilled + 1e-12);
+      EXPECT_NEAR(r.tip_driven, row.tip_driven, row.tolerance * row.tip_driven);
+      EXPECT_NEAR(r.tip_drilled, row.tip_drilled, 1e-6 * row.tip_drilled);
+    }
 }
 
 TEST_F(UnitResistance, DepthBelowTheSoilStopsWithTheLookupStatus) {

@@ -421,14 +421,15 @@ TEST_F(StiffClayFreeWaterLayers, EquivalentDepthShiftsOnlyTheCoefficients) {
   EXPECT_EQ(py_work.layer_eq_depth(2), 20.0);
 }
 
-// The head at X = -5 and the ground 3 below it (X = -2), with a layer 1
-// that lies above the origin: the ground-level reduction of the lower-layer
-// depth makes the coefficient depth of node 5 (X = -1, 1 below the ground)
-// 0 + (X + 3) - 3 = -1. It takes the coefficients at the surface, not the
-// table extrapolated to As = 0.223 - 0.237 < 0, whose square root is NaN.
+// The head at X = -5 and GROUND 3 (X = -2), with a layer 1 of no
+// thickness at X = -3 (its bottom not below the ground surface, its top):
+// the ground-level reduction of the lower-layer depth makes the coefficient
+// depth of node 5 (X = -1, 1 below X = -2) 0 + (X + 3) - 3 = -1. It takes
+// the coefficients at the surface, not the table extrapolated to As = 0.223
+// - 0.237 < 0, whose square root is NaN.
 TEST_F(StiffClayFreeWater, NegativeCoefficientDepthTakesTheSurfaceValues) {
   pile(20, 20, 1.0, -5.0, 3.0);
-  soil({{-10, -3, 1, {20, 20}, {0.03, 0.03}, {0.01, 0.01}, {1e6, 1e6}},
+  soil({{-3, -3, 1, {20, 20}, {0.03, 0.03}, {0.01, 0.01}, {1e6, 1e6}},
         {-3, 500, 2, {20, 20}, {0.03, 0.03}, {0.01, 0.01}, {1e6, 1e6}}});
   // Node 5: true depth 1, ca = c = 20, pc = 2 ca D + gamma D x + 2.83 ca x;
   // y50 = 0.01 and As = 0.223 put 0.005 on the second static branch.

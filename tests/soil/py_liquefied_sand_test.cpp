@@ -104,7 +104,7 @@ TEST_F(LiquefiedSand, EnglishLawAndCap) {
   EXPECT_TRUE(near_rel(reaction(4), law(y1), 1e-5));
 }
 
-TEST_F(LiquefiedSand, DepthAtTheTopOfTheLayerAndBelowAnAirLayer) {
+TEST_F(LiquefiedSand, DepthAtTheTopOfTheLayerAndBelowAnUpperLayer) {
   // The head 1 below the ground, at the top of the layer: z = 1.0E-4.
   pile(10, 5, 1.0, 0.0, -1.0);
   sand(10.0);
@@ -112,12 +112,21 @@ TEST_F(LiquefiedSand, DepthAtTheTopOfTheLayerAndBelowAnAirLayer) {
   const Law top(1.0E-4, 10.0, 1.0, false);
   EXPECT_TRUE(near_rel(top.s, 1.0001, 1e-12));
   EXPECT_TRUE(near_rel(-reaction(1), top(0.01), 1e-5));
-  // With LAYER_BOTTOM(1) below zero the depth is taken from GROUND_LEVEL:
-  // node 3 (X = 4) of layer 2 lies 4 + 3 below it, not 4 + 5 below the top.
-  pile(10, 5, 1.0, 0.0, -3.0);
-  soil({{-20, -5, 11, {0, 0}, {10, 10}, {0, 0}}, {-5, 11, 11, {0, 0}, {10, 10}, {0, 0}}});
-  ASSERT_EQ(analyse(0.002), 0);
-  EXPECT_TRUE(near_rel(-reaction(3), Law(7.0, 10.0, 1.0, false)(0.002), 1e-5));
+  // Below an upper layer the depth is taken from the layer's own top: node
+  // 3 (X = 4) of layer 2 lies 4 + 5 below it. So it does wherever X = 0
+  // lies: with layer 1 above the origin as with the model moved 20 down (a
+  // depth from GROUND_LEVEL would give 4 + 3 in the first).
+  for (double move : {0.0, 20.0}) {
+    SCOPED_TRACE(move);
+    pile(10, 5, 1.0, move, -3.0);
+    soil({{-20 + move, -5 + move, 11, {0, 0}, {10, 10}, {0, 0}},
+          {-5 + move, 11 + move, 11, {0, 0}, {10, 10}, {0, 0}}});
+    ASSERT_EQ(analyse(0.0005), 0);
+    const double p = Law(9.0, 10.0, 1.0, false)(0.0005);
+    ASSERT_LT(p, 15.0);  // below the cap, and not the value at depth 7
+    ASSERT_FALSE(near_rel(p, Law(7.0, 10.0, 1.0, false)(0.0005), 1e-2));
+    EXPECT_TRUE(near_rel(-reaction(3), p, 1e-5));
+  }
 }
 
 TEST_F(LiquefiedSand, DeflectionRulesOfAnalysis) {

@@ -252,12 +252,13 @@ TEST_F(TorqueRotation, DrilledSandEstimateMeasuresFromTheTopOfTheFirstLayer) {
   EXPECT_EQ(s.tz_depth(2), 660.0);
   EXPECT_EQ(s.tz_depth(3), 1199.0);
   EXPECT_EQ(s.tmax(1), sp(1.0e-6f));
-  // 45 ft below the layer top: beta = 1.5 - 0.135 sqrt(45) = 0.5944 (from 0
-  // it would be 55 ft and 0.4988).
+  // 45 ft below the layer top, the ground surface: beta = 1.5 - 0.135
+  // sqrt(45) = 0.5944 times the overburden of those 540 in (from X = 0 it
+  // would be 55 ft, 0.4988, and 660 in).
   const double beta2 = 1.5 - 0.135 * std::sqrt((660.0 - 120.0) / 12.0);
-  EXPECT_NEAR(s.tmax(2), beta2 * 0.04 * 660.0, 1e-6 * s.tmax(2));
+  EXPECT_NEAR(s.tmax(2), beta2 * 0.04 * 540.0, 1e-6 * s.tmax(2));
   // 89.9 ft: 0.22, raised to 0.25.
-  EXPECT_NEAR(s.tmax(3), 0.25 * 0.04 * 1199.0, 1e-12);
+  EXPECT_NEAR(s.tmax(3), 0.25 * 0.04 * 1079.0, 1e-12);
 }
 
 TEST_F(TorqueRotation, CohesiveTipChecksOfADrivenPile) {
@@ -267,12 +268,17 @@ TEST_F(TorqueRotation, CohesiveTipChecksOfADrivenPile) {
     double strength;
     double e50;
     int status;
+    double top = 0.0;  // of the layer and the head
   };
   const Case cases[] = {
       {3, 1, 0.0, 0.005, STATUS_TORQUE_CURVE_ZERO_COHESION},
       {1, 1, 5.0, 0.0, STATUS_TORQUE_CURVE_ZERO_E50},
       {10, 1, 0.0, 0.005, 0},   // code 10 takes no check
       {3, 2, 0.0, 0.005, 0},    // nor does a drilled shaft
+      // A user-curve layer's tip takes the overburden of its depth below
+      // the ground surface, 500 in, wherever X = 0 lies (here at the tip).
+      {5, 1, 0.0, 0.005, 0},
+      {5, 1, 0.0, 0.005, 0, -500.0},
   };
   for (const Case& k : cases) {
     SetUp();
@@ -281,12 +287,12 @@ TEST_F(TorqueRotation, CohesiveTipChecksOfADrivenPile) {
     v.strength = k.strength;
     v.e50 = k.e50;
     v.side_friction = 2.0;
-    add_layer(k.code, 0.0, 1000.0, v);
+    add_layer(k.code, k.top, k.top + 1000.0, v);
     set_property(1, 500.0, N, k.pile_type, D, 400.0, 4.0e6, 1.0e12);
-    set_group(1, 1, 0.0);
+    set_group(1, 1, k.top);
     int status = 0;
     torque_rotation_curve(1, 2, status);
-    EXPECT_EQ(status, k.status) << k.code << " " << k.pile_type;
+    EXPECT_EQ(status, k.status) << k.code << " " << k.pile_type << " " << k.top;
     const std::string report = text("report.txt");
     if (k.status == STATUS_TORQUE_CURVE_ZERO_COHESION) {
       EXPECT_NE(report.find("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"),

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/numbers.h"
 #include "core/status_codes.h"
@@ -204,6 +206,113 @@ TEST_F(UserPy, CapPassAtTheCapLevel) {
   input_py_springs(2);
   EXPECT_DOUBLE_EQ(cap_base_resistance, -5.0);
   EXPECT_DOUBLE_EQ(node_springs.es(5), es_at(6.0));
+}
+
+// The scene moved by d along X: the soil layers and their points, the user
+// curves, the reduction factors and the heads of groups 1 .. npiles.
+void move_scene(double d) {
+  for (int L = 1; L <= soil_layers.nlayers; ++L) {
+    soil_layers.layer_top(L) += d;
+    soil_layers.layer_bottom(L) += d;
+  }
+  for (int i = 1; i <= soil_curve_table.soil_curve_count; ++i) {
+    soil_curve_table.points(i, SOIL_CURVE_DEPTH) += d;
+    soil_curve_table.points(i, SOIL_CURVE_WEIGHT_DEPTH) += d;
+  }
+  for (int c = 1; c <= input_py_curves.nc(1); ++c) input_py_curves.d(1, c) += d;
+  for (int k = 1; k <= depth_rf_point_count(1); ++k) depth_rf_depth(k, 1) += d;
+  for (int g = npiles; g >= 1; --g) {
+    pile_table(g).vert += d;
+    pile_table(g).cor_x += d;
+    soiltest::layout_nodes(g);
+  }
+}
+
+// The springs measure their depths from the ground surface (the top of
+// layer 1, X = 0 in the scene): moved by +0.5, +4 and -2 along X, the scene
+// gives the springs, reactions and cap resistance it gives where it is,
+// and those are the hand values of the scene's curves (es_at and the
+// factors at a depth below the ground surface).
+//   head 3 above the ground, whole-pile curves and depth factors: no spring
+//     at the slots above the ground (X = -3, -1); at X = 1 the factors of
+//     the distance 4 below the head, PF 0.5 + 0.05 x 4 = 0.7;
+//   head 4 below the ground, the cap pass: the cap's resistance at 0.99 of
+//     the head's depth, 3.96, at the cap deflection 0.2 (curves 1 and 2 at
+//     y = 0.2: 10 + 30 / 0.9 x 0.1 and 30 + 60 / 0.9 x 0.1);
+//   the code-5 layer of group 1, its head at the ground, the cap pass: the
+//     cap level at the ground surface, curve 1 at the cap deflection 0.5.
+TEST_F(UserPy, SpringsAreTheSameWhereverTheOriginLies) {
+  struct Seen {
+    std::vector<double> es, reaction;
+    double cap = 0.0;
+  };
+  const auto seen = [] {
+    Seen s;
+    for (int m = 4; m <= 14; ++m) {
+      s.es.push_back(node_springs.es(m));
+      s.reaction.push_back(node_soil_reaction(m));
+    }
+    s.cap = cap_base_resistance;
+    return s;
+  };
+  const double p1 = 10.0 + 30.0 / 0.9 * 0.1, p2 = 30.0 + 60.0 / 0.9 * 0.1;
+  struct Case {
+    const char* what;
+    double head;  // of group 2 (group 1 for the code-5 layer)
+    int cap_option;
+    double cap_deflection;
+    bool layer;
+  };
+  const Case cases[] = {
+      {"head above the ground, depth factors", -3.0, 0, 0.0, false},
+      {"head below the ground, cap pass", 4.0, 1, 0.2, false},
+      {"code-5 layer, cap pass", 0.0, 1, 0.5, true},
+  };
+  for (const Case& k : cases) {
+    Seen base;
+    for (double d : {0.0, 0.5, 4.0, -2.0}) {
+      SCOPED_TRACE(std::string(k.what) + ", moved by " + std::to_string(d));
+      build();
+      for (int i = 1; i <= MAX_NODE_SLOTS; ++i) node_springs.es(i) = -1.0;
+      input_py_curves.d(1, 3) = 30.0;  // reach the tip
+      depth_rf_switch = 1;
+      cap_passive_option = k.cap_option;
+      cap_deflection = k.cap_deflection;
+      deflect(0.05);
+      if (k.layer) {
+        move_scene(d);
+        int prop = 1, layer = 2;
+        layer_node_range = {4, 6};
+        py_user_curves(prop, layer);
+      } else {
+        group_at(2, k.head);
+        npiles = 2;
+        pile_table(2).py_curve = 1;
+        move_scene(d);
+        input_py_springs(2);
+      }
+      EXPECT_EQ(solution_status, 0);
+      const Seen now = seen();
+      if (k.layer) {
+        EXPECT_NEAR(now.cap, 10.0 + 30.0 * (0.5 - 0.1) / (1.0 - 0.1), 1e-9);
+      } else if (k.cap_option == 1) {
+        EXPECT_NEAR(now.cap, p2 - (p2 - p1) * (10.0 - sp(0.99f) * 4.0) / 10.0, 1e-9);
+      } else {
+        EXPECT_EQ(now.es[0], 0.0);
+        EXPECT_EQ(now.es[1], 0.0);
+        EXPECT_NEAR(now.es[2], 0.7 * es_at(1.0), 1e-9);
+      }
+      if (d == 0.0) {
+        base = now;
+        continue;
+      }
+      for (std::size_t i = 0; i < base.es.size(); ++i) {
+        EXPECT_NEAR(now.es[i], base.es[i], 1e-9 * std::abs(base.es[i])) << "slot " << i + 4;
+        EXPECT_NEAR(now.reaction[i], base.reaction[i], 1e-9 * std::abs(base.reaction[i]))
+            << "slot " << i + 4;
+      }
+    }
+  }
 }
 
 TEST_F(UserPy, LayerOfCodeFiveThroughTheDispatch) {

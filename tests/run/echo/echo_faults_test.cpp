@@ -136,6 +136,36 @@ Deck mc_deck(bool planar, std::vector<std::string> properties, bool on, int sets
   return d;
 }
 
+// Groups naming their load-settlement (and, spatial, torque-rotation)
+// curves, head at X = vert.
+std::string planar_group_curve(int prop, double vert, int ls) {
+  return "2 1 " + std::to_string(prop) + " 0 " + std::to_string(ls) + " 0\n0.0 36.0 0.8 0.9 1.0\n" +
+         std::to_string(vert) + " 1.0 0.0 0.0\n";
+}
+
+std::string spatial_group_curves(int prop, double vert, int ls, int tr) {
+  return "2 2 " + std::to_string(prop) + " 0 " + std::to_string(ls) + " " + std::to_string(tr) +
+         " 0 0\n0.0 0.0 0.7 0.8 0.6 0.5 1.0\n" + std::to_string(vert) + " 1.0 0.0 0.0 90.0 0.0\n";
+}
+
+// Groups over two properties with their heads where given; `user` reads one
+// user load-settlement and one torque-rotation curve (sections 12, 13).
+Deck heads_deck(bool planar, std::vector<std::string> groups, bool user = false,
+                int axial_variation = 0) {
+  Deck d = planar ? planar_deck(0) : spatial_deck(0);
+  d.groups = std::move(groups);
+  d.properties = {property(10, 10.0), property(10, 10.0)};
+  d.cases[0].axial_variation = axial_variation;
+  if (user) {
+    d.items = control_items(planar ? 2 : 3, 1, 0, "0 1 1 0 0 0 0 0 0 0 0 0");
+    d.optional = "S12\n1\n0 2\n-100.0 -0.1\n100.0 0.1\nS13\n1\n0 2\n-100.0 -0.1\n100.0 0.1\n";
+  }
+  return d;
+}
+
+const char* const GENERATED_LS = "     AXIAL LOAD-DISPLACEMENT CURVES GENERATED INTERNALLY ";
+const char* const GENERATED_TR = "     TORQUE-ROTATION CURVES GENERATED INTERNALLY ";
+
 const char* const TABLE_D = "     * TABLE D *   ARRANGEMENT OF PILE GROUPS";
 const char* const TABLE_E = "     * TABLE E *   PILE GEOMETRY AND PROPERTIES ";
 
@@ -225,6 +255,58 @@ const FaultRow ROWS[] = {
        Deck d = refs_deck(false, 0, -1, switches(0, 0, 1), depth_rf_sets(2));
        d.groups[2] = spatial_group_refs(0, 2);
        return d;
+     },
+     0, "", ""},
+    // Generated head curves are placed by the head of their property's
+    // first group: the groups that use them must have their heads there.
+    {"generated load-settlement curve of a property with heads at two levels",
+     [] { return heads_deck(true, {planar_group_curve(1, 0.0, 0), planar_group_curve(1, 0.5, 0)}); },
+     STATUS_INPUT_BAD_VALUE,
+     "SECTION 6 (PILE GROUPS), GROUP 2: ITS HEAD AT X = 5.0000E-01 IS NOT AT X = 0.0000E+00, THE "
+     "HEAD OF GROUP 1, WHICH PLACES THE GENERATED LOAD-SETTLEMENT CURVE OF PILE PROPERTY 1: EACH "
+     "HEAD LEVEL NEEDS ITS OWN PILE PROPERTY",
+     GENERATED_LS},
+    {"generated torque-rotation curve at two levels, user load-settlement curves",
+     [] {
+       return heads_deck(false, {spatial_group_curves(2, -1.0, 1, 0), spatial_group_curves(1, 0.0, 1, 0),
+                                 spatial_group_curves(2, 1.0, 1, 0)},
+                         true);
+     },
+     STATUS_INPUT_BAD_VALUE,
+     "SECTION 6 (PILE GROUPS), GROUP 3: ITS HEAD AT X = 1.0000E+00 IS NOT AT X = -1.0000E+00, THE "
+     "HEAD OF GROUP 1, WHICH PLACES THE GENERATED TORQUE-ROTATION CURVE OF PILE PROPERTY 2",
+     GENERATED_TR},
+    {"the generated curve of another property, named by -1, at another level",
+     [] { return heads_deck(false, {spatial_group_curves(1, 0.0, 0, 0), spatial_group_curves(2, 0.5, -1, 0)}); },
+     STATUS_INPUT_BAD_VALUE,
+     "GROUP 2: ITS HEAD AT X = 5.0000E-01 IS NOT AT X = 0.0000E+00, THE HEAD OF GROUP 1, WHICH "
+     "PLACES THE GENERATED LOAD-SETTLEMENT CURVE OF PILE PROPERTY 1",
+     GENERATED_LS},
+    {"axial force varying along piles of one property at two levels",
+     [] {
+       return heads_deck(true, {planar_group_curve(1, 0.0, 0), planar_group_curve(2, 0.5, 0),
+                                planar_group_curve(1, 0.5, -2)},
+                         false, 1);
+     },
+     STATUS_INPUT_BAD_VALUE,
+     "SECTION 6 (PILE GROUPS), GROUP 3: ITS HEAD AT X = 5.0000E-01 IS NOT AT X = 0.0000E+00, THE "
+     "HEAD OF GROUP 1, WHICH PLACES THE LOAD-TRANSFER CURVES ALONG THE PILES OF PILE PROPERTY 1 "
+     "(THE AXIAL FORCE VARIES ALONG THE PILES): EACH HEAD LEVEL NEEDS ITS OWN PILE PROPERTY",
+     GENERATED_LS},
+    {"the same with the axial force constant along the piles", [] {
+       return heads_deck(true, {planar_group_curve(1, 0.0, 0), planar_group_curve(2, 0.5, 0),
+                                planar_group_curve(1, 0.5, -2)});
+     },
+     0, "", ""},
+    {"a property for each head level", [] {
+       return heads_deck(false, {spatial_group_curves(1, 0.0, 0, 0), spatial_group_curves(2, 0.5, 0, 0),
+                                 spatial_group_curves(1, 0.0, -1, -1)},
+                         false, 1);
+     },
+     0, "", ""},
+    {"user curves at two head levels, the axial force varying", [] {
+       return heads_deck(false, {spatial_group_curves(1, 0.0, 1, 1), spatial_group_curves(1, 0.5, 1, 1)},
+                         true, 1);
      },
      0, "", ""},
     // A section's moment-curvature sets, used with nonlinear rigidity on.

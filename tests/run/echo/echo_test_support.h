@@ -137,6 +137,7 @@ struct CaseSpec {
   int print_step = 1;
   double scale = 1.0;
   int alt_tol = 0;
+  int axial_variation = 0;  // 1: the axial force varies along the piles
   int not_analysed = 0;
   std::vector<std::string> conc;   // 9 reals each
   std::vector<std::string> dist;   // 6 integers, FACTOR_Y, SET_Z, FACTOR_Z
@@ -161,8 +162,8 @@ inline std::string load_case(const CaseSpec& c) {
                   std::to_string(c.load_type) + " " + std::to_string(c.stiff_option) +
                   " 0 0 0 0 " + std::to_string(c.global_axial) + "\n" +
                   std::to_string(c.print_option) + " " + std::to_string(c.print_step) + " " +
-                  num(c.scale) + " " + std::to_string(c.alt_tol) + " 1.0E-3 1.0E-4 0 " +
-                  std::to_string(c.not_analysed) + "\n0\n" + ones25();
+                  num(c.scale) + " " + std::to_string(c.alt_tol) + " 1.0E-3 1.0E-4 " +
+                  std::to_string(c.axial_variation) + " " + std::to_string(c.not_analysed) + "\n0\n" + ones25();
   s += std::to_string(c.conc.size()) + "\n";
   for (const auto& l : c.conc) s += l + "\n";
   s += std::to_string(c.dist.size()) + "\n";
