@@ -569,8 +569,9 @@ TEST(Runner, RunLogLeftUntouchedGivesTheStatusTextOfItsCode) {
 }
 
 // A blank line 9 names no run log: the engine says so in the progress
-// file, which the runner shows, and its last line says that the run log
-// holds no status text. Before, no file and no line said which line was
+// file, which the runner shows (on the progress line and again before its
+// last line), and its last line gives the code's text and says that the
+// run log holds none. Before, no file and no line said which line was
 // blank.
 TEST(Runner, ABlankRunLogLineIsShownFromTheProgressFile) {
   RunFixture f("runner-blank-log");
@@ -585,7 +586,9 @@ TEST(Runner, ABlankRunLogLineIsShownFromTheProgressFile) {
             "orven: **** WARNING ****  LINE 9 OF Names.dat IS BLANK: IT NAMES NO FILE  * ERROR IN "
             "ANALYSIS *  A FILE OF THE RUN CANNOT BE OPENED\n");
   EXPECT_EQ(f.read_file((logs / "runner.stdout").string()),
-            "orven: the run log holds no status text (status 61)\n");
+            "orven: LINE 9 OF Names.dat IS BLANK: IT NAMES NO FILE\n"
+            "orven: * ERROR IN ANALYSIS * A FILE OF THE RUN CANNOT BE OPENED (status 61); the run "
+            "log holds no status text\n");
 }
 
 // The progress file of an earlier run is not this run's progress: the
