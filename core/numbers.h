@@ -1,6 +1,7 @@
 #pragma once
 // Numeric helpers shared by the whole engine.
 
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
@@ -34,5 +35,14 @@ inline double resultant_of(double a, double b) {
 // value that divides must pass it: below that, a dividend of 1 or more in
 // magnitude has no finite quotient.
 inline bool finite_reciprocal(double x) { return std::isfinite(1.0 / x); }
+
+// A demand/capacity ratio, demand / capacity / factor as written. The input
+// keeps the factor at 1.0E-30 or more in magnitude, so the ratio stays in
+// range for any quotient demand / capacity below about 1.8E+278; beyond it
+// the ratio is the largest number of its sign rather than an infinity.
+inline double demand_ratio(double demand, double capacity, double factor) {
+  const double r = demand / capacity / factor;
+  return std::isinf(r) ? std::copysign(DBL_MAX, r) : r;
+}
 
 }  // namespace orven

@@ -55,9 +55,11 @@ void stresses_and_ratios(int pile, int prop, int tip) {
     }
     w.stress(k) = std::fabs(w.q(k)) / section_area_at(prop, x) + sigma_b;
     const double mn = section_mn_at(prop, x);
-    w.dm(k) = mn > guard ? resultant_of(m1, m2) / mn / profile_output.bending_rf : 0.0;
+    w.dm(k) = mn > guard ? demand_ratio(resultant_of(m1, m2), mn, profile_output.bending_rf) : 0.0;
     const double vn = section_vn_at(prop, x);
-    w.dv(k) = vn > guard ? resultant_of(w.vy(k), w.vz(k)) / vn / profile_output.shear_rf : 0.0;
+    w.dv(k) = vn > guard
+                  ? demand_ratio(resultant_of(w.vy(k), w.vz(k)), vn, profile_output.shear_rf)
+                  : 0.0;
   }
 }
 
