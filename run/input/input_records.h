@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/numbers.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/tables/index.h"
@@ -33,10 +34,9 @@ void read_header();
 // what names the record, e.g. "LOAD CASE 2 RECORD B".
 void check_read(rec::ReadStatus status, std::string_view what);
 
-// The largest magnitude of a real item of the input data file: far above
-// any physical value in either system of units, and low enough that the
-// products and powers the analysis forms of such values stay finite.
-constexpr double REAL_ITEM_BOUND = 1.0E30;
+// The bound of every real item (REAL_ITEM_BOUND, core/numbers.h) is far
+// above any physical value in either system of units, and low enough that
+// the products and powers the analysis forms of such values stay finite.
 constexpr std::string_view REAL_ITEM_BOUND_TEXT = "1.0E+30";
 
 // A real item above the bound in magnitude is refused: what names the

@@ -344,17 +344,15 @@ Capacity capacity_that_divides(int value) {
 // The moment and shear demand/capacity ratios of a combination's pile
 // results are divided by its BENDING RF and SHEAR RF where a section has a
 // capacity (Mn, Vn); elsewhere the ratio is 0 and nothing divides. In an
-// analysed combination a factor that divides must be at least the
-// reciprocal of the bound of real items in magnitude, so that it multiplies
-// a ratio by no more than that bound.
-constexpr double SMALLEST_DIVIDING_RF = 1.0E-30;
+// analysed combination a factor that divides must be at least
+// SMALLEST_RATIO_DIVISOR in magnitude.
 
 void check_reduction_factors() {
   for (int k = 1; k <= ncomb; ++k) {
     if (load_comb_table(COMB_NOT_ANALYSED, k) == 1) continue;
     for (int column : {COMB_BENDING_RF, COMB_SHEAR_RF}) {
       const double rf = comb_reals(column, k);
-      if (std::fabs(rf) >= SMALLEST_DIVIDING_RF) continue;
+      if (std::fabs(rf) >= SMALLEST_RATIO_DIVISOR) continue;
       const bool bending = column == COMB_BENDING_RF;
       const Capacity c = capacity_that_divides(bending ? XS_MN : XS_VN);
       if (c.property == 0) continue;

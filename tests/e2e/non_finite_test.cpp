@@ -205,6 +205,13 @@ std::vector<NonFinite> cases() {
       {"printed sand curves under a layer top of -1E30",
        "../tests/e2e/sequence/embedded_cap_layers.dat", {{"\n4.0 9.0\n", "\n-1.0E30 9.0\n"}},
        STATUS_OK, "", {completed}},
+      // A target deflection whose reciprocal overflows: the relative error
+      // of the search divides by it, so its points are not searched (the
+      // error was printed as Infinity) and the total load still runs.
+      {"target deflection 5E-324", "stiffness-target.dat",
+       {{"\n0.0025                             target", "\n5.0E-324 target"}}, STATUS_OK,
+       "THE TARGET DEFLECTION IS BELOW 1.0E-30 IN MAGNITUDE: NO SEARCH FOR THIS POINT",
+       {completed}},
       // A pushed degree of freedom whose piles all fail in pull-out carries
       // no force at levels 1 and 3: those flexibilities have no value.
       {"flexibility at zero force", "../bench/nonfinite/planar-flexibility.dat",
