@@ -205,6 +205,14 @@ std::vector<NonFinite> cases() {
       {"printed sand curves under a layer top of -1E30",
        "../tests/e2e/sequence/embedded_cap_layers.dat", {{"\n4.0 9.0\n", "\n-1.0E30 9.0\n"}},
        STATUS_OK, "", {completed}},
+      // The estimated reduction factors measure the spacings in diameters:
+      // a subnormal diameter printed NaN factors in TABLE K.
+      {"diameter 5E-324 of the estimated reduction factors", "drilled-shafts-rock.dat",
+       {{"\n1.2 0.0 0.0 0.0", "\n5.0E-324 0.0 0.0 0.0"}}, STATUS_INPUT_BAD_VALUE,
+       "SECTION 8 (CROSS SECTIONS), CROSS SECTION 1: THE DIAMETER AT THE TOP OF SECTION 1 OF PILE "
+       "PROPERTY 1 (GROUP 1) MUST BE AT LEAST 1.0E-30 FOR THE REDUCTION FACTORS OF CLOSELY-SPACED "
+       "PILES (MODE 1)",
+       {}},
       // A target deflection whose reciprocal overflows: the relative error
       // of the search divides by it, so its points are not searched (the
       // error was printed as Infinity) and the total load still runs.
