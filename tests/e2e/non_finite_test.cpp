@@ -213,6 +213,13 @@ std::vector<NonFinite> cases() {
        "PROPERTY 1 (GROUP 1) MUST BE AT LEAST 1.0E-30 FOR THE REDUCTION FACTORS OF CLOSELY-SPACED "
        "PILES (MODE 1)",
        {}},
+      // The torque-rotation curve's rotations divide by the radius, which a
+      // subnormal diameter rounds to 0: refused before its T-q tables
+      // (they held NaN rotations).
+      {"diameter 5E-324 of a torque-rotation curve", "drilled-shafts-limestone.dat",
+       {{"\n48.0 0.0 0.0", "\n5.0E-324 0.0 0.0"}}, STATUS_INPUT_BAD_VALUE,
+       "PILE PROPERTY 1: THE TORQUE-ROTATION CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL DATA",
+       {}},
       // A target deflection whose reciprocal overflows: the relative error
       // of the search divides by it, so its points are not searched (the
       // error was printed as Infinity) and the total load still runs.
