@@ -205,6 +205,13 @@ std::vector<NonFinite> cases() {
       {"printed sand curves under a layer top of -1E30",
        "../tests/e2e/sequence/embedded_cap_layers.dat", {{"\n4.0 9.0\n", "\n-1.0E30 9.0\n"}},
        STATUS_OK, "", {completed}},
+      // The total stress divides by the area: a negative subnormal one
+      // printed -Infinity at status 0.
+      {"AREA -5E-324", "../tests/e2e/sequence/every_soil_model.dat",
+       {{"\n1.12E7 36.91 2549.3", "\n1.12E7 -5.0E-324 2549.3"}}, STATUS_INPUT_BAD_VALUE,
+       "CROSS SECTION 1 RECORD 4 AREA -4.9407-324 (BELOW 1.0E-30 IN MAGNITUDE): THE TOTAL STRESS "
+       "ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+       {}},
       // The estimated reduction factors measure the spacings in diameters:
       // a subnormal diameter printed NaN factors in TABLE K.
       {"diameter 5E-324 of the estimated reduction factors", "drilled-shafts-rock.dat",
@@ -248,9 +255,10 @@ std::vector<NonFinite> cases() {
        {{"1.12E7 36.91 2549.3 2549.3", "1.12E7 36.91 1.0E30 2549.3"}}, STATUS_OK, "",
        {"    2 SOLUTION AT    39.06 % OF THE TOTAL LOAD", completed}},
       // The plate of a flexible cap halves its steps the same way, and ends
-      // below its minimum increment.
-      {"cross-section area 1E-310 under a flexible cap", "plate-cap-ordinary.dat",
-       {{"8.0E7 0.03644 0.0015344", "8.0E7 1.0E-310 0.0015344"}}, STATUS_OK,
+      // below its minimum increment (an area at the smallest magnitude that
+      // the total stress may divide by).
+      {"cross-section area 1E-30 under a flexible cap", "plate-cap-ordinary.dat",
+       {{"8.0E7 0.03644 0.0015344", "8.0E7 1.0E-30 0.0015344"}}, STATUS_OK,
        "THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH THE FULL LOAD:", {}},
       // Values at the bound whose solutions carry their load.
       {"section E 1E30 with nonlinear rigidity", "spatial-group.dat",

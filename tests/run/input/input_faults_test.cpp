@@ -109,6 +109,25 @@ std::string replaced(std::string text, const std::string& what, const std::strin
   return text;
 }
 
+// The planar pile of one_pile (a Vn at the bottom of a tapered section
+// when tapered) with a value of its cross section's records changed:
+// "top" and "bottom" stand before the value in record 4 or 6 (" 36.9 "
+// the area, " 2549.3 2549.3 " Iz and Iy).
+std::map<int, std::string> pile_with(const std::string& what, const std::string& by,
+                                     bool tapered = false, bool spatial = false) {
+  std::map<int, std::string> body = tapered ? one_pile("1.3E7", "5.5E5", "1.3E7", "5.5E5")
+                                            : one_pile("1.3E7", "5.5E5");
+  if (tapered) {
+    // The bottom values follow the top ones: change only the last match.
+    const auto at = body[8].rfind(what);
+    body[8].replace(at, what.size(), by);
+  } else {
+    body[8] = replaced(body[8], what, by);
+  }
+  if (spatial) body[6] = one_group(false, 1.0);
+  return body;
+}
+
 std::vector<BadInput> bad_inputs() {
   const std::string one_case = "1 0 0 0 0\n" + case_head();
   const std::string one_comb = "1 0 0 0 0\n" + comb_head();
@@ -456,6 +475,25 @@ std::vector<BadInput> bad_inputs() {
        S4 + "RECORD 13: COMBINATION 1 RECORD B DTMIN -1.0000E+04 IS BEYOND THE F10.4 FIELDS OF THE "
             "PLATE FILES OF THE FLEXIBLE CAP (CAP MODEL 1: -9999.9999 TO 99999.9999)",
        nullptr},
+      // The total stress divides by the area and the moments of inertia of
+      // the sections the groups use (a subnormal area printed an infinite
+      // stress).
+      {"AREA -4.9E-324", deck(items_with({}), pile_with(" 36.9 ", " -4.9E-324 ")),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 8 (CROSS SECTIONS), RECORD 28: CROSS SECTION 1 RECORD 4 AREA -4.9407-324 (BELOW "
+       "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+       nullptr},
+      {"planar I 1E-31", deck(items_with({}), pile_with(" 2549.3 2549.3 ", " 1.0E-31 2549.3 ")),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 8 (CROSS SECTIONS), RECORD 28: CROSS SECTION 1 RECORD 4 I 1.0000E-31 (BELOW "
+       "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+       nullptr},
+      {"spatial Iy 1E-300 at the bottom of a tapered section",
+       deck(items_with({{2, 3}}), pile_with(" 2549.3 2549.3 ", " 2549.3 1.0E-300 ", true, true)),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 8 (CROSS SECTIONS), RECORD 30: CROSS SECTION 1 RECORD 6 Iy 1.0000-300 (BELOW "
+       "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+       nullptr},
       // A factor that is not a finite number cannot be read, as any real.
       {"SHEAR RF NaN", deck(items_with({}), {{4, one_comb_rf("1.0", "NaN")}}),
        STATUS_INPUT_UNREADABLE,
@@ -551,6 +589,14 @@ TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
             {{2, "3.0 3.0 1.0\n0.0 9998.0 4 4 2.5E7 0.2\n"},
              {3, "1 0 0 0 0\n" + replaced(case_head(), " 0.25 ", " 99999.9999 ") + "0\n0\n0\n"}})},
       {"plate X0 1E30, planar", deck(items_with({{4, 1}}), {{2, "3.0 3.0 1.0\n1.0E30 0.0 4 4 2.5E7 0.2\n"}})},
+      // Stress divisors of 0 (refused where the marches meet them), of the
+      // smallest magnitude that divides, of a plane the run does not use,
+      // and of a cross section no group uses.
+      {"AREA 0", deck(items_with({}), pile_with(" 36.9 ", " 0.0 "))},
+      {"AREA -1E-30 and I 1E-30", deck(items_with({}), pile_with(" 36.9 2549.3 ", " -1.0E-30 1.0E-30 "))},
+      {"planar Iy 1E-300", deck(items_with({}), pile_with(" 2549.3 2549.3 ", " 2549.3 1.0E-300 "))},
+      {"AREA 1E-300 of a cross section no group uses",
+       deck(items_with({}), {{8, replaced(one_pile("0.0", "0.0")[8], " 36.9 ", " 1.0E-300 ")}})},
       // The smallest factors that divide: the reciprocal of the bound.
       {"BENDING RF 1E-30 and SHEAR RF -1E-30",
        deck(items_with({}), comb_on_pile("1.0E-30", "-1.0E-30", "1.3E7", "5.5E5"))},
