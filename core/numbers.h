@@ -1,6 +1,7 @@
 #pragma once
 // Numeric helpers shared by the whole engine.
 
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
@@ -34,5 +35,25 @@ inline double resultant_of(double a, double b) {
 // value that divides must pass it: below that, a dividend of 1 or more in
 // magnitude has no finite quotient.
 inline bool finite_reciprocal(double x) { return std::isfinite(1.0 / x); }
+
+// The largest magnitude of a real item of the input data file (the reader
+// refuses any beyond it), and the smallest magnitude of a value that divides
+// a ratio the engine prints (a demand/capacity factor, a target deflection):
+// its reciprocal, so that such a divisor multiplies the ratio by no more
+// than the bound.
+constexpr double REAL_ITEM_BOUND = 1.0E30;
+constexpr double SMALLEST_RATIO_DIVISOR = 1.0E-30;
+
+// x, or the largest finite number of its sign where x is an infinity: a
+// printed ratio that would pass the range of the numbers.
+inline double capped(double x) { return std::isinf(x) ? std::copysign(DBL_MAX, x) : x; }
+
+// A demand/capacity ratio, demand / capacity / factor as written. The input
+// keeps the factor at SMALLEST_RATIO_DIVISOR or more in magnitude, so the
+// ratio stays in range for any quotient demand / capacity below about
+// 1.8E+278; beyond it the ratio is capped.
+inline double demand_ratio(double demand, double capacity, double factor) {
+  return capped(demand / capacity / factor);
+}
 
 }  // namespace orven

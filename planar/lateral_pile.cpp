@@ -62,11 +62,14 @@ void stresses_and_ratios(int pile, int prop, int tip) {
     const double m = std::fabs(llp_state.m1(k));
     const int kind = section_kind_at(prop, x);
     const double d = kind < 2 ? section_diameter_at(prop, x) : section_height_at(prop, x);
-    w.stress(k) = m * d / (2.0 * section_iz_at(prop, x)) + std::fabs(w.q(k)) / section_area_at(prop, x);
+    // The input keeps the area and the moment of inertia that divide at
+    // SMALLEST_RATIO_DIVISOR or more; a stress beyond the range is capped.
+    w.stress(k) = capped(m * d / (2.0 * section_iz_at(prop, x)) +
+                         std::fabs(w.q(k)) / section_area_at(prop, x));
     const double mn = section_mn_at(prop, x);
-    w.dm(k) = mn > guard ? m / mn / profile_output.bending_rf : 0.0;
+    w.dm(k) = mn > guard ? demand_ratio(m, mn, profile_output.bending_rf) : 0.0;
     const double vn = section_vn_at(prop, x);
-    w.dv(k) = vn > guard ? std::fabs(w.v(k)) / vn / profile_output.shear_rf : 0.0;
+    w.dv(k) = vn > guard ? demand_ratio(std::fabs(w.v(k)), vn, profile_output.shear_rf) : 0.0;
   }
 }
 

@@ -186,13 +186,15 @@ void search_point(DriverRun& r, int case_no, int p, int& status) {
 
   // Points the solver could not run in order: a code that names no cap
   // component (the solver reads the displacement of that component), a
-  // zero target (the relative error divides by it), and a search without
+  // zero or tiny target (the relative error divides by it), and a search without
   // room for the solution that writes the point's equivalent springs.
   std::string_view refused;
   if (!dof_ok)
     refused = "THE TARGET DEGREE OF FREEDOM IS NOT ONE OF THE PILE CAP: NO SEARCH FOR THIS POINT";
   else if (target_basis && ts.ts_target == 0.0)
     refused = "THE TARGET DEFLECTION IS ZERO: NO SEARCH FOR THIS POINT";
+  else if (target_basis && std::fabs(ts.ts_target) < SMALLEST_RATIO_DIVISOR)
+    refused = "THE TARGET DEFLECTION IS BELOW 1.0E-30 IN MAGNITUDE: NO SEARCH FOR THIS POINT";
   else if (target_basis && nlev < 2)
     refused = "THE ITERATION LIMIT IS BELOW 2: NO SEARCH FOR THIS POINT";
   if (!refused.empty()) {

@@ -107,6 +107,9 @@ void torque_rotation_curve(int prop, int mode, int& status) {
   constexpr std::string_view curve = "TORQUE-ROTATION CURVE";
   if (!start_shaft_march(prop, units_code, curve, status)) return;
   const double radius = axial_shaft.d_shaft / 2.0;
+  // The rotations divide by the radius: a subnormal diameter whose half
+  // rounds to 0 leaves no curve (and 0 would not scale the finite check).
+  if (!(radius > 0.0)) return refuse_non_finite_curve(prop, curve, status);
 
   // 2. Three curves per layer, no surface curves.
   auto& s = tz_curve_set;

@@ -153,17 +153,19 @@ bool write_failure_outcome(int ndof, bool none_converged) {
 bool search_point_ends(double computed) {
   TargetSearch& ts = target_search;
   ts.ts_computed = computed;
-  const double e = std::fabs((ts.ts_computed - ts.ts_target) / ts.ts_target);
+  // The target is at least SMALLEST_RATIO_DIVISOR in magnitude; the error
+  // printed is capped where it would pass the range of the numbers.
+  const double e = capped(std::fabs((ts.ts_computed - ts.ts_target) / ts.ts_target));
   if (ts.ts_state == 1) {
     rec::out(RUN_LOG,
              "(/,5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,"
              "' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)",
-             ts.ts_computed, ts.ts_target, 100.0 * e);
+             ts.ts_computed, ts.ts_target, capped(100.0 * e));
   } else if (ts.ts_state == 2) {
     rec::out(RUN_LOG,
              "(/,5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,"
              "' ERROR(%): ',F11.4)",
-             ts.ts_computed, ts.ts_target, 100.0 * e);
+             ts.ts_computed, ts.ts_target, capped(100.0 * e));
     if (e > ts.ts_tol / 100.0) {
       rec::out(STATUS_FILE, OUTCOME_SEARCH_GOES_ON);
       return false;

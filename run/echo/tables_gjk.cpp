@@ -6,6 +6,7 @@
 #include <string>
 
 #include "run/echo/echo_phases.h"
+#include "core/numbers.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/report_fields.h"
@@ -228,14 +229,17 @@ bool spacing_inputs_usable(int& status) {
                           std::to_string(rf_mode) + ")");
     return false;
   }
-  if (!(spacing_diameter() > 0.0)) {
+  // The spacings in diameters are ratios of the head coordinates to it: at
+  // SMALLEST_RATIO_DIVISOR or more they stay finite.
+  const double d = spacing_diameter();
+  if (!(d >= SMALLEST_RATIO_DIVISOR)) {
     report_data_fault(status, STATUS_INPUT_BAD_VALUE,
                       "SECTION 8 (CROSS SECTIONS), CROSS SECTION " +
                           std::to_string(section_eiset(prop, 1).cross_sect) +
                           ": THE DIAMETER AT THE TOP OF SECTION 1 OF PILE PROPERTY " +
-                          std::to_string(prop) +
-                          " (GROUP 1) MUST BE ABOVE 0 FOR THE REDUCTION FACTORS OF"
-                          " CLOSELY-SPACED PILES (MODE " +
+                          std::to_string(prop) + " (GROUP 1) MUST BE " +
+                          (d > 0.0 ? "AT LEAST 1.0E-30" : "ABOVE 0") +
+                          " FOR THE REDUCTION FACTORS OF CLOSELY-SPACED PILES (MODE " +
                           std::to_string(rf_mode) + ")");
     return false;
   }

@@ -1,5 +1,7 @@
 #include "run/input/input_records.h"
 
+#include <cmath>
+
 #include "core/status_codes.h"
 
 namespace orven::input {
@@ -116,6 +118,19 @@ std::string numbered(std::string_view noun, int n, std::string_view rest) {
     s += rest;
   }
   return s;
+}
+
+void check_real_item(std::string_view what, int item, double value) {
+  if (!(std::fabs(value) > REAL_ITEM_BOUND)) return;
+  end_with(STATUS_INPUT_BAD_VALUE, at_record() + std::string(what) + " ITEM " +
+                                       std::to_string(item) + " " + real_text(value) +
+                                       " IS ABOVE THE BOUND OF " +
+                                       std::string(REAL_ITEM_BOUND_TEXT) + " IN MAGNITUDE");
+}
+
+std::string real_text(double v) {
+  const std::string s = rec::format("(1P,E12.4)", v);
+  return s.substr(s.find_first_not_of(' '));
 }
 
 std::string divisor_text(double divisor) {

@@ -8,7 +8,9 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "core/numbers.h"
 #include "core/records/records.h"
 #include "core/records/unit_numbers.h"
 #include "core/tables/index.h"
@@ -32,10 +34,35 @@ void read_header();
 // what names the record, e.g. "LOAD CASE 2 RECORD B".
 void check_read(rec::ReadStatus status, std::string_view what);
 
-// One free-format record into the references (spans of table runs too).
+// The bound of every real item (REAL_ITEM_BOUND, core/numbers.h) is far
+// above any physical value in either system of units, and low enough that
+// the products and powers the analysis forms of such values stay finite.
+constexpr std::string_view REAL_ITEM_BOUND_TEXT = "1.0E+30";
+
+// A real item above the bound in magnitude is refused: what names the
+// record, item its place in it (every item counted, from 1).
+void check_real_item(std::string_view what, int item, double value);
+
+namespace detail {
+template <class T>
+void check_real_items(std::string_view what, int& item, T& ref) {
+  if constexpr (std::is_same_v<T, double>) {
+    check_real_item(what, ++item, ref);
+  } else if constexpr (std::is_arithmetic_v<T> || requires { ref.view(); }) {
+    ++item;  // an integer or a text
+  } else {
+    for (auto& e : ref) check_real_items(what, item, e);  // spans and arrays
+  }
+}
+}  // namespace detail
+
+// One free-format record into the references (spans of table runs too);
+// every real read is checked against REAL_ITEM_BOUND.
 template <class... A>
 void read_items(std::string_view what, A&&... refs) {
   check_read(rec::in_list(INPUT_DATA_FILE, refs...), what);
+  int item = 0;
+  (detail::check_real_items(what, item, refs), ...);
 }
 
 // A name record (A80).
@@ -73,5 +100,8 @@ std::string numbered(std::string_view noun, int n, std::string_view rest = {});
 // The words for a divisor that fails finite_reciprocal (core/numbers.h):
 // "0", or that its magnitude is too small for its reciprocal.
 std::string divisor_text(double divisor);
+
+// A real of a message, as the report's E fields write it.
+std::string real_text(double v);
 
 }  // namespace orven::input

@@ -77,12 +77,6 @@ void read_control_items() {
   stiff_option = 1;
 }
 
-// A real of a message, as the report's E fields write it.
-std::string real_text(double v) {
-  const std::string s = rec::format("(1P,E12.4)", v);
-  return s.substr(s.find_first_not_of(' '));
-}
-
 // A flexible cap of a spatial run meshes the cap's plan and gives the plate
 // its thickness (cap models 1 and 2): a dimension of 0 or below leaves no
 // plate (no element area, a torsion load at no radius), and a plate modulus
@@ -104,6 +98,46 @@ void check_plate_mesh() {
     fault(STATUS_INPUT_BAD_VALUE, mesh + "THE MESH COUNTS NX AND NY MUST BE AT LEAST 1");
   fault(STATUS_INPUT_BAD_VALUE, mesh + "THE MESH OF (2NX+1)(NY+1)+(NX+1)NY NODES MAY HOLD AT MOST " +
                                     std::to_string(MAX_PLATE_MESH_NODES) + " NODES");
+}
+
+// The plate files print the plate's plan coordinates (its nodes, load and
+// pile-head points) and the load steps DT and DTMIN with four decimals in
+// fields of 10 columns (F10.4): a flexible cap's values must fit them.
+constexpr const char* PLATE_FIELD = "(F10.4)";
+constexpr const char* PLATE_FIELD_RANGE = "-9999.9999 TO 99999.9999";
+
+bool fits_plate_field(double v) {
+  return rec::format(PLATE_FIELD, v).find('*') == std::string::npos;
+}
+
+std::string beyond_plate_field() {
+  return "BEYOND THE F10.4 FIELDS OF THE PLATE FILES OF THE FLEXIBLE CAP (CAP MODEL " +
+         std::to_string(cap_model) + ": " + PLATE_FIELD_RANGE + ")";
+}
+
+// The plan of the mesh runs from its first node to its last along both axes.
+void check_plate_plan() {
+  PlateMesh mesh;
+  if (!plate_mesh(mesh)) return;
+  double a[2], b[2];
+  mesh.node(1, a[0], b[0]);
+  mesh.node(mesh.npoin, a[1], b[1]);
+  for (double v : {a[0], a[1], b[0], b[1]}) {
+    if (fits_plate_field(v)) continue;
+    fault(STATUS_INPUT_BAD_VALUE,
+          "RECORD 2C PLATE X0 " + real_text(plate_x0) + " AND Y0 " + real_text(plate_y0) +
+              " WITH THE CAP LENGTH AND WIDTH OF RECORD 2A PUT A PLATE NODE AT " + real_text(v) +
+              ", " + beyond_plate_field());
+  }
+}
+
+void check_plate_steps(std::string_view what, double dt, double dtmin) {
+  if (!cap_is_plate()) return;
+  for (const auto& [name, v] : {std::pair{" DT ", dt}, std::pair{" DTMIN ", dtmin}}) {
+    if (!fits_plate_field(v))
+      fault(STATUS_INPUT_BAD_VALUE,
+            std::string(what) + name + real_text(v) + " IS " + beyond_plate_field());
+  }
 }
 
 void read_pile_cap() {
@@ -145,6 +179,7 @@ void read_pile_cap() {
   if (cap_is_plate()) {
     check_plate_mesh();
     check_plate_above_zero("RECORD 2C PLATE MODULUS E", plate_e);
+    check_plate_plan();
   }
 }
 
@@ -168,6 +203,7 @@ void read_load_cases() {
     auto rec_of = [i](std::string_view r) { return numbered("LOAD CASE", i, r); };
     read_items(rec_of("RECORD A (7 INTEGERS)"), ints(load_case_table(1, i), 7));
     read_items(rec_of("RECORD B (TOLERANCES AND LOAD STEPS)"), reals(case_reals(1, i), 4));
+    check_plate_steps(rec_of("RECORD B"), case_reals(CASE_DT, i), case_reals(CASE_DTMIN, i));
     read_name(rec_of("RECORD C (CASE NAME)"), case_names(i));
     read_items(rec_of("RECORD D (7 INTEGERS)"), ints(load_case_table(CASE_LOAD_TYPE, i), 7));
     read_items(rec_of("RECORD E (PRINT OPTIONS, SCALE, ALTERNATE TOLERANCES)"),
@@ -229,6 +265,7 @@ void read_load_combinations() {
     auto rec_of = [k](std::string_view r) { return numbered("COMBINATION", k, r); };
     read_items(rec_of("RECORD A (7 INTEGERS)"), ints(load_comb_table(1, k), 7));
     read_items(rec_of("RECORD B (TOLERANCES AND LOAD STEPS)"), reals(comb_reals(1, k), 4));
+    check_plate_steps(rec_of("RECORD B"), comb_reals(COMB_DT, k), comb_reals(COMB_DTMIN, k));
     read_name(rec_of("RECORD C (COMBINATION NAME)"), comb_names(k));
     // The integer of record d stands where the member count goes; record h
     // gives the count that is used.
@@ -307,20 +344,24 @@ Capacity capacity_that_divides(int value) {
 // The moment and shear demand/capacity ratios of a combination's pile
 // results are divided by its BENDING RF and SHEAR RF where a section has a
 // capacity (Mn, Vn); elsewhere the ratio is 0 and nothing divides. In an
-// analysed combination a factor that divides must leave a finite quotient.
+// analysed combination a factor that divides must be at least
+// SMALLEST_RATIO_DIVISOR in magnitude.
+
 void check_reduction_factors() {
   for (int k = 1; k <= ncomb; ++k) {
     if (load_comb_table(COMB_NOT_ANALYSED, k) == 1) continue;
     for (int column : {COMB_BENDING_RF, COMB_SHEAR_RF}) {
       const double rf = comb_reals(column, k);
-      if (finite_reciprocal(rf)) continue;
+      if (std::fabs(rf) >= SMALLEST_RATIO_DIVISOR) continue;
       const bool bending = column == COMB_BENDING_RF;
       const Capacity c = capacity_that_divides(bending ? XS_MN : XS_VN);
       if (c.property == 0) continue;
       begin_section(4, "LOAD COMBINATIONS");
       fault_at_record(g_record_d(k), STATUS_INPUT_BAD_VALUE,
                       numbered("COMBINATION", k, "RECORD D ") +
-                          (bending ? "BENDING RF " : "SHEAR RF ") + divisor_text(rf) +
+                          (bending ? "BENDING RF " : "SHEAR RF ") +
+                          (rf == 0.0 ? std::string("0")
+                                     : real_text(rf) + " (BELOW 1.0E-30 IN MAGNITUDE)") +
                           ": IT DIVIDES THE " + (bending ? "MOMENT" : "SHEAR") +
                           " DEMAND/CAPACITY RATIO (" + (bending ? "Mn" : "Vn") + " OF " +
                           numbered("CROSS SECTION", c.cross_section) + ", " +

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "run/input/input_records.h"
 #include "run/input/input_sections.h"
@@ -141,6 +142,37 @@ void read_pile_properties() {
   }
 }
 
+// The total stress along a pile divides by the area and the moments of
+// inertia (Iz; Iy too in a spatial analysis) of each cross section a pile
+// group uses, at the top and the bottom of the section (groups and
+// properties are read before the cross sections). Such a value must be 0
+// (met where the marches or the pile solver divide by it) or at least
+// SMALLEST_RATIO_DIVISOR in magnitude: a subnormal area printed an infinite
+// stress.
+void check_stress_divisors(int c, int first, std::string_view record) {
+  const bool planar = analysis_type == 2;
+  const std::pair<int, const char*> divisors[] = {
+      {XS_AREA, "AREA"}, {XS_IZ, planar ? "I" : "Iz"}, {XS_IY, "Iy"}};
+  for (const auto& [v, name] : divisors) {
+    if (planar && v == XS_IY) continue;
+    const double value = section_input(c).values(first + v);
+    if (value == 0.0 || std::fabs(value) >= SMALLEST_RATIO_DIVISOR) continue;
+    const int groups = planar ? group_count_2d : group_count_3d;
+    for (int g = 1; g <= groups; ++g) {
+      const int t = planar ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
+      if (t < 1 || t > property_count) continue;
+      for (int sec = 1; sec <= property_input(t).nsect; ++sec) {
+        if (property_sections(sec, t).cross_sect != c) continue;
+        fault(STATUS_INPUT_BAD_VALUE,
+              numbered("CROSS SECTION", c, record) + " " + name + " " + real_text(value) +
+                  " (BELOW 1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG " +
+                  numbered("PILE PROPERTY", t, "SECTION ") + std::to_string(sec) +
+                  " DIVIDES BY IT");
+      }
+    }
+  }
+}
+
 void read_cross_sections() {
   begin_section(8, "CROSS SECTIONS");
   read_header();
@@ -156,10 +188,12 @@ void read_cross_sections() {
     read_items(rec_of("RECORD 2 (SECTION NAME)"), x.name);
     read_items(rec_of("RECORD 3 (TOP VALUES 1 TO 8)"), reals(x.values(1), 8));
     read_items(rec_of("RECORD 4 (TOP VALUES 9 TO 17, TAPER)"), reals(x.values(9), 9), x.taper);
+    check_stress_divisors(c, 0, "RECORD 4");
     x.values(XS_LAST_BOTTOM) = 0.0;
     if (x.taper >= 1) {
       read_items(rec_of("RECORD 5 (BOTTOM VALUES 1 TO 8)"), reals(x.values(XS_BOTTOM + 1), 8));
       read_items(rec_of("RECORD 6 (BOTTOM VALUES 9 TO 18)"), reals(x.values(XS_BOTTOM + 9), 10));
+      check_stress_divisors(c, XS_BOTTOM, "RECORD 6");
     } else {
       for (int v = 1; v <= XS_BOTTOM; ++v) x.values(XS_BOTTOM + v) = x.values(v);
     }

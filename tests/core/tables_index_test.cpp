@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "core/numbers.h"
@@ -35,6 +36,27 @@ TEST(Numbers, SinglePrecisionConstantsWiden) {
   EXPECT_EQ(truncate_to_int(-2.7), -2);
   EXPECT_EQ(truncate_to_int(1e300), 2147483647);
   EXPECT_EQ(truncate_to_int(std::nan("")), 0);
+}
+
+// A demand/capacity ratio is the quotient as written while it is in range;
+// one that would overflow is the largest number of its sign, never an
+// infinity. A NaN demand stays NaN: the ratio hides no fault of its demand.
+TEST(Numbers, DemandRatioNeverOverflows) {
+  const struct {
+    double demand, capacity, factor, ratio;
+  } rows[] = {
+      {3.0, 1.5, 2.0, 1.0},
+      {-3.0, 1.5, 0.5, -4.0},
+      {1.5E278, 1.0, 1.0E-30, 1.5E278 / 1.0 / 1.0E-30},  // about 1.5E+308, in range
+      {1.0E280, 1.0E-14, 1.0E-30, DBL_MAX},
+      {1.0E280, 1.0E-14, -1.0E-30, -DBL_MAX},
+      {-1.0E300, 10.0, 6.0E-309, -DBL_MAX},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.demand);
+    EXPECT_EQ(demand_ratio(r.demand, r.capacity, r.factor), r.ratio);
+  }
+  EXPECT_TRUE(std::isnan(demand_ratio(std::nan(""), 10.0, 1.0)));
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ std::vector<NonFinite> cases() {
   const std::string no_cap = "    3 NO CONVERGENCE ON PILE CAP";
   const std::string divides_modulus = "DIVIDES THE SOIL MODULUS";
   const std::string too_small = "BELOW 5.6E-309 IN MAGNITUDE (ITS RECIPROCAL OVERFLOWS)";
+  const std::string bound = " IS ABOVE THE BOUND OF 1.0E+30 IN MAGNITUDE";
+  const std::string below_rf = " (BELOW 1.0E-30 IN MAGNITUDE)";
   const std::string length = "SECTION 7 (PILE PROPERTIES), RECORD 58: PILE PROPERTY 1 LENGTH ";
   const std::string increments =
       "/ INC 60 (THE INCREMENT LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS "
@@ -96,12 +98,55 @@ std::vector<NonFinite> cases() {
        {}},
       {"BENDING RF 4.9E-324", "spatial-group.dat", {{"1.0 1.0 0    ", "4.9E-324 1.0 0    "}},
        STATUS_INPUT_BAD_VALUE,
-       comb_d + "BENDING RF " + too_small + ": IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO " + where_mn,
+       comb_d + "BENDING RF 4.9407-324" + below_rf + ": IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO " +
+           where_mn,
        {}},
       {"SHEAR RF 1E-310", "spatial-group.dat", {{"1.0 1.0 0    ", "1.0 1.0E-310 0    "}},
        STATUS_INPUT_BAD_VALUE,
-       comb_d + "SHEAR RF " + too_small + ": IT DIVIDES THE SHEAR DEMAND/CAPACITY RATIO " + where_vn,
+       comb_d + "SHEAR RF 1.0000-310" + below_rf + ": IT DIVIDES THE SHEAR DEMAND/CAPACITY RATIO " +
+           where_vn,
        {}},
+      // A factor whose reciprocal is finite, but which gave infinite ratios.
+      {"BENDING RF 6E-309", "spatial-group.dat", {{"1.0 1.0 0    ", "6.0E-309 1.0 0    "}},
+       STATUS_INPUT_BAD_VALUE,
+       comb_d + "BENDING RF 6.0000-309" + below_rf + ": IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO " +
+           where_mn,
+       {}},
+      // The smallest factors that divide: ratios up to 1E+30 times the
+      // quotient, all finite.
+      {"BENDING RF and SHEAR RF 1E-30", "spatial-group.dat",
+       {{"1.0 1.0 0    ", "1.0E-30 -1.0E-30 0    "}}, STATUS_OK, "", {completed}},
+      // Any real item beyond the bound, at its record.
+      {"flexible cap WIDTH 1.7E308", "plate-cap.dat", {{"\n3.0 3.0 1.0 ", "\n3.0 1.7E308 1.0 "}},
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 6: RECORD 2A (CAP LENGTH, WIDTH, THICKNESS) ITEM 2 1.7000+308" +
+           bound,
+       {}},
+      {"plate X0 1E39, cap model 1", "plate-cap.dat", {{"\n0.0 0.0 4 4 ", "\n1.0E39 0.0 4 4 "}},
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 7: RECORD 2C (PLATE X0, Y0, NX, NY, E, NU) ITEM 1 1.0000E+39" +
+           bound,
+       {}},
+      {"plate Y0 -1E39, cap model 2", "plate-cap.dat",
+       {{"2 3 0 1 0", "2 3 0 2 0"}, {"\n0.0 0.0 4 4 ", "\n0.0 -1.0E39 4 4 "}},
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 7: RECORD 2C (PLATE X0, Y0, NX, NY, E, NU) ITEM 2 -1.0000E+39" +
+           bound,
+       {}},
+      // Within the bound, a plate plan beyond the fields in which the plate
+      // files print it (star fields at status 0 with cap model 2).
+      {"plate X0 1E7, cap model 2", "plate-cap.dat",
+       {{"2 3 0 1 0", "2 3 0 2 0"}, {"\n0.0 0.0 4 4 ", "\n1.0E7 0.0 4 4 "}},
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 7: RECORD 2C PLATE X0 1.0000E+07 AND Y0 0.0000E+00 WITH THE CAP "
+       "LENGTH AND WIDTH OF RECORD 2A PUT A PLATE NODE AT 1.0000E+07, BEYOND THE F10.4 FIELDS OF THE "
+       "PLATE FILES OF THE FLEXIBLE CAP (CAP MODEL 2: -9999.9999 TO 99999.9999)",
+       {}},
+      {"concentrated load 1E300", "planar-row.dat", {{"600000.0 60000.0 0.0", "1.0E300 60000.0 0.0"}},
+       STATUS_INPUT_BAD_VALUE, "LOAD CASE 1 CONCENTRATED LOAD 1 ITEM 1 1.0000+300" + bound, {}},
+      {"cross-section Iz 1E300", "planar-row.dat",
+       {{"1.12E7 36.91 2549.3 2549.3", "1.12E7 36.91 1.0E300 2549.3"}}, STATUS_INPUT_BAD_VALUE,
+       "CROSS SECTION 1 RECORD 4 (TOP VALUES 9 TO 17, TAPER) ITEM 3 1.0000+300" + bound, {}},
       {"BENDING RF 0 with an Mn", "spatial-group.dat", {{"1.0 1.0 0    ", "0.0 1.0 0    "}},
        STATUS_INPUT_BAD_VALUE,
        comb_d + "BENDING RF 0: IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO " + where_mn, {}},
@@ -139,67 +184,93 @@ std::vector<NonFinite> cases() {
       // fraction of the way, and the run is solved.
       {"soil layer 4.9E-324 thick", "../tests/e2e/sequence/cycles_no_water.dat",
        {{"\n0.0 12.0\n", "\n0.0 4.9E-324\n"}}, STATUS_OK, "", {completed}},
-      // A refusal whose value is not finite says so in words.
-      {"liquefied sand under a layer whose top is -1E300",
+      // Beyond the bound at its record; at the bound the liquefied sand
+      // below refuses the overburden it gives.
+      {"soil layer whose top is -1E300",
        "../tests/spatial/fixtures/tangent_clay_above_ground.dat", {{"\n12.0 15.0\n", "\n-1.0E300 15.0\n"}},
-       STATUS_INPUT_BAD_VALUE, "GIVES AN OVERBURDEN TERM S = NOT FINITE; THE P-Y CURVE NEEDS S ABOVE 0",
+       STATUS_INPUT_BAD_VALUE, "LAYER 5 RECORD 2 (TOP, BOTTOM) ITEM 1 -1.0000+300" + bound, {}},
+      {"liquefied sand under a layer whose top is -1E30",
+       "../tests/spatial/fixtures/tangent_clay_above_ground.dat", {{"\n12.0 15.0\n", "\n-1.0E30 15.0\n"}},
+       STATUS_INPUT_BAD_VALUE,
+       "UNIT WEIGHT = -4.167E+28 GIVES AN OVERBURDEN TERM S = -4.167E+57; THE P-Y CURVE NEEDS S ABOVE 0",
        {}},
-      // An export deflection at which a p-y curve overflows (on the linear
-      // branch below the small deflection): its block exports no points from
-      // that station on, and the run ends with the fault.
       {"export deflection -1E300", "spatial-group.dat",
        {{"5\n0.001\n0.005", "5\n-1.0E300\n0.005"}}, STATUS_INPUT_BAD_VALUE,
-       "SECTION 17 (CURVE DATA FILE OPTIONS): THE P-Y CURVE OF PILE GROUP 1 AT X 1.0000E+00, "
-       "EXPORT Y VALUE 1 OF THE FIRST LIST IS NOT A FINITE NUMBER: NO POINTS ARE EXPORTED FROM "
-       "THERE",
+       "SECTION 17 (CURVE DATA FILE OPTIONS), RECORD 120: EXPORT Y VALUE 1 ITEM 1 -1.0000+300" + bound,
+       {}},
+      // At the bound the exported p-y curves and the printed sand curves
+      // whose layer reaches up to -1E30 are finite.
+      {"export deflection -1E30", "spatial-group.dat",
+       {{"5\n0.001\n0.005", "5\n-1.0E30\n0.005"}}, STATUS_OK, "", {completed}},
+      {"printed sand curves under a layer top of -1E30",
+       "../tests/e2e/sequence/embedded_cap_layers.dat", {{"\n4.0 9.0\n", "\n-1.0E30 9.0\n"}},
+       STATUS_OK, "", {completed}},
+      // The total stress divides by the area: a negative subnormal one
+      // printed -Infinity at status 0.
+      {"AREA -5E-324", "../tests/e2e/sequence/every_soil_model.dat",
+       {{"\n1.12E7 36.91 2549.3", "\n1.12E7 -5.0E-324 2549.3"}}, STATUS_INPUT_BAD_VALUE,
+       "CROSS SECTION 1 RECORD 4 AREA -4.9407-324 (BELOW 1.0E-30 IN MAGNITUDE): THE TOTAL STRESS "
+       "ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+       {}},
+      // The estimated reduction factors measure the spacings in diameters:
+      // a subnormal diameter printed NaN factors in TABLE K.
+      {"diameter 5E-324 of the estimated reduction factors", "drilled-shafts-rock.dat",
+       {{"\n1.2 0.0 0.0 0.0", "\n5.0E-324 0.0 0.0 0.0"}}, STATUS_INPUT_BAD_VALUE,
+       "SECTION 8 (CROSS SECTIONS), CROSS SECTION 1: THE DIAMETER AT THE TOP OF SECTION 1 OF PILE "
+       "PROPERTY 1 (GROUP 1) MUST BE AT LEAST 1.0E-30 FOR THE REDUCTION FACTORS OF CLOSELY-SPACED "
+       "PILES (MODE 1)",
+       {}},
+      // The torque-rotation curve's rotations divide by the radius, which a
+      // subnormal diameter rounds to 0: refused before its T-q tables
+      // (they held NaN rotations).
+      {"diameter 5E-324 of a torque-rotation curve", "drilled-shafts-limestone.dat",
+       {{"\n48.0 0.0 0.0", "\n5.0E-324 0.0 0.0"}}, STATUS_INPUT_BAD_VALUE,
+       "PILE PROPERTY 1: THE TORQUE-ROTATION CURVE IS NOT FINITE; CHECK ITS SECTION AND SOIL DATA",
+       {}},
+      // A target deflection whose reciprocal overflows: the relative error
+      // of the search divides by it, so its points are not searched (the
+      // error was printed as Infinity) and the total load still runs.
+      {"target deflection 5E-324", "stiffness-target.dat",
+       {{"\n0.0025                             target", "\n5.0E-324 target"}}, STATUS_OK,
+       "THE TARGET DEFLECTION IS BELOW 1.0E-30 IN MAGNITUDE: NO SEARCH FOR THIS POINT",
        {completed}},
-      // A sand layer reaching up to -1E300: the wedge resistance in the
-      // heading of a printed p-y curve overflows (the curve uses the flow
-      // resistance) and says so in its columns.
-      {"printed sand curve whose wedge resistance overflows",
-       "../tests/e2e/sequence/embedded_cap_layers.dat", {{"\n4.0 9.0\n", "\n-1.0E300 9.0\n"}},
-       STATUS_OK, "", {}, "      0.88      0.50            OVERFLOW  0.32+302\n"},
       // A pushed degree of freedom whose piles all fail in pull-out carries
       // no force at levels 1 and 3: those flexibilities have no value.
       {"flexibility at zero force", "../bench/nonfinite/planar-flexibility.dat",
        {{"4.0E7 0.0 0.0 0.0", "-1.0E7 0.0 0.0 0.0"}}, STATUS_OK, "SOME PILES, MAY FAIL IN PULL OUT!",
        {completed},
        "\n         1        ZERO FORCE        ZERO FORCE        ZERO FORCE     \n"},
-      // Finite input whose solutions overflow: the outcome of a solution that
-      // does not carry its load (case 1 here; case 2 of the planar example
-      // carries the other load).
-      {"concentrated load 1E300, planar", "planar-row.dat",
-       {{"600000.0 60000.0 0.0", "1.0E300 60000.0 0.0"}}, STATUS_OK,
-       "PILE CAP DISPL DOES NOT CONVERGE AFTER,", {no_cap, completed}},
-      {"case scale 1E300, planar", "planar-row.dat", {{"\n2 2 1.0 0 ", "\n2 2 1.0E300 0 "}},
-       STATUS_OK, "PILE CAP DISPL DOES NOT CONVERGE AFTER,", {no_cap, completed}},
-      {"concentrated load 1E300, spatial", "spatial-group.dat",
-       {{"2400.0 200.0 0.0", "1.0E300 200.0 0.0"}}, STATUS_OK,
+      // Input at the bound whose solutions do not carry their load: the
+      // outcome of a solution that does not (case 1 here; case 2 of the
+      // planar example carries the other load).
+      {"concentrated load 1E30, planar", "planar-row.dat",
+       {{"600000.0 60000.0 0.0", "1.0E30 60000.0 0.0"}}, STATUS_OK,
+       "DETERMINANT OF STIFFNESS MATRIX IS ZERO", {no_cap, completed}},
+      {"case scale 1E30, planar", "planar-row.dat", {{"\n2 2 1.0 0 ", "\n2 2 1.0E30 0 "}},
+       STATUS_OK, "DETERMINANT OF STIFFNESS MATRIX IS ZERO", {no_cap, completed}},
+      {"concentrated load 1E30, spatial", "spatial-group.dat",
+       {{"2400.0 200.0 0.0", "1.0E30 200.0 0.0"}}, STATUS_OK,
        "PILE CAP DISPL DOES NOT CONVERGE AFTER,", {no_cap}},
-      {"cross-section Iz 1E300, planar (the rigidity overflows)", "planar-row.dat",
-       {{"1.12E7 36.91 2549.3 2549.3", "1.12E7 36.91 1.0E300 2549.3"}}, STATUS_OK,
-       "DETERMINANT OF STIFFNESS MATRIX IS ZERO", {"    7 SINGULAR STIFFNESS MATRIX "}},
+      {"cross-section Iz 1E30, planar", "planar-row.dat",
+       {{"1.12E7 36.91 2549.3 2549.3", "1.12E7 36.91 1.0E30 2549.3"}}, STATUS_OK, "",
+       {"    2 SOLUTION AT    39.06 % OF THE TOTAL LOAD", completed}},
       // The plate of a flexible cap halves its steps the same way, and ends
-      // below its minimum increment.
-      {"cross-section area 1E-310 under a flexible cap", "plate-cap-ordinary.dat",
-       {{"8.0E7 0.03644 0.0015344", "8.0E7 1.0E-310 0.0015344"}}, STATUS_OK,
+      // below its minimum increment (an area at the smallest magnitude that
+      // the total stress may divide by).
+      {"cross-section area 1E-30 under a flexible cap", "plate-cap-ordinary.dat",
+       {{"8.0E7 0.03644 0.0015344", "8.0E7 1.0E-30 0.0015344"}}, STATUS_OK,
        "THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH THE FULL LOAD:", {}},
-      // A solution whose piles' results are finite but whose resultants'
-      // squares are not (an elastic rigidity of 1E297 at the tip).
-      {"section E 1E300 with nonlinear rigidity", "spatial-group.dat",
-       {{"0.0 22.0 1 2.0E8 1 1", "0.0 22.0 1 1.0E300 1 1"}}, STATUS_OK, "", {completed}},
-      // The embedded cap solved as a short pile: its springs overflow, which
-      // fails the iteration as a pile that does not close (its trace in the
-      // report is not written).
-      {"unit weight -1E300 at the embedded cap", "../tests/e2e/sequence/embedded_cap_pile.dat",
-       {{"\n9.0 10.0 25.0 20000.0", "\n-1.0E300 10.0 25.0 20000.0"}}, STATUS_OK, "",
-       {"    6 NO CONVERGENCE ON PILES   "}},
-      {"concentrated load 1E300 on a flexible cap", "plate-cap-ordinary.dat",
-       {{"\n1200.0 0.0 0.0 60.0", "\n1.0E300 0.0 0.0 60.0"}}, STATUS_OK,
+      // Values at the bound whose solutions carry their load.
+      {"section E 1E30 with nonlinear rigidity", "spatial-group.dat",
+       {{"0.0 22.0 1 2.0E8 1 1", "0.0 22.0 1 1.0E30 1 1"}}, STATUS_OK, "", {completed}},
+      {"unit weight -1E30 at the embedded cap", "../tests/e2e/sequence/embedded_cap_pile.dat",
+       {{"\n9.0 10.0 25.0 20000.0", "\n-1.0E30 10.0 25.0 20000.0"}}, STATUS_OK, "", {completed}},
+      {"cross-section Iz 1E30, spatial", "spatial-group.dat",
+       {{"8.0E7 0.03644 0.0015344 0.0015344", "8.0E7 0.03644 1.0E30 0.0015344"}}, STATUS_OK, "",
+       {completed}},
+      {"concentrated load 1E30 on a flexible cap", "plate-cap-ordinary.dat",
+       {{"\n1200.0 0.0 0.0 60.0", "\n1.0E30 0.0 0.0 60.0"}}, STATUS_OK,
        "THE PLATE ANALYSIS OF THE FLEXIBLE CAP DOES NOT REACH THE FULL LOAD:", {}},
-      {"cross-section Iz 1E300, spatial", "spatial-group.dat",
-       {{"8.0E7 0.03644 0.0015344 0.0015344", "8.0E7 0.03644 1.0E300 0.0015344"}}, STATUS_OK,
-       "NO CLOSURE OF A LLP AFTER", {"    6 NO CONVERGENCE ON PILES   "}},
   };
 }
 

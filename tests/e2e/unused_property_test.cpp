@@ -37,7 +37,9 @@ Model single_pile(int properties) {
 TEST(E2eUnusedProperty, ItsLengthIsNotCheckedAndChangesNothing) {
   const RunResult& alone = run_once("one-property", [] { return single_pile(1); });
   ASSERT_EQ(alone.status, 0) << alone.run_log;
-  for (const char* length : {"0.0", "-600.0", "1.0E-300", "1.0E300"}) {
+  // (A length beyond 1.0E+30 is refused at its record whether a group uses
+  // it or not, as every real item.)
+  for (const char* length : {"0.0", "-600.0", "1.0E-300"}) {
     SCOPED_TRACE(length);
     const RunResult r = run_input(with_length(single_pile(2), 2, length), "unused-property");
     ASSERT_EQ(r.status, 0) << r.run_log;

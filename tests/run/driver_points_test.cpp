@@ -336,9 +336,18 @@ TEST_F(DriverPoints, SearchGuardsEndThePointInOrder) {
   const double t_y[6] = {0, 0.01, 0, 0, 0, 0};
   const double t_z[6] = {0, 0, 0.01, 0, 0, 0};
   const double zero[6] = {0, 0, 0, 0, 0, 0};
+  const double tiny[6] = {0, 5.0E-324, 0, 0, 0, 0};
+  const double t_small[6] = {0, 1.0E-20, 0, 0, 0, 0};
   const Row rows[] = {
       {"zero target", 3, search_rows({1, 2}, 1, 2, zero, 1, 5, 0, 0), 1,
        "THE TARGET DEFLECTION IS ZERO", 2},
+      // The relative error divides by the target: below the reciprocal of
+      // the bound of real items it could overflow (5E-324 gave an error of
+      // Infinity).
+      {"target 5E-324", 3, search_rows({1, 2}, 1, 2, tiny, 1, 5, 0, 0), 1,
+       "THE TARGET DEFLECTION IS BELOW 1.0E-30 IN MAGNITUDE", 2},
+      {"target 1E-20 at levels 1E-11 and -1E-12", 2, search_rows({1.0E-11, -1.0E-12}, 1, 2, t_small, 1, 5, 0, 0), 1,
+       "THE TARGET DEFLECTION IS BELOW 1.0E-30 IN MAGNITUDE", 2},
       {"no target code", 3, search_rows({1, 2}, 1, 0, t_y, 1, 5, 0, 0), 1,
        "NOT ONE OF THE PILE CAP", 2},
       {"code 7", 3, search_rows({1, 2}, 0, 7, t_y, 1, 5, 0, 0), 1, "NOT ONE OF THE PILE CAP", 2},

@@ -32,17 +32,36 @@ class TorqueRotation : public AxialFixture {
   static constexpr double H = 10.0;
   static constexpr int N = 50;
 
-  void clay_pile(double f, double gj, int code = 1, double strength = 5.0) {
+  void clay_pile(double f, double gj, int code = 1, double strength = 5.0, double diameter = D) {
     LayerValues v;
     v.unit_weight = 0.04;
     v.strength = strength;
     v.e50 = 0.005;
     v.side_friction = f;
     add_layer(code, -1000.0, 1000.0, v);
-    set_property(1, 500.0, N, 1, D, 400.0, 4.0e6, gj);
+    set_property(1, 500.0, N, 1, diameter, 400.0, 4.0e6, gj);
     set_group(1, 1, 0.0);
   }
 };
+
+// The curve's rotations divide by the radius: a diameter whose rotations
+// overflow, or whose half rounds to 0 (which wrote NaN rotations into the
+// T-q tables), is refused before any table of the curve is written.
+TEST_F(TorqueRotation, DiameterThatLeavesNoFiniteRotationIsRefusedBeforeItsTables) {
+  for (double d : {1.0E-310, 5.0E-324}) {
+    SCOPED_TRACE(d);
+    SetUp();
+    clay_pile(2.0, 1.0e30, 1, 5.0, d);
+    int status = 0;
+    torque_rotation_curve(1, 1, status);
+    EXPECT_EQ(status, STATUS_INPUT_BAD_VALUE);
+    EXPECT_EQ(text("curves.log").find("T-q CURVES"), std::string::npos);
+    EXPECT_NE(text("run.log").find("PILE PROPERTY 1: THE TORQUE-ROTATION CURVE IS NOT FINITE; "
+                                   "CHECK ITS SECTION AND SOIL DATA"),
+              std::string::npos);
+    TearDown();
+  }
+}
 
 TEST_F(TorqueRotation, BearingFactorAgainstTheClosedForm) {
   // e^(pi tan phi) tan^2(45 + phi / 2), and the textbook values at 0, 20, 30

@@ -610,6 +610,12 @@ TEST_F(EchoTables, TableKRejectsWhatTheEstimateCannotUse) {
       {"zero diameter", 3, 1, 1, 1, 0.0, 1, STATUS_INPUT_BAD_VALUE,
        "CROSS SECTION 3: THE DIAMETER AT THE TOP OF SECTION 1 OF PILE PROPERTY 1"},
       {"negative diameter", 2, 3, 2, 1, -1.0, 1, STATUS_INPUT_BAD_VALUE, "MUST BE ABOVE 0"},
+      // The spacings in diameters divide the head coordinates by it: a
+      // subnormal diameter made them infinite and the factors NaN.
+      {"diameter 5E-324", 2, 1, 1, 1, 5.0E-324, 1, STATUS_INPUT_BAD_VALUE,
+       "(GROUP 1) MUST BE AT LEAST 1.0E-30 FOR THE REDUCTION FACTORS OF CLOSELY-SPACED PILES (MODE 1)"},
+      {"diameter 9.9E-31", 3, 3, 1, 1, 9.9E-31, 1, STATUS_INPUT_BAD_VALUE, "MUST BE AT LEAST 1.0E-30"},
+      {"diameter 1E-30", 3, 1, 1, 1, 1.0E-30, 1, 0, ""},
       {"property without sections", 3, 3, 1, 1, 0.5, 0, STATUS_INPUT_BAD_VALUE,
        "PILE PROPERTY 1 OF GROUP 1 HAS NO SECTION"},
       {"zero diameter, user factors", 3, 2, 1, 1, 0.0, 1, 0, ""},
@@ -638,6 +644,7 @@ TEST_F(EchoTables, TableKRejectsWhatTheEstimateCannotUse) {
       EXPECT_NE(log.back().find(c.text), std::string::npos);
     } else {
       EXPECT_NE(text.find("TABLE K"), std::string::npos);
+      EXPECT_TRUE(std::isfinite(group_rf.pm(1)) && std::isfinite(group_rf.pm(2)));
     }
     TearDown();
   }

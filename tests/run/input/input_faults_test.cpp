@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/status_codes.h"
@@ -102,6 +103,34 @@ std::map<int, std::string> comb_on_pile(const std::string& bending, const std::s
 // Section 6 of the planar deck: one group on pile property 1 (or 2).
 const std::string GROUP_ON_1 = "1\n2 1 1 0 0 0\n0.0 36.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
 const std::string GROUP_ON_2 = "1\n2 1 2 0 0 0\n0.0 36.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
+
+// The text with the one occurrence of what replaced by by.
+std::string replaced(std::string text, const std::string& what, const std::string& by) {
+  EXPECT_EQ(text.find(what), text.rfind(what)) << what;
+  const auto at = text.find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  if (at != std::string::npos) text.replace(at, what.size(), by);
+  return text;
+}
+
+// The planar pile of one_pile (a Vn at the bottom of a tapered section
+// when tapered) with a value of its cross section's records changed:
+// "top" and "bottom" stand before the value in record 4 or 6 (" 36.9 "
+// the area, " 2549.3 2549.3 " Iz and Iy).
+std::map<int, std::string> pile_with(const std::string& what, const std::string& by,
+                                     bool tapered = false, bool spatial = false) {
+  std::map<int, std::string> body = tapered ? one_pile("1.3E7", "5.5E5", "1.3E7", "5.5E5")
+                                            : one_pile("1.3E7", "5.5E5");
+  if (tapered) {
+    // The bottom values follow the top ones: change only the last match.
+    const auto at = body[8].rfind(what);
+    body[8].replace(at, what.size(), by);
+  } else {
+    body[8] = replaced(body[8], what, by);
+  }
+  if (spatial) body[6] = one_group(false, 1.0);
+  return body;
+}
 
 std::vector<BadInput> bad_inputs() {
   const std::string one_case = "1 0 0 0 0\n" + case_head();
@@ -232,11 +261,11 @@ std::vector<BadInput> bad_inputs() {
        "LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS DIVIDE BY ITS SQUARE "
        "AND MULTIPLY BY ITS FOURTH POWER",
        &property_input(1).inc},
+      // Beyond the bound of every real item, before the increment length.
       {"length 1E300", deck(items_with({}), {{6, GROUP_ON_1}, {7, "1\n0 0\n1 1.0E300 1\n"}}),
        STATUS_INPUT_BAD_VALUE,
-       "SECTION 7 (PILE PROPERTIES), RECORD 21: PILE PROPERTY 1 LENGTH / INC 1 (THE INCREMENT "
-       "LENGTH) LIES OUTSIDE ABOUT 7.5E-155 TO 1.1E+77: THE PILE EQUATIONS DIVIDE BY ITS SQUARE "
-       "AND MULTIPLY BY ITS FOURTH POWER",
+       "SECTION 7 (PILE PROPERTIES), RECORD 21: PILE PROPERTY 1 RECORD 2 (INC, LENGTH, PILE "
+       "TYPE) ITEM 2 1.0000+300 IS ABOVE THE BOUND OF 1.0E+30 IN MAGNITUDE",
        &property_input(1).inc},
       {"cross sections", deck(items_with({}), {{8, "101\n"}}), STATUS_INPUT_ABOVE_LIMIT,
        "SECTION 8 (CROSS SECTIONS), RECORD 18: NUMBER OF CROSS SECTIONS 101 IS ABOVE THE LIMIT "
@@ -395,18 +424,105 @@ std::vector<BadInput> bad_inputs() {
        S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF 0: IT DIVIDES THE MOMENT "
             "DEMAND/CAPACITY RATIO (Mn OF CROSS SECTION 1, PILE PROPERTY 1 SECTION 1)",
        nullptr},
-      // A factor whose reciprocal overflows leaves no finite ratio either.
+      // A factor below the reciprocal of the bound of real items would
+      // multiply a ratio by more than that bound: a reciprocal that
+      // overflows, and one that is finite (6E-309 with an Mn of 10 gave an
+      // infinite ratio).
       {"BENDING RF 4.9E-324", deck(items_with({}), comb_on_pile("4.9E-324", "1.0", "1.3E7", "0.0")),
        STATUS_INPUT_BAD_VALUE,
-       S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF BELOW 5.6E-309 IN MAGNITUDE (ITS "
-            "RECIPROCAL OVERFLOWS): IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO (Mn OF CROSS "
-            "SECTION 1, PILE PROPERTY 1 SECTION 1)",
+       S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF 4.9407-324 (BELOW 1.0E-30 IN "
+            "MAGNITUDE): IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO (Mn OF CROSS SECTION 1, PILE "
+            "PROPERTY 1 SECTION 1)",
        nullptr},
       {"SHEAR RF -1E-310", deck(items_with({}), comb_on_pile("1.0", "-1.0E-310", "0.0", "5.5E5")),
        STATUS_INPUT_BAD_VALUE,
-       S4 + "RECORD 14: COMBINATION 1 RECORD D SHEAR RF BELOW 5.6E-309 IN MAGNITUDE (ITS "
-            "RECIPROCAL OVERFLOWS): IT DIVIDES THE SHEAR DEMAND/CAPACITY RATIO (Vn OF CROSS "
-            "SECTION 1, PILE PROPERTY 1 SECTION 1)",
+       S4 + "RECORD 14: COMBINATION 1 RECORD D SHEAR RF -1.0000-310 (BELOW 1.0E-30 IN "
+            "MAGNITUDE): IT DIVIDES THE SHEAR DEMAND/CAPACITY RATIO (Vn OF CROSS SECTION 1, PILE "
+            "PROPERTY 1 SECTION 1)",
+       nullptr},
+      {"BENDING RF 6E-309 with an Mn of 10",
+       deck(items_with({}), comb_on_pile("6.0E-309", "1.0", "10.0", "0.0")),
+       STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF 6.0000-309 (BELOW 1.0E-30 IN "
+            "MAGNITUDE): IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO (Mn OF CROSS SECTION 1, PILE "
+            "PROPERTY 1 SECTION 1)",
+       nullptr},
+      {"BENDING RF 1E-300", deck(items_with({}), comb_on_pile("1.0E-300", "1.0", "1.3E7", "5.5E5")),
+       STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D BENDING RF 1.0000-300 (BELOW 1.0E-30 IN "
+            "MAGNITUDE): IT DIVIDES THE MOMENT DEMAND/CAPACITY RATIO (Mn OF CROSS SECTION 1, PILE "
+            "PROPERTY 1 SECTION 1)",
+       nullptr},
+      {"SHEAR RF 9.99E-31, just below", deck(items_with({}), comb_on_pile("1.0", "9.99E-31", "1.3E7", "5.5E5")),
+       STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 14: COMBINATION 1 RECORD D SHEAR RF 9.9900E-31 (BELOW 1.0E-30 IN "
+            "MAGNITUDE): IT DIVIDES THE SHEAR DEMAND/CAPACITY RATIO (Vn OF CROSS SECTION 1, PILE "
+            "PROPERTY 1 SECTION 1)",
+       nullptr},
+      // A flexible cap's plan, and its load steps, must fit the F10.4 fields
+      // in which the plate files print them (a plate x0 of 1E39 put star
+      // fields into the plate-model files and ended cap model 1 with 999).
+      {"plate X0 1E39, above the bound of real items",
+       deck(items_with({{2, 3}, {4, 1}}), {{2, "3.0 3.0 1.0\n1.0E39 0.0 4 4 2.5E7 0.2\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 7: RECORD 2C (PLATE X0, Y0, NX, NY, E, NU) ITEM 1 1.0000E+39 "
+       "IS ABOVE THE BOUND OF 1.0E+30 IN MAGNITUDE",
+       nullptr},
+      {"plate X0 2E5, cap model 1",
+       deck(items_with({{2, 3}, {4, 1}}), {{2, "3.0 3.0 1.0\n2.0E5 0.0 4 4 2.5E7 0.2\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 7: RECORD 2C PLATE X0 2.0000E+05 AND Y0 0.0000E+00 WITH THE "
+       "CAP LENGTH AND WIDTH OF RECORD 2A PUT A PLATE NODE AT 2.0000E+05, BEYOND THE F10.4 FIELDS "
+       "OF THE PLATE FILES OF THE FLEXIBLE CAP (CAP MODEL 1: -9999.9999 TO 99999.9999)",
+       nullptr},
+      {"plate Y0 2E4, cap model 2",
+       deck(items_with({{2, 3}, {4, 2}}), {{2, "3.0 2.0 1.0\n0.0 2.0E4 4 4 2.5E7 0.2\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 7: RECORD 2C PLATE X0 0.0000E+00 AND Y0 2.0000E+04 WITH THE "
+       "CAP LENGTH AND WIDTH OF RECORD 2A PUT A PLATE NODE AT -1.9999E+04, BEYOND THE F10.4 FIELDS "
+       "OF THE PLATE FILES OF THE FLEXIBLE CAP (CAP MODEL 2: -9999.9999 TO 99999.9999)",
+       nullptr},
+      {"flexible cap 2E5 long",
+       deck(items_with({{2, 3}, {4, 2}}), {{2, "2.0E5 3.0 1.0\n0.0 0.0 4 4 2.5E7 0.2\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 2 (PILE CAP), RECORD 7: RECORD 2C PLATE X0 0.0000E+00 AND Y0 0.0000E+00 WITH THE "
+       "CAP LENGTH AND WIDTH OF RECORD 2A PUT A PLATE NODE AT -1.0000E+05, BEYOND THE F10.4 FIELDS "
+       "OF THE PLATE FILES OF THE FLEXIBLE CAP (CAP MODEL 2: -9999.9999 TO 99999.9999)",
+       nullptr},
+      {"DT 1E5 of a load case, cap model 2",
+       deck(items_with({{2, 3}, {4, 2}}),
+            {{2, "3.0 3.0 1.0\n0.0 0.0 4 4 2.5E7 0.2\n"},
+             {3, "1 0 0 0 0\n" + replaced(case_head(), " 0.25 ", " 1.0E5 ") + "0\n0\n0\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       S3 + "RECORD 11: LOAD CASE 1 RECORD B DT 1.0000E+05 IS BEYOND THE F10.4 FIELDS OF THE PLATE "
+            "FILES OF THE FLEXIBLE CAP (CAP MODEL 2: -9999.9999 TO 99999.9999)",
+       nullptr},
+      {"DTMIN -1E4 of a combination, cap model 1",
+       deck(items_with({{2, 3}, {4, 1}}),
+            {{2, "3.0 3.0 1.0\n0.0 0.0 4 4 2.5E7 0.2\n"},
+             {4, "1 0 0 0 0\n" + replaced(comb_head(), " 0.01\n", " -1.0E4\n") + "0\n"}}),
+       STATUS_INPUT_BAD_VALUE,
+       S4 + "RECORD 13: COMBINATION 1 RECORD B DTMIN -1.0000E+04 IS BEYOND THE F10.4 FIELDS OF THE "
+            "PLATE FILES OF THE FLEXIBLE CAP (CAP MODEL 1: -9999.9999 TO 99999.9999)",
+       nullptr},
+      // The total stress divides by the area and the moments of inertia of
+      // the sections the groups use (a subnormal area printed an infinite
+      // stress).
+      {"AREA -4.9E-324", deck(items_with({}), pile_with(" 36.9 ", " -4.9E-324 ")),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 8 (CROSS SECTIONS), RECORD 28: CROSS SECTION 1 RECORD 4 AREA -4.9407-324 (BELOW "
+       "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+       nullptr},
+      {"planar I 1E-31", deck(items_with({}), pile_with(" 2549.3 2549.3 ", " 1.0E-31 2549.3 ")),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 8 (CROSS SECTIONS), RECORD 28: CROSS SECTION 1 RECORD 4 I 1.0000E-31 (BELOW "
+       "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+       nullptr},
+      {"spatial Iy 1E-300 at the bottom of a tapered section",
+       deck(items_with({{2, 3}}), pile_with(" 2549.3 2549.3 ", " 2549.3 1.0E-300 ", true, true)),
+       STATUS_INPUT_BAD_VALUE,
+       "SECTION 8 (CROSS SECTIONS), RECORD 30: CROSS SECTION 1 RECORD 6 Iy 1.0000-300 (BELOW "
+       "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
        nullptr},
       // A factor that is not a finite number cannot be read, as any real.
       {"SHEAR RF NaN", deck(items_with({}), {{4, one_comb_rf("1.0", "NaN")}}),
@@ -471,14 +587,14 @@ TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
        deck(rf_items(true, 0), {{6, one_group(true, 1.0E-300)}})},
       {"spatial Y-FACTOR along Y 4.9E-324, estimated factors (mode 1)",
        deck(rf_items(false, 1), {{6, one_group(false, 4.9E-324)}})},
-      {"length 1.0E-150 in 10 increments and 1.0E77 in 1",
+      {"length 1.0E-150 in 10 increments and 1.0E30, the bound of real items, in 1",
        deck(items_with({}), {{6, "2\n" + GROUP_ON_1.substr(2) + GROUP_ON_2.substr(2)},
-                              {7, "2\n0 0\n10 1.0E-150 1\n0 0\n1 1.0E77 1\n"}})},
+                              {7, "2\n0 0\n10 1.0E-150 1\n0 0\n1 1.0E30 1\n"}})},
       // Only the piles of a property that a group uses are solved.
-      {"lengths 0, -600, 1E-300 and 1E300 of properties that no group uses",
+      {"lengths 0, -600, 1E-300 and 1E30 of properties that no group uses",
        deck(items_with({}), {{6, GROUP_ON_2},
                               {7, "5\n0 0\n10 0.0 1\n0 0\n10 100.0 1\n0 0\n10 -600.0 1\n"
-                                  "0 0\n10 1.0E-300 1\n0 0\n1 1.0E300 1\n"}})},
+                                  "0 0\n10 1.0E-300 1\n0 0\n1 1.0E30 1\n"}})},
       {"lengths 0 of every property, no pile groups",
        deck(items_with({}), {{7, "2\n0 0\n10 0.0 1\n0 0\n10 0.0 1\n"}})},
       {"depth Y-FACTOR 0, depth factors off (section 15 not read)",
@@ -502,14 +618,188 @@ TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
        deck(items_with({}), comb_on_pile("0.0", "0.0", "9.9999998E-15", "-1.0E10"))},
       {"BENDING RF and SHEAR RF 0, no pile groups",
        deck(items_with({}), {{4, one_comb_rf("0.0", "0.0")}})},
-      // Small factors whose reciprocals are finite divide soundly.
-      {"BENDING RF 1E-300 and SHEAR RF 6E-309",
-       deck(items_with({}), comb_on_pile("1.0E-300", "6.0E-309", "1.3E7", "5.5E5"))},
+      // A plan that fits the plate files' fields, and load steps that do;
+      // a planar run reads record 2c and does not use it.
+      {"plate X0 99998.4999, the last node at 99999.9999",
+       deck(items_with({{2, 3}, {4, 1}}), {{2, "3.0 3.0 1.0\n99998.4999 0.0 4 4 2.5E7 0.2\n"}})},
+      {"plate Y0 9998, the last node at -9999.5, and DT 99999.9999, cap model 2",
+       deck(items_with({{2, 3}, {4, 2}}),
+            {{2, "3.0 3.0 1.0\n0.0 9998.0 4 4 2.5E7 0.2\n"},
+             {3, "1 0 0 0 0\n" + replaced(case_head(), " 0.25 ", " 99999.9999 ") + "0\n0\n0\n"}})},
+      {"plate X0 1E30, planar", deck(items_with({{4, 1}}), {{2, "3.0 3.0 1.0\n1.0E30 0.0 4 4 2.5E7 0.2\n"}})},
+      // Stress divisors of 0 (refused where the marches meet them), of the
+      // smallest magnitude that divides, of a plane the run does not use,
+      // and of a cross section no group uses.
+      {"AREA 0", deck(items_with({}), pile_with(" 36.9 ", " 0.0 "))},
+      {"AREA -1E-30 and I 1E-30", deck(items_with({}), pile_with(" 36.9 2549.3 ", " -1.0E-30 1.0E-30 "))},
+      {"planar Iy 1E-300", deck(items_with({}), pile_with(" 2549.3 2549.3 ", " 2549.3 1.0E-300 "))},
+      {"AREA 1E-300 of a cross section no group uses",
+       deck(items_with({}), {{8, replaced(one_pile("0.0", "0.0")[8], " 36.9 ", " 1.0E-300 ")}})},
+      // The smallest factors that divide: the reciprocal of the bound.
+      {"BENDING RF 1E-30 and SHEAR RF -1E-30",
+       deck(items_with({}), comb_on_pile("1.0E-30", "-1.0E-30", "1.3E7", "5.5E5"))},
   };
   for (const auto& c : accepted) {
     SCOPED_TRACE(c.name);
     InputHarness h;
     EXPECT_EQ(h.read(c.text), STATUS_OK) << h.run_log();
+  }
+}
+
+// Every real item of every record kind has one bound on its magnitude,
+// 1.0E+30: beyond it the item is refused at its record, named by the
+// record and its place in it (every item counted), whatever its sign; at
+// the bound it is read. '@' in a row's text stands for the value.
+TEST(InputFaults, EveryRealItemIsBoundedInMagnitudeAtItsRecord) {
+  struct Row {
+    const char* name;
+    std::string text;
+    int section;
+    std::string what;
+    int item;
+    int at_minus_bound = STATUS_OK;  // the status at -1.0E+30 (a length must be above 0)
+  };
+  const char* titles[] = {"",
+                          "CONTROL ITEMS",
+                          "PILE CAP",
+                          "LOAD CASES",
+                          "LOAD COMBINATIONS",
+                          "DISTRIBUTED-LOAD SETS",
+                          "PILE GROUPS",
+                          "PILE PROPERTIES",
+                          "CROSS SECTIONS",
+                          "SOIL LAYERS",
+                          "P-Y CURVES TO PRINT",
+                          "USER P-Y CURVES",
+                          "USER LOAD-SETTLEMENT CURVES",
+                          "USER TORQUE-ROTATION CURVES",
+                          "MOMENT-CURVATURE SETS",
+                          "REDUCTION FACTORS ALONG DEPTH",
+                          "SOIL MOVEMENTS",
+                          "CURVE DATA FILE OPTIONS"};
+  const std::string none = items_with({});
+  const std::string one_case = "1 0 0 0 0\n" + case_head();
+  const std::string no_loads = "0\n0\n0\n";
+  const std::string comb_tail = "0\n";
+  const std::string top_8 = "24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
+  const std::string top_9 = "1.12E7 36.9 2549.3 2549.3 0.0 5.7E10 1.3E7 5.5E5 0.0";
+  const std::string head = "1\n0 0 1\n'PIPE'\n";
+  const std::string group_2d = "1\n2 1 1 0 0 0\n";
+  const std::string group_3d = "1\n2 2 1 0 0 0 0 0\n";
+  const Row rows[] = {
+      {"defined soil movement", deck(items_with({{8, 3}}) + "\n@ 1.0"), 1,
+       "RECORD 1B (DEFINED SOIL MOVEMENTS IN Y AND Z)", 1},
+      {"cap width", deck(none, {{2, "3.0 @ 1.0\n"}}), 2, "RECORD 2A (CAP LENGTH, WIDTH, THICKNESS)",
+       2},
+      {"cap F ULT", deck(items_with({{3, 2}}), {{2, "3.0 3.0 1.0\n1 0 1 0.0 @ 0.0\n"}}), 2,
+       "RECORD 2B (CAP LATERAL MODEL, SOIL MODEL, INCREMENTS, K50, F ULT, Y MAX)", 5},
+      {"plate E", deck(items_with({{4, 1}}), {{2, "3.0 3.0 1.0\n0.0 0.0 2 2 @ 0.2\n"}}), 2,
+       "RECORD 2C (PLATE X0, Y0, NX, NY, E, NU)", 5},
+      {"case pile tolerance",
+       deck(none, {{3, "1 0 0 0 0\n" + replaced(case_head(), "1.0E-5", "@") + no_loads}}), 3,
+       "LOAD CASE 1 RECORD B (TOLERANCES AND LOAD STEPS)", 2},
+      {"case scale",
+       deck(none, {{3, "1 0 0 0 0\n" + replaced(case_head(), "\n2 1 1.0 0", "\n2 1 @ 0") + no_loads}}),
+       3, "LOAD CASE 1 RECORD E (PRINT OPTIONS, SCALE, ALTERNATE TOLERANCES)", 3},
+      {"concentrated load COORD X",
+       deck(none, {{3, one_case + "1\n0.0 0.0 0.0 0.0 0.0 0.0 @ 0.0 0.0\n0\n0\n"}}), 3,
+       "LOAD CASE 1 CONCENTRATED LOAD 1", 7},
+      {"distributed load FACTOR_Z", deck(none, {{3, one_case + "0\n1\n0 1 1 1 1 0 1.0 0 @\n0\n"}}),
+       3, "LOAD CASE 1 DISTRIBUTED LOAD 1", 9},
+      {"stiffness row", deck(none, {{3, one_case + "0\n0\n1\n@\n"}}), 3,
+       "LOAD CASE 1 STIFFNESS ROW 1", 1},
+      {"combination DTMIN",
+       deck(none, {{4, "1 0 0 0 0\n" + replaced(comb_head(), " 0.01\n", " @\n") + comb_tail}}), 4,
+       "COMBINATION 1 RECORD B (TOLERANCES AND LOAD STEPS)", 4},
+      {"SHEAR RF",
+       deck(none, {{4, "1 0 0 0 0\n" + replaced(comb_head(), "\n1.0 1.0 0\n", "\n1.0 @ 0\n") +
+                           comb_tail}}),
+       4, "COMBINATION 1 RECORD D (BENDING RF, SHEAR RF)", 2},
+      {"alternate rotation tolerance of a combination",
+       deck(none, {{4, "1 0 0 0 0\n" +
+                           replaced(comb_head(), "2 1 0 0.0 0.0 0 0", "2 1 0 0.0 @ 0 0") +
+                           comb_tail}}),
+       4, "COMBINATION 1 RECORD E (PRINT OPTIONS, ALTERNATE TOLERANCES)", 5},
+      {"member factor",
+       deck(none, {{3, one_case + no_loads}, {4, "1 0 0 0 0\n" + comb_head() + "1\n1 @\n"}}), 4,
+       "COMBINATION 1 MEMBER 1", 2},
+      {"distributed-load set", deck(none, {{5, "1\n1\n0.0 @\n"}}), 5, "SET 1 POINT 1", 2},
+      {"planar FACT. AXIAL LOAD",
+       deck(none, {{6, group_2d + "0.0 36.0 1.0 1.0 @\n0.0 0.0 0.0 0.0\n"}}), 6,
+       "GROUP 1 RECORD 2 (SPRING, SPACING, FACTORS)", 5},
+      {"planar HOR", deck(none, {{6, group_2d + "0.0 36.0 1.0 1.0 1.0\n0.0 @ 0.0 0.0\n"}}), 6,
+       "GROUP 1 RECORD 3 (VERT, HOR, SLOPE, GROUND)", 2},
+      {"spatial Y-FACTOR along Z",
+       deck(items_with({{2, 3}}),
+            {{6, group_3d + "0.0 0.0 1.0 1.0 1.0 @ 1.0\n1.0 0.0 0.0 0.0 90.0 0.0\n"}}),
+       6, "GROUP 1 RECORD 2 (SPRINGS, FACTORS)", 6},
+      {"spatial BETA",
+       deck(items_with({{2, 3}}),
+            {{6, group_3d + "0.0 0.0 1.0 1.0 1.0 1.0 1.0\n1.0 0.0 0.0 0.0 @ 0.0\n"}}),
+       6, "GROUP 1 RECORD 3 (CORX, CORY, CORZ, ALPHA, BETA, GROUND)", 5},
+      // A group on the property, so that a length not above 0 is refused.
+      {"pile LENGTH",
+       deck(none, {{6, GROUP_ON_1}, {7, "1\n0 1\n10 @ 1\n0.0 100.0 1 2.9E7 0 0\n"}}), 7,
+       "PILE PROPERTY 1 RECORD 2 (INC, LENGTH, PILE TYPE)", 2, STATUS_INPUT_BAD_VALUE},
+      {"section E", deck(none, {{7, "1\n0 1\n10 100.0 1\n0.0 100.0 1 @ 0 0\n"}}), 7,
+       "PILE PROPERTY 1 SECTION 1", 4},
+      {"diameter", deck(none, {{8, head + "@ 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n" + top_9 + " 0\n"}}), 8,
+       "CROSS SECTION 1 RECORD 3 (TOP VALUES 1 TO 8)", 1},
+      {"Mn",
+       deck(none, {{8, head + top_8 + replaced(top_9, " 1.3E7 ", " @ ") + " 0\n"}}), 8,
+       "CROSS SECTION 1 RECORD 4 (TOP VALUES 9 TO 17, TAPER)", 7},
+      {"bottom internal diameter",
+       deck(none, {{8, head + top_8 + top_9 + " 1\n24.0 @ 0.0 0.0 0.0 0.0 0.0 0.0\n" + top_9 +
+                           " 0.0\n"}}),
+       8, "CROSS SECTION 1 RECORD 5 (BOTTOM VALUES 1 TO 8)", 2},
+      {"bottom value 18",
+       deck(none, {{8, head + top_8 + top_9 + " 1\n" + top_8 + top_9 + " @\n"}}), 8,
+       "CROSS SECTION 1 RECORD 6 (BOTTOM VALUES 9 TO 18)", 10},
+      {"layer bottom", deck(none, {{9, "1\n0 1\n0.0 @\n0 0\n"}}), 9,
+       "LAYER 1 RECORD 2 (TOP, BOTTOM)", 2},
+      {"E50 of a layer's second row",
+       deck(none, {{9, "1\n0 1\n0.0 10.0\n2 9\n8.0 20.0 0 0 0 0.02 0 0 0\n8.0 30.0 0 0 0 @ 0 0 0\n"}}),
+       9, "LAYER 1 ROW 2", 6},
+      {"printed curve depth", opt(11, "S10\n1\n1 @\n0\n"), 10, "CURVE 1 (PILE GROUP, DEPTH)", 2},
+      {"printed curve deflection", opt(11, "S10\n1\n1 2.0\n2\n0.01 @\n"), 10,
+       "CURVE 1 (DEFLECTIONS)", 2},
+      {"user p-y depth", opt(5, "S11\n1\n0 1\n@\n1\n0.0 0.0\n"), 11, "SET 1 CURVE 1 (DEPTH)", 1},
+      {"user p-y point", opt(5, "S11\n1\n0 1\n0.0\n1\n@ 0.0\n"), 11, "SET 1 CURVE 1 POINT 1", 1},
+      {"load-settlement point", opt(6, "S12\n1\n0 1\n@ 0.0\n"), 12, "CURVE 1 POINT 1", 1},
+      {"torque-rotation point", opt(7, "S13\n1\n0 1\n0.0 @\n"), 13, "CURVE 1 POINT 1", 2},
+      {"moment-curvature axial load", opt(9, "S14\n1\n0 1\n@\n1 1\n0.0 0.0\n"), 14,
+       "SET 1 CURVE 1 (AXIAL LOAD)", 1},
+      {"moment-curvature point", opt(9, "S14\n1\n0 1\n0.0\n1 1\n0.0 @\n"), 14,
+       "SET 1 CURVE 1 POINT 1", 2},
+      {"depth Y-FACTOR", opt(13, "S15\n1\n0 1\n0.0 1.0 @\n"), 15, "SET 1 POINT 1", 3},
+      {"soil movement depth", opt(14, "S16\n1\n@ 0.0 0.0\n"), 16, "POINT 1", 1},
+      {"export deflection", opt(15, "S17\n10 1 0\n1\n@\n"), 17, "EXPORT Y VALUE 1", 1},
+      {"second-list value", opt(15, "S17\n10 0 1\n1\n@\n"), 17, "SECOND-LIST VALUE 1", 1},
+  };
+  const std::pair<const char*, const char*> beyond[] = {
+      {"1.1E30", "1.1000E+30"}, {"-1.0E100", "-1.0000+100"}, {"-1.7E308", "-1.7000+308"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto at = r.text.find('@');
+    ASSERT_NE(at, std::string::npos);
+    const long record = std::count(r.text.begin(), r.text.begin() + at, '\n') + 1;
+    auto with = [&](const char* value) {
+      return r.text.substr(0, at) + value + r.text.substr(at + 1);
+    };
+    for (const auto& [value, printed] : beyond) {
+      SCOPED_TRACE(value);
+      InputHarness h;
+      EXPECT_EQ(h.read(with(value)), STATUS_INPUT_BAD_VALUE);
+      const std::string message = "SECTION " + std::to_string(r.section) + " (" +
+                                  titles[r.section] + "), RECORD " + std::to_string(record) +
+                                  ": " + r.what + " ITEM " + std::to_string(r.item) + " " +
+                                  printed + " IS ABOVE THE BOUND OF 1.0E+30 IN MAGNITUDE";
+      EXPECT_NE(h.run_log().find(warning(message)), std::string::npos) << h.run_log();
+      EXPECT_NE(h.report().find(warning(message)), std::string::npos);
+    }
+    InputHarness h;
+    EXPECT_EQ(h.read(with("1.0E30")), STATUS_OK) << h.run_log();
+    EXPECT_EQ(h.read(with("-1.0E30")), r.at_minus_bound) << h.run_log();
   }
 }
 
