@@ -44,34 +44,42 @@ void interpolate_at_nodes(int npts, Depth depth, Value value, Coord coord, Out o
 // too), in the group's own column of node_coords.
 double below_head(int g, int j) { return node_coords(g, j) - node_coords(g, 1); }
 
-template <class Load>
-void dist_load_at_nodes(int group, Load load) {
-  auto& d = pile_dist_loads;
-  const int npts = d.dist_points(group);
-  // The load points are the pile's own nodes, (k - 1) h from the head, so a
-  // node's distance falls on its point but for the rounding of the head's
-  // coordinate. That rounding must not carry the head or the tip outside
-  // the points and leave it unloaded: within it a node at either end takes
-  // the end point's load.
-  const double first = d.dist_depth(1, group), last = npts >= 1 ? d.dist_depth(npts, group) : first;
+// A node's distance below its head, for a table of points from first to
+// last below it. The points of a pile's own nodes, or of X coordinates the
+// input shares with its head and tip, fall on the nodes' distances but for
+// the rounding of the head's coordinate. That rounding must not carry the
+// head or the tip outside the points and leave it without a value: within
+// 1.0E-12 of the magnitudes of the head's and the tip's X, a node beyond
+// either end takes the end point's distance.
+auto distance_within_points(int group, double first, double last) {
   const double slack =
       1.0E-12 * (std::fabs(node_coords(group, 1)) + std::fabs(node_coords(group, nnodes)));
-  const auto distance = [&](int j) {
+  return [=](int j) {
     const double x = below_head(group, j);
     if (x < first && first - x <= slack) return first;
     if (x > last && x - last <= slack) return last;
     return x;
   };
+}
+
+template <class Load>
+void dist_load_at_nodes(int group, Load load) {
+  auto& d = pile_dist_loads;
+  const int npts = d.dist_points(group);
+  const double first = d.dist_depth(1, group), last = npts >= 1 ? d.dist_depth(npts, group) : first;
   interpolate_at_nodes(
       npts, [&](int k) { return d.dist_depth(k, group); }, [&](int k) { return load(k); },
-      distance, [&](int j) -> double& { return d.dist_node_load(j); }, 1.0E-5);
+      distance_within_points(group, first, last),
+      [&](int j) -> double& { return d.dist_node_load(j); }, 1.0E-5);
 }
 
 template <class Move, class Out>
 void soil_move_at_nodes(int group, Move move, Out out) {
+  const int npts = soil_move_count;
+  const double first = soil_move_depth(1), last = npts >= 1 ? soil_move_depth(npts) : first;
   interpolate_at_nodes(
-      soil_move_count, [](int k) { return soil_move_depth(k); }, move,
-      [&](int j) { return below_head(group, j); }, out, sp(1.0E-5f));
+      npts, [](int k) { return soil_move_depth(k); }, move,
+      distance_within_points(group, first, last), out, sp(1.0E-5f));
 }
 
 }  // namespace

@@ -33,7 +33,10 @@ void soil_move_pile_axes(int group);
 // Soil movement along the first lateral direction at real nodes 1 .. nnodes,
 // interpolated in the point tables left by soil_move_pile_axes (vertical
 // distances below the head), into node_move_y (0.0 outside their depth
-// range). No failure.
+// range). A head or tip node beyond the first or last point by no more than
+// the slack of the distributed loads takes that point's movement, so a point
+// given at the head's or the tip's X reaches it wherever the head lies.
+// No failure.
 void soil_move_at_nodes_y(int group);
 
 // The same along the second lateral direction, into node_move_z, then

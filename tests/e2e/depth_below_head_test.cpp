@@ -11,10 +11,9 @@
 // curves of e2e_model.h (lambda = 0.01 /in). Under a uniform set of 50
 // lbs/in from 0 to 600 in each carries 50 x 600 = 30,000 lbs, the
 // trapezoidal sum of its DIST. LOAD column, at every head level, and bends
-// as it does with its head at X = 0. In a soil movement that falls off with
-// depth, given at X coordinates that move with the model, the piles bend as
-// they do in the run at X = 0 whose property numbers equal the group
-// numbers.
+// as it does with its head at X = 0. In a soil movement given at X
+// coordinates that move with the model, the piles bend as they do in the run
+// at X = 0 whose property numbers equal the group numbers.
 
 #include <gtest/gtest.h>
 
@@ -153,18 +152,37 @@ TEST(E2eDepthBelowHead, AUniformLoadCoversTheWholePileAtAnyHeadLevel) {
 // the soil layers' models (not those of a group's own user p-y curves), so
 // the piles in moving soil take the same straight curves through a layer of
 // soil model 5.
-Model in_moving_soil(bool planar) {
-  Model m = two_piles(planar, 60);
+Model in_moving_soil(bool planar, int increments) {
+  Model m = two_piles(planar, increments);
   m.group_py_curve = -1;
   m.layers = {{5, 0.0, 2.0 * m.length}};
   return m;
 }
 
-// The soil moves along Y (spatial: and half as much along Z) by 1 in at the
-// heads, falling linearly to 0 at 400 in below them and beyond.
-Model in_falling_movement(bool planar) {
-  Model m = in_moving_soil(planar);
-  m.soil_moves = {{0.0, 1.0, planar ? 0.0 : 0.5}, {400.0, 0.0, 0.0}, {LENGTH + 100.0, 0.0, 0.0}};
+// A soil movement along Y (spatial: and half as much along Z), given at X
+// coordinates of the model with its heads at X = 0, on piles of so many
+// increments.
+struct Movement {
+  const char* name;
+  int increments;
+  std::vector<Model::SoilMove> points;  // along Y; Z takes half
+};
+
+// Falling linearly from 1 in at the heads to 0 at 400 in below them and
+// beyond; and falling from 1 in at the heads to 0.5 in at the tips, its last
+// point at the tips' X: with 9 increments the heads at X = 10.3 put the tip,
+// by the rounding of its coordinate, 1.1E-13 in beyond that point.
+const Movement MOVEMENTS[] = {
+    {"falling to 0 at 400 in", 60, {{0.0, 1.0, 0.0}, {400.0, 0.0, 0.0}, {LENGTH + 100.0, 0.0, 0.0}}},
+    {"down to the tips", 9, {{0.0, 1.0, 0.0}, {LENGTH, 0.5, 0.0}}},
+};
+
+Model in_movement(bool planar, const Movement& mv) {
+  Model m = in_moving_soil(planar, mv.increments);
+  for (Model::SoilMove v : mv.points) {
+    v.z = planar ? 0.0 : 0.5 * v.y;
+    m.soil_moves.push_back(v);
+  }
   Load push;
   push.hy = 2.0e4;
   m.cases = {Case{"a head force in moving soil", {push}}};
@@ -173,24 +191,28 @@ Model in_falling_movement(bool planar) {
 
 TEST(E2eDepthBelowHead, ASoilMovementActsAtTheSameDepthsForAnyHeadLevelAndPropertyNumbers) {
   for (bool planar : {false, true}) {
-    const RunResult& ref =
-        run_once(tag_of("falling-move", planar, 60, PLACINGS[0]), [=] { return in_falling_movement(planar); });
-    ASSERT_EQ(ref.status, 0) << ref.run_log;
-    // The movement counts: without it the heads move less than half as far.
-    const RunResult& still = run_once(planar ? "falling-move-still-2d" : "falling-move-still-3d", [=] {
-      Model m = in_falling_movement(planar);
-      m.soil_moves.clear();
-      return m;
-    });
-    ASSERT_EQ(still.status, 0) << still.run_log;
-    ASSERT_LT(2.0 * std::fabs(still.solutions.at(0).piles.at(0).at(0, 2)),
-              std::fabs(ref.solutions.at(0).piles.at(0).at(0, 2)));
-    for (const Placing& at : PLACINGS) {
-      SCOPED_TRACE(std::string(planar ? "planar, " : "spatial, ") + at.name);
-      const RunResult& r =
-          run_once(tag_of("falling-move", planar, 60, at), [=] { return placed(in_falling_movement(planar), at); });
-      ASSERT_EQ(r.status, 0) << r.run_log;
-      expect_same_piles(r.solutions.at(0), ref.solutions.at(0), 1.0e-6);
+    for (const Movement& mv : MOVEMENTS) {
+      SCOPED_TRACE(std::string(planar ? "planar, " : "spatial, ") + mv.name);
+      const std::string what = std::string("move-") + std::to_string(&mv - MOVEMENTS);
+      const RunResult& ref =
+          run_once(tag_of(what.c_str(), planar, mv.increments, PLACINGS[0]), [=, &mv] { return in_movement(planar, mv); });
+      ASSERT_EQ(ref.status, 0) << ref.run_log;
+      // The movement counts: without it the heads move less than half as far.
+      const RunResult& still = run_once(what + (planar ? "-still-2d" : "-still-3d"), [=, &mv] {
+        Model m = in_movement(planar, mv);
+        m.soil_moves.clear();
+        return m;
+      });
+      ASSERT_EQ(still.status, 0) << still.run_log;
+      ASSERT_LT(2.0 * std::fabs(still.solutions.at(0).piles.at(0).at(0, 2)),
+                std::fabs(ref.solutions.at(0).piles.at(0).at(0, 2)));
+      for (const Placing& at : PLACINGS) {
+        SCOPED_TRACE(at.name);
+        const RunResult& r = run_once(tag_of(what.c_str(), planar, mv.increments, at),
+                                      [=, &mv] { return placed(in_movement(planar, mv), at); });
+        ASSERT_EQ(r.status, 0) << r.run_log;
+        expect_same_piles(r.solutions.at(0), ref.solutions.at(0), 1.0e-6);
+      }
     }
   }
 }

@@ -116,12 +116,13 @@ TEST_F(NodeValues, SoilMovementAtTheNodesAndTheBatterFactor) {
 TEST_F(NodeValues, SoilMovementAtEachNodesDistanceBelowItsOwnHead) {
   // Group 2, on pile property 1, with its head at X = 100: its nodes in its
   // own column at 100, 102, .. 120 take the movement at 0, 2, .. 20 below the
-  // head. Column 1, that of its property, holds nodes 50 lower: not read.
+  // head. Column 1, that of its property, holds nodes 50 lower and 3 apart,
+  // which would give other values: not read.
   movements({0.0, 10.0}, {0.0, 10.0}, {0.0, 0.0});
   pile_table(2) = pile_table(1);
   for (int j = 1; j <= 11; ++j) {
     node_coords(2, j) = 100.0 + 2.0 * (j - 1);
-    node_coords(1, j) = 150.0 + 2.0 * (j - 1);
+    node_coords(1, j) = 150.0 + 3.0 * (j - 1);
   }
   soil_move_at_nodes_y(2);
   soil_move_at_nodes_z(2);
