@@ -24,10 +24,13 @@ bool all_finite(std::initializer_list<double> values);
 
 // sqrt(a^2 + b^2) as written, bit for bit; where the squares overflow
 // although the resultant itself is a finite number (components above about
-// 1.3E154), the resultant formed without them.
+// 1.3E154), or underflow to 0 although a component is not 0 (below about
+// 1.5E-162), the resultant formed without them: a direction divided by it
+// stays finite.
 inline double resultant_of(double a, double b) {
   const double r = std::sqrt(a * a + b * b);
-  return std::isfinite(r) ? r : std::hypot(a, b);
+  if (!std::isfinite(r) || (r == 0.0 && (a != 0.0 || b != 0.0))) return std::hypot(a, b);
+  return r;
 }
 
 // True when 1 / x is a finite number: x is neither 0 nor so small in

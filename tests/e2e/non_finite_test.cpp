@@ -202,6 +202,15 @@ std::vector<NonFinite> cases() {
       // whose layer reaches up to -1E30 are finite.
       {"export deflection -1E30", "spatial-group.dat",
        {{"5\n0.001\n0.005", "5\n-1.0E30\n0.005"}}, STATUS_OK, "", {completed}},
+      // The soil reaction is split along the movement's direction: squares of
+      // a subnormal movement underflowed to a resultant of 0 and printed
+      // -Infinity and NaN.
+      {"soil movement in Y 5E-324 at the first point",
+       "../tests/e2e/sequence/embedded_cap_soil_movement.dat",
+       {{"\n0.0 0.2 0.1 ", "\n0.0 5.0E-324 0.1 "}}, STATUS_OK, "", {completed}},
+      {"soil movement in Y 1E-300 at the first point",
+       "../tests/e2e/sequence/embedded_cap_soil_movement.dat",
+       {{"\n0.0 0.2 0.1 ", "\n0.0 1.0E-300 0.1 "}}, STATUS_OK, "", {completed}},
       {"printed sand curves under a layer top of -1E30",
        "../tests/e2e/sequence/embedded_cap_layers.dat", {{"\n4.0 9.0\n", "\n-1.0E30 9.0\n"}},
        STATUS_OK, "", {completed}},
