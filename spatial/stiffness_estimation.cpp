@@ -166,6 +166,9 @@ void cap_stiff_matrix_levels(const StiffLayouts& lay, int print_flag, int matrix
 
     int singular = 0;
     mat_invert(f, ndof, ld, singular);
+    // A pivot that is not 0 but whose reciprocal overflows (the flexibility
+    // of a level of about 5E-324) leaves no finite inverse either.
+    if (singular == 0 && !all_finite(f, 36)) singular = 1;
     // A singular flexibility matrix has no inverse: print zeros rather than
     // what a partial reduction leaves, and say why.
     if (singular != 0)

@@ -211,6 +211,11 @@ std::vector<NonFinite> cases() {
       {"soil movement in Y 1E-300 at the first point",
        "../tests/e2e/sequence/embedded_cap_soil_movement.dat",
        {{"\n0.0 0.2 0.1 ", "\n0.0 1.0E-300 0.1 "}}, STATUS_OK, "", {completed}},
+      // A flexibility level whose reciprocal overflows: its matrix has no
+      // finite inverse (Infinity and NaN were printed at status 0).
+      {"flexibility level 5E-324", "../bench/nonfinite/planar-flexibility.dat",
+       {{"\n0.5\n0.75\n", "\n5.0E-324\n0.75\n"}}, STATUS_OK,
+       "FLEXIBILITY MATRIX IS SINGULAR, NO STIFFNESS MATRIX AT LEVEL    1", {}},
       {"printed sand curves under a layer top of -1E30",
        "../tests/e2e/sequence/embedded_cap_layers.dat", {{"\n4.0 9.0\n", "\n-1.0E30 9.0\n"}},
        STATUS_OK, "", {completed}},
