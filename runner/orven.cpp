@@ -21,6 +21,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/file_identity.h"
@@ -235,8 +236,9 @@ int run_in_directory(const fs::path& dir) {
   // ended the run (a refusal before the run log is open writes its message
   // there).
   std::string fault = fault_message(status, end);
-  if (end.status_text.empty() && !(file_stamp(progress_name) == progress_before))
-    fault = progress_note(read_file(progress_name));
+  if (end.status_text.empty() && !(file_stamp(progress_name) == progress_before)) {
+    if (std::string note = progress_note(read_file(progress_name)); !note.empty()) fault = std::move(note);
+  }
   if (!fault.empty()) std::printf("orven: %s\n", fault.c_str());
   std::optional<Outcomes> outcomes;
   if (!(file_stamp(status_name) == status_before)) outcomes = count_outcomes(read_file(status_name));
