@@ -47,14 +47,21 @@ namespace {
 using PollClock = std::chrono::steady_clock;
 constexpr PollClock::duration POLL_INTERVAL = std::chrono::seconds(1);
 PollClock::time_point g_next_poll{};
+long long g_polls_to_due = 0;  // 0: the clock alone decides
 
 }  // namespace
 
-void restart_stop_polls() { g_next_poll = PollClock::now() + POLL_INTERVAL; }
+void restart_stop_polls() {
+  g_next_poll = PollClock::now() + POLL_INTERVAL;
+  g_polls_to_due = 0;
+}
+
+void make_stop_poll_due_after(long long calls) { g_polls_to_due = calls > 0 ? calls : 0; }
 
 void poll_stop_request() {
   const PollClock::time_point now = PollClock::now();
-  if (now < g_next_poll) return;
+  const bool counted_due = g_polls_to_due > 0 && --g_polls_to_due == 0;
+  if (!counted_due && now < g_next_poll) return;
   g_next_poll = now + POLL_INTERVAL;
   if (stop_check()) throw StopRequested{};
 }

@@ -58,5 +58,9 @@ struct StopRequested {};
 void poll_stop_request();
 // Starts the clock of poll_stop_request: at the start of every run.
 void restart_stop_polls();
+// Makes the calls-th call of poll_stop_request from now (1: the next one)
+// read the request whatever the clock says, so that a test can place a
+// read at a chosen point of a loop; restart_stop_polls undoes it.
+void make_stop_poll_due_after(long long calls);
 
 }  // namespace orven

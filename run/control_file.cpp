@@ -233,19 +233,30 @@ std::vector<NameRefusal> refused_run_file_names() {
   return refused;
 }
 
-std::vector<int> empty_files_opened_later() {
-  std::vector<int> not_emptied;
+std::vector<NotEmptied> empty_files_opened_later() {
+  std::vector<NotEmptied> not_emptied;
+  const auto regular = [](const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::is_regular_file(name, ec);
+  };
   const auto empty = [&](const RunFile& f) {
     const std::string name(control_file_lines(f.line).trimmed());
-    std::error_code ec;
-    if (name.empty() || !std::filesystem::is_regular_file(name, ec)) return;
+    if (!regular(name)) return;
     // An open for writing empties the file.
     if (open_run_file(f) && rec::close(f.unit)) return;
-    if (f.unit != PROGRESS_FILE) not_emptied.push_back(f.line);
+    if (f.unit != PROGRESS_FILE) not_emptied.push_back({f.line, name});
   };
   for (const RunFile& f : FILES_OPENED_WHERE_USED) empty(f);
   for (const RunFile& f : TRACE_FILES) empty(f);
-  std::sort(not_emptied.begin(), not_emptied.end());
+  // The files of a flexible cap named after lines 6 to 9, of either cap
+  // model: the input, not yet read, tells which one the run has.
+  for (const OtherFile& o : other_files()) {
+    if (o.base_line == 0 || !regular(o.name)) continue;
+    if (rec::open(PLATE_DATA_FILE, o.name, rec::Access::write) && rec::close(PLATE_DATA_FILE)) continue;
+    not_emptied.push_back({o.base_line, o.name});
+  }
+  std::stable_sort(not_emptied.begin(), not_emptied.end(),
+                   [](const NotEmptied& a, const NotEmptied& b) { return a.line < b.line; });
   return not_emptied;
 }
 

@@ -64,16 +64,22 @@ extern const RunFile TRACE_FILES[4];
 // Empties every file that the run opens only after the files of the
 // start (the trace files after the first progress message) or where a
 // routine first uses it (the progress file, the scratch and stiffness
-// files, the curve data file), when it exists as a regular file; called
-// once the names are checked. A run that ends before it reaches one then
-// leaves nothing of an earlier run there, which a reader would take for
-// this run's output. A missing file holds nothing of an earlier run, and a
-// device, a pipe or a folder is left alone (nothing there can be taken for
-// a result); the stop request (line 17) is not among them, since the
-// engine never writes it. Returns the lines whose file could not be
-// emptied (the progress file aside, whose failures never count), in line
-// order.
-std::vector<int> empty_files_opened_later();
+// files, the curve data file), and the files of a flexible cap named after
+// lines 6 to 9 (of both cap models), when it exists as a regular file;
+// called once the names are checked. A run that ends before it reaches one
+// then leaves nothing of an earlier run there, which a reader would take
+// for this run's output. A missing file holds nothing of an earlier run,
+// and a device, a pipe or a folder is left alone (nothing there can be
+// taken for a result); the stop request (line 17) is not among them, since
+// the engine never writes it, nor the flexible cap's files of fixed names
+// (its name file, scratch files and trace). Returns the files that could
+// not be emptied (the progress file aside, whose failures never count),
+// with the line they are named by or after, in line order.
+struct NotEmptied {
+  int line;
+  std::string name;
+};
+std::vector<NotEmptied> empty_files_opened_later();
 
 // Opens the unit on the name of its control-file line. False when the file
 // cannot be opened (the unit is then not open; an open for reading takes a

@@ -238,9 +238,9 @@ int run_frame() {
   if (!refused.empty()) return refuse_names(refused);
   // Every file of the run holds this run's output or nothing, also where
   // the run ends before it opens the file.
-  const std::vector<int> not_emptied = empty_files_opened_later();
+  const std::vector<NotEmptied> not_emptied = empty_files_opened_later();
   const bool started = open_run_files(START_FILES);
-  for (int line : not_emptied) warn_unopenable_in_run_log(control_file_lines(line).trimmed(), line, false);
+  for (const NotEmptied& n : not_emptied) warn_unopenable_in_run_log(n.name, n.line, false);
   if (!started || !not_emptied.empty()) return end_before_run(STATUS_RUN_FILE_OPEN_FAULT);
 
   progress_message({"- ANALYSIS STARTED", ""});

@@ -17,10 +17,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/file_identity.h"
@@ -148,11 +150,16 @@ std::string results_folder(const std::string& report) {
 // held across the call: two opens of one file in one process exclude each
 // other. The engine's lock is asked too (a run that another program started
 // holds it, status 77) and held while the runner writes its files; it is
-// released just before the call, where the engine takes it again.
-bool hold_run_folder(const fs::path& dir, orven::rec::HeldLock& folder) {
+// released just before the call, where the engine takes it again. A folder
+// without a Names.dat has none to lock: make_control_file creates it empty
+// first, so that the lock is held while the runner writes it too.
+bool hold_run_folder(const fs::path& dir, orven::rec::HeldLock& folder, bool make_control_file = false) {
   using orven::rec::LockResult;
   if (folder.take(dir.string(), orven::rec::LockOn::folder) == LockResult::busy) return false;
-  return orven::rec::lock_file((dir / "Names.dat").string()) != LockResult::busy;
+  const fs::path control = dir / "Names.dat";
+  std::error_code ec;
+  if (make_control_file && !fs::exists(fs::symlink_status(control, ec))) std::ofstream(control, std::ios::app);
+  return orven::rec::lock_file(control.string()) != LockResult::busy;
 }
 
 int refuse_run_in_progress(const fs::path& dir) {
@@ -229,14 +236,20 @@ int run_in_directory(const fs::path& dir) {
   set_interrupt_output(STDERR_FILENO, false);
   block_sigint_in_this_thread(false);
 
+  // Another program took the control file's lock in the moment between
+  // the runner's release and the engine's own lock: the engine wrote
+  // nothing, and the run log and the status file are that run's.
+  if (status == orven::STATUS_RUN_IN_PROGRESS) return refuse_run_in_progress(dir);
+
   const bool log_written = !(file_stamp(log_name) == log_before);
   const RunLogEnd end = log_written ? run_log_end(read_file(log_name)) : RunLogEnd{};
   // Without a status text in the run log, the progress file may tell what
   // ended the run (a refusal before the run log is open writes its message
   // there).
   std::string fault = fault_message(status, end);
-  if (end.status_text.empty() && !(file_stamp(progress_name) == progress_before))
-    fault = progress_note(read_file(progress_name));
+  if (end.status_text.empty() && !(file_stamp(progress_name) == progress_before)) {
+    if (std::string note = progress_note(read_file(progress_name)); !note.empty()) fault = std::move(note);
+  }
   if (!fault.empty()) std::printf("orven: %s\n", fault.c_str());
   std::optional<Outcomes> outcomes;
   if (!(file_stamp(status_name) == status_before)) outcomes = count_outcomes(read_file(status_name));
@@ -288,7 +301,7 @@ int prepare_run(const fs::path& input_arg, const fs::path& out_arg) {
   }
 
   orven::rec::HeldLock folder;
-  if (!hold_run_folder(dir, folder)) return refuse_run_in_progress(dir);
+  if (!hold_run_folder(dir, folder, true)) return refuse_run_in_progress(dir);
   std::string text = std::string(VERSION_LABEL) + "\n";
   text += "\n\n\n";  // lines 2 to 4: not used by the analysis
   for (const std::string& name : names) text += name + "\n";

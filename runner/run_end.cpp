@@ -115,12 +115,12 @@ Outcomes count_outcomes(const std::string& status_file_text) {
 }
 
 std::string progress_note(const std::string& progress_text) {
+  // Only a progress file that stood in for the run log ends in a status
+  // text; any other holds the run's last progress message, which tells
+  // nothing of what ended it.
   const RunLogEnd end = run_log_end(progress_text);
-  if (!end.warning.empty()) return joined(end.warning);
-  std::vector<std::string> records;
-  for (const std::string& r : split_lines(progress_text))
-    if (!warning_heading(trim(r))) records.push_back(r);
-  return joined(records);
+  if (end.status_text.empty()) return {};
+  return joined(end.warning);
 }
 
 std::string run_summary(int status, const RunLogEnd& end, bool log_written, const std::string& folder,

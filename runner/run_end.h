@@ -54,10 +54,11 @@ struct Outcomes {
 };
 Outcomes count_outcomes(const std::string& status_file_text);
 
-// What the progress file holds, on one line, for a run whose run log holds
-// no status text: the message of its warning block when it ends in one
-// (the message of a run refused before its run log is open), else its
-// records; "" for none.
+// What the progress file tells, on one line, for a run whose run log holds
+// no status text: when it took the run log's message (a run refused before
+// its run log is open writes its warning block and status text there), the
+// message of that block; "" otherwise (the file holds a progress message,
+// or nothing).
 std::string progress_note(const std::string& progress_text);
 
 // The runner's last line, without its "orven: " and LF. log_written: the

@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "run/control_file.h"
@@ -281,23 +280,36 @@ TEST_F(PlateModelFiles, APlateModelFileThatIsAFolderIsRefusedAtTheHandOver) {
 
 // Both writers of the plate model hear a stop request in their loops
 // over the elements and the nodes (a mesh of a million elements takes half
-// a minute to write): with a request standing when a poll is due, at the
-// first element, the files left without a record of an element. Without a
-// request they write to their end.
+// a minute to write): with a request standing when a poll comes, the
+// files end with the record before it. The poll is placed by its count of
+// calls (one per element, then one per node), at the first element, the
+// first node and the last node; without a request they write to their
+// end. The mesh of NX 2 by NY 1 has 2 elements and (2NX+1)(NY+1) +
+// (NX+1)NY = 13 nodes.
 TEST_F(PlateModelFiles, BothWritersHearAStopRequestInTheirLoops) {
   const std::string stop = (dir->dir() / "stop").string();
   run_file_names(SLOT_STOP_REQUEST_FILE).set(stop);
   const std::string model = "job.out" + std::string(PLATE_MODEL_ENDING);
   const std::string keyword = "job.log" + std::string(PLATE_KEYWORD_ENDING);
   const std::string data = "job.out" + std::string(PLATE_DATA_ENDING);
-  for (const char* request : {"1\n", "0\n"}) {
-    SCOPED_TRACE(request);
-    const bool stops = request[0] == '1';
-    dir->write("stop", request);
+  constexpr long long NELEM = 2, NPOIN = 13;
+  const struct {
+    const char* name;
+    long long poll;  // the call of the poll that reads the request; 0: none stands
+  } cases[] = {
+      {"no request", 0},
+      {"at the first element", 1},
+      {"at the first node", NELEM + 1},
+      {"at the last node", NELEM + NPOIN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool stops = c.poll > 0;
+    dir->write("stop", stops ? "1\n" : "0\n");
     int status = 0;
     for (int writer = 0; writer < 2; ++writer) {
       restart_stop_polls();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a poll is due
+      make_stop_poll_due_after(stops ? c.poll : 1);
       const auto write = [&] {
         if (writer == 0)
           write_plate_model(status);
@@ -312,10 +324,25 @@ TEST_F(PlateModelFiles, BothWritersHearAStopRequestInTheirLoops) {
       rec::close_all();  // the entry routine's part after a stop
     }
     EXPECT_EQ(status, 0);
-    // Title, control and time-stepping records, then the elements.
-    EXPECT_EQ(test::lines_of(dir->read(model)).size(), stops ? 3u : 3u + 2u + 13u + 1u + 1u + 3u);
-    EXPECT_EQ(test::lines_of(dir->read(data)).size(), stops ? 3u : 3u + 2u + 13u + 1u + 1u + 3u);
-    EXPECT_EQ(dir->read(keyword).find("END_DATA") == std::string::npos, stops);
+    // Title, control and time-stepping records, then the elements and the
+    // nodes written before the poll; to the end: the material, the load
+    // and the three piles.
+    const std::size_t records = stops ? 3u + static_cast<std::size_t>(c.poll - 1) : 3u + 2u + 13u + 1u + 1u + 3u;
+    EXPECT_EQ(test::lines_of(dir->read(model)).size(), records);
+    EXPECT_EQ(test::lines_of(dir->read(data)).size(), records);
+    const std::string copy = dir->read(keyword);
+    EXPECT_EQ(copy.find("END_DATA") == std::string::npos, stops);
+    EXPECT_EQ(copy.find("END_ELEMENT_DATA") == std::string::npos, stops && c.poll <= NELEM);
+    EXPECT_EQ(copy.find("END_NODE_DATA") == std::string::npos, stops);
+    // The node records of the keyword copy, as the numeric file holds them.
+    std::size_t node_records = 0;
+    const std::size_t nodes_from = copy.find("\n NODE_DATA\n"), nodes_to = copy.find("END_NODE_DATA");
+    if (nodes_from != std::string::npos) {
+      for (std::size_t at = copy.find("\n*", nodes_from);
+           at != std::string::npos && (nodes_to == std::string::npos || at < nodes_to); at = copy.find("\n*", at + 1))
+        ++node_records;
+    }
+    EXPECT_EQ(node_records, static_cast<std::size_t>(stops ? std::max(0LL, c.poll - 1 - NELEM) : NPOIN));
   }
 }
 

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/scratch_files.h"
@@ -24,6 +26,7 @@
 #include "core/records/unit_numbers.h"
 #include "core/status_codes.h"
 #include "core/tables/run_files.h"
+#include "plate/plate_model.h"
 #include "tests/e2e/e2e_model.h"
 #include "tests/support/run_fixture.h"
 
@@ -374,55 +377,90 @@ TEST_F(RunFiles, AFileThatCannotBeOpenedIsNamedWhereItIsOpened) {
 }
 
 // A rerun in the folder of an earlier run that ends early leaves nothing of
-// the earlier run: every file of lines 6 to 25 but the stop request holds
-// what the same rerun writes in a fresh folder, or nothing. The earlier
-// run is a target search (its stiffness matrices, equivalent stiffnesses,
-// profile scratch and traces all written); the reruns end while their
-// input is read (record 6 unreadable: 63), at the first stop check (a stop
-// request standing: 4), and among the files of the start (the plot file in
-// a folder that does not exist: 61). Before, the stiffness matrices (.stm),
+// the earlier run: every file of lines 6 to 25 but the stop request, and
+// every file of a flexible cap named after lines 6 to 9, holds what the
+// same rerun writes in a fresh folder, or nothing. The earlier run is a
+// target search (its stiffness matrices, equivalent stiffnesses, profile
+// scratch and traces all written) or a flexible cap of cap model 1 (its
+// plate data, listing, step results and log); the files that neither
+// writes (the point-results and curve-results scratch files, the
+// plate-model files of cap model 2) are put in place as an earlier run of
+// another input would leave them. The reruns end while their input is
+// read (record 6 unreadable: 63), at the first stop check (a stop request
+// standing: 4), and among the files of the start (the plot file in a
+// folder that does not exist: 61). Before, the stiffness matrices (.stm),
 // the profile scratch and the equivalent stiffnesses kept the earlier
-// run's contents after the first, the trace files too after the last.
+// run's contents after the first, the trace files too after the last, and
+// every plate file after each.
 TEST_F(RunFiles, AFailedRerunLeavesNothingOfTheRunBefore) {
+  // The example with its record 6 (the cap's dimensions) unreadable.
+  const auto unreadable = [](const std::string& input, const std::string& record6, const std::string& bad) {
+    std::vector<std::string> r = test::records(input);
+    EXPECT_GT(r.size(), 6u);
+    EXPECT_EQ(r.at(5).rfind(record6, 0), 0u) << r.at(5);
+    r.at(5) = bad;
+    std::string text;
+    for (const std::string& l : r) text += l + "\n";
+    return text;
+  };
   const std::string target = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/stiffness-target.dat");
-  std::vector<std::string> r = test::records(target);
-  ASSERT_GT(r.size(), 6u);
-  ASSERT_EQ(r[5].rfind("3.6 2.25 0.9 ", 0), 0u) << r[5];
-  r[5] = "3.6 2.25 X.9";
-  std::string unreadable;
-  for (const std::string& l : r) unreadable += l + "\n";
+  const std::string plate = test::read_file(fs::path(ORVEN_SOURCE_DIR) / "examples/plate-cap.dat");
+  RunFixture earlier_target("rerun-earlier"), earlier_plate("rerun-earlier-plate");
+  // The files named after lines 6 to 9 with their plate endings.
+  const std::pair<int, std::string_view> plate_files[] = {
+      {test::LINE_REPORT, PLATE_DATA_ENDING},   {test::LINE_REPORT, PLATE_LISTING_ENDING},
+      {test::LINE_REPORT, PLATE_MODEL_ENDING},  {test::LINE_SUMMARY, PLATE_STEP_ENDING},
+      {test::LINE_PLOT, PLATE_LOG_ENDING},      {test::LINE_RUN_LOG, PLATE_KEYWORD_ENDING},
+  };
+  const auto plate_name = [](const RunFixture& f, int line, std::string_view ending) {
+    return f.name(line) + std::string(ending);
+  };
 
   struct Case {
     const char* what;
+    const RunFixture* earlier;
     std::string input;
     bool stop_request;
     std::string plot;  // line 8 ("": as the earlier run)
     int status;
   };
   const Case cases[] = {
-      {"record 6 unreadable", unreadable, false, "", STATUS_INPUT_UNREADABLE},
-      {"a stop request standing", target, true, "", STATUS_STOPPED_BY_USER},
-      {"a plot file that cannot be opened", target, false, "no-such-folder/run.plt", STATUS_RUN_FILE_OPEN_FAULT},
+      {"record 6 unreadable", &earlier_target, unreadable(target, "3.6 2.25 0.9 ", "3.6 2.25 X.9"), false, "",
+       STATUS_INPUT_UNREADABLE},
+      {"a stop request standing", &earlier_target, target, true, "", STATUS_STOPPED_BY_USER},
+      {"a plot file that cannot be opened", &earlier_target, target, false, "no-such-folder/run.plt",
+       STATUS_RUN_FILE_OPEN_FAULT},
+      {"a flexible cap, then record 6 unreadable", &earlier_plate, unreadable(plate, "3.0 3.0 1.0 ", "3.0 3.0 X.0"),
+       false, "", STATUS_INPUT_UNREADABLE},
   };
   // A file of a line without its date and time line.
-  const auto unstamped = [](const RunFixture& f, int line) {
+  const auto unstamped = [](const RunFixture& f, const std::string& file) {
     std::string text;
-    for (const std::string& l : test::records(f.read_line_file(line)))
+    for (const std::string& l : test::records(f.read_file(file)))
       if (!test::is_date_stamp_line(l)) text += l + "\n";
     return text;
   };
-  RunFixture earlier("rerun-earlier");
-  earlier.write_names();
-  earlier.write_input(target);
-  ASSERT_EQ(earlier.run(), STATUS_OK);
+  earlier_target.write_names();
+  earlier_target.write_input(target);
+  ASSERT_EQ(earlier_target.run(), STATUS_OK);
   for (int line : {test::LINE_STIFFNESS_MATRIX, test::LINE_EQV_STIFFNESS, test::LINE_PROFILE_SCRATCH,
                    test::LINE_ITERATION_TRACE})
-    ASSERT_NE(earlier.read_line_file(line), "") << line;
+    ASSERT_NE(earlier_target.read_line_file(line), "") << line;
+  earlier_plate.write_names();
+  earlier_plate.write_input(plate);
+  ASSERT_EQ(earlier_plate.run(), STATUS_OK);
+  for (std::size_t k : {0u, 1u, 3u, 4u})
+    ASSERT_NE(earlier_plate.read_file(plate_name(earlier_plate, plate_files[k].first, plate_files[k].second)), "")
+        << plate_files[k].second;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RunFixture again("rerun");
-    fs::copy(earlier.dir(), again.dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    ASSERT_NE(again.read_line_file(test::LINE_STIFFNESS_MATRIX), "");
+    fs::copy(c.earlier->dir(), again.dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (int line : {test::LINE_POINT_SCRATCH, test::LINE_CURVE_SCRATCH})
+      if (again.read_line_file(line).empty()) again.write_file(again.name(line), "AN EARLIER RUN'S RECORDS\n");
+    for (const auto& [line, ending] : plate_files)
+      if (again.read_file(plate_name(again, line, ending)).empty())
+        again.write_file(plate_name(again, line, ending), "AN EARLIER RUN'S PLATE RECORDS\n");
     RunFixture fresh("rerun-fresh");
     for (RunFixture* f : {&again, &fresh}) {
       if (!c.plot.empty()) f->name(test::LINE_PLOT) = c.plot;
@@ -431,11 +469,14 @@ TEST_F(RunFiles, AFailedRerunLeavesNothingOfTheRunBefore) {
       if (c.stop_request) f->write_file(f->name(test::LINE_STOP_REQUEST), "1\n");
       EXPECT_EQ(f->run(), c.status);
     }
-    for (int line = test::LINE_REPORT; line <= test::LINE_SUMMARY_SCRATCH; ++line) {
-      if (line == test::LINE_STOP_REQUEST) continue;
-      const std::string rerun = unstamped(again, line), alone = unstamped(fresh, line);
-      EXPECT_TRUE(rerun == alone) << "line " << line << ": " << rerun.size() << " bytes, alone "
-                                  << alone.size() << ":\n" << rerun.substr(0, 300);
+    std::vector<std::string> files;
+    for (int line = test::LINE_REPORT; line <= test::LINE_SUMMARY_SCRATCH; ++line)
+      if (line != test::LINE_STOP_REQUEST) files.push_back(again.name(line));
+    for (const auto& [line, ending] : plate_files) files.push_back(plate_name(again, line, ending));
+    for (const std::string& file : files) {
+      const std::string rerun = unstamped(again, file), alone = unstamped(fresh, file);
+      EXPECT_TRUE(rerun == alone) << file << ": " << rerun.size() << " bytes, alone " << alone.size() << ":\n"
+                                  << rerun.substr(0, 300);
     }
     expect_no_unit_open();
   }

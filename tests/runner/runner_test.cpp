@@ -530,13 +530,16 @@ TEST(Runner, OfTwoRunnersOnOneFolderOneRunsItsOwnInputAndTheOtherWritesNothing) 
 // message cannot go to the run log (the run log is named by another line
 // too), writes it there; a Names.dat of 10 lines names no progress file
 // (status 60, nothing written). Before, both said only "the run log holds
-// no status text (status N)".
+// no status text (status N)". A run log that is a device (/dev/null) holds
+// nothing to read back: a run that completes prints only its last line,
+// not its last progress message as if it were a fault.
 TEST(Runner, RunLogLeftUntouchedGivesTheStatusTextOfItsCode) {
   struct Case {
     std::string name;
     int lines;  // of Names.dat
     int status;
     std::string out;
+    std::string log = "";  // line 9, when not the fixture's
   };
   const Case cases[] = {
       {"run log named twice", 25, 61,
@@ -546,11 +549,14 @@ TEST(Runner, RunLogLeftUntouchedGivesTheStatusTextOfItsCode) {
       {"Names.dat of 10 lines", 10, 60,
        "orven: * ERROR IN ANALYSIS * CONTROL FILE Names.dat CANNOT BE READ (status 60); the run log holds no "
        "status text\n"},
+      {"run log a device, a run that completes", 25, 0,
+       "orven: ANALYSIS COMPLETED (status 0); the run log holds no status text\n", "/dev/null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunFixture f("runner-stale-log");
-    if (c.lines == 25) f.name(test::LINE_RUN_LOG) = "run.out";
+    if (c.status == 61) f.name(test::LINE_RUN_LOG) = "run.out";
+    if (!c.log.empty()) f.name(test::LINE_RUN_LOG) = c.log;
     f.write_names();
     const std::vector<std::string> all = records(f.read_file("Names.dat"));
     std::string names;
@@ -558,13 +564,13 @@ TEST(Runner, RunLogLeftUntouchedGivesTheStatusTextOfItsCode) {
     f.write_file("Names.dat", names);
     f.write_input(test::minimal_input());
     const std::string stale = "\n     ANALYSIS COMPLETED\n";  // a stale text
-    f.write_file(f.name(test::LINE_RUN_LOG), stale);
+    if (c.log.empty()) f.write_file(f.name(test::LINE_RUN_LOG), stale);
     fs::path logs = f.dir() / "logs";
     fs::create_directories(logs);
     Child r = start_runner(logs, {f.dir().string()});
     EXPECT_EQ(wait_runner(r), c.status);
     EXPECT_EQ(f.read_file((logs / "runner.stdout").string()), c.out);
-    EXPECT_EQ(f.read_line_file(test::LINE_RUN_LOG), stale);
+    if (c.log.empty()) EXPECT_EQ(f.read_line_file(test::LINE_RUN_LOG), stale);
   }
 }
 
