@@ -570,7 +570,9 @@ TEST(Runner, RunLogLeftUntouchedGivesTheStatusTextOfItsCode) {
     Child r = start_runner(logs, {f.dir().string()});
     EXPECT_EQ(wait_runner(r), c.status);
     EXPECT_EQ(f.read_file((logs / "runner.stdout").string()), c.out);
-    if (c.log.empty()) EXPECT_EQ(f.read_line_file(test::LINE_RUN_LOG), stale);
+    if (c.log.empty()) {
+      EXPECT_EQ(f.read_line_file(test::LINE_RUN_LOG), stale);
+    }
   }
 }
 
