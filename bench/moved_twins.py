@@ -33,7 +33,8 @@ remains is the model's own. An input is also marked where the engine ties
 a result to the origin (an embedded cap; a spatial run whose factors along
 Y and Z are combined by the cap's movement at the origin, section 1 item 8
 above 0 other than 3; a flexible cap; docs/input.md, "Where to put the
-origin"): its twins differ.
+origin"): its twins may differ (not where the factors of section 6 act, equal
+along Y and Z: they combine to the same whatever the movement).
 """
 
 import argparse
