@@ -11,11 +11,10 @@ forces.
 A twin adds the shift (by default +0.5, +4 and -2) to every X item of the
 input: the pile heads (VERT, CorX), the layer tops and bottoms, the X of
 the concentrated loads, and the depths of the printed p-y curves, of the
-user p-y curves and of the reduction factors along depth. The
-distributed-load depths (section 5) and the soil-movement depths (section
-16) are matched along the pile in a way of their own and are left as they
-are; an input that uses either is marked "not moved". With --write the
-twins are written to DIR and not run.
+user p-y curves, of the reduction factors along depth and of the soil
+movements. The distributed-load depths (section 5) are distances below
+each pile's head and stay as they are. With --write the twins are written
+to DIR and not run.
 
 Each input and twin runs in a fresh process of the runner; the compact
 results file (*.res) is read solution by solution. Per twin the script
@@ -31,9 +30,11 @@ A run that converges to a tolerance may differ by that tolerance;
 --tolerances sets the cap and pile tolerances of every load case and
 combination (record b), in the input and its twins alike, so that what
 remains is the model's own. An input is also marked where the engine ties
-a result to the origin (an embedded cap, the spacing factors
-of a spatial run estimated from the cap's movement, a flexible cap;
-docs/input.md, "Where to put the origin"): its twins differ.
+a result to the origin (an embedded cap; a spatial run whose factors along
+Y and Z are combined by the cap's movement at the origin, section 1 item 8
+above 0 other than 3; a flexible cap; docs/input.md, "Where to put the
+origin"): its twins may differ (not where the factors of section 6 act, equal
+along Y and Z: they combine to the same whatever the movement).
 """
 
 import argparse
@@ -134,7 +135,7 @@ class Lines:
 
 def moved(text, by, tolerances=None):
     """The input moved by `by` along X (and with the given cap and pile
-    tolerances), and the notes on what was not moved."""
+    tolerances), and the notes on what the engine ties to the origin."""
     r = Lines(text)
 
     def solution_head():
@@ -182,10 +183,7 @@ def moved(text, by, tolerances=None):
         for _ in range(max(r.ints(1)[0], 0)):
             load = r.record(9)
             r.shift(load[6], by, "the X of a concentrated load")
-        ndist = r.ints(1)[0]
-        if ndist > 0 and "not moved: distributed loads" not in notes:
-            notes.append("not moved: distributed loads")
-        for _ in range(max(ndist, 0)):
+        for _ in range(max(r.ints(1)[0], 0)):
             r.record(9)
         for _ in range(max(r.ints(1)[0], 0)):
             r.record(1)
@@ -281,13 +279,16 @@ def moved(text, by, tolerances=None):
         for _ in range(max(r.ints(1)[0], 0)):
             for _ in range(max(r.ints(2)[1], 0)):
                 r.shift(r.record(3)[0], by, "the depth of a reduction factor")
+    # 16. Soil movements: the depth of each point.
     if item[13] == 1:
-        notes.append("not moved: soil movements")
+        r.whole()
+        for _ in range(max(r.ints(1)[0], 0)):
+            r.shift(r.record(3)[0], by, "the depth of a soil movement")
     tied = []
     if cap_option > 0:
         tied.append("embedded cap")
-    if not planar and item[7] == 1:
-        tied.append("spacing factors from the cap's movement")
+    if not planar and item[7] > 0 and item[7] != 3:
+        tied.append("spacing factors combined by the cap's movement")
     if not planar and cap_model >= 1:
         tied.append("flexible cap")
     if tied:

@@ -344,12 +344,12 @@ double tip_bearing_factor(double phi) {
   return 50.0;
 }
 
-void form_tip_curve(const TipCurveSpec& spec, int& status) {
+void form_tip_curve(const TipCurveInput& tip, int& status) {
   auto& q = qw_curve;
-  const double x = spec.x;
+  const double x = tip.x;
   const double a_tip = axial_shaft.a_tip;
-  const bool drilled = spec.pile_type == 2;
-  int code = spec.code;
+  const bool drilled = tip.pile_type == 2;
+  int code = tip.code;
 
   const double e50 = soil_e50_at(x);
   const double c = soil_strength_at(x, status);
@@ -393,14 +393,14 @@ void form_tip_curve(const TipCurveSpec& spec, int& status) {
 
   if (drilled) {
     if (is_sand_type_tip(code))
-      table_tip_shape(QW_DRILLED_W_D, QW_DRILLED_SAND_Q, spec.seventh_sand_ratio);
+      table_tip_shape(QW_DRILLED_W_D, QW_DRILLED_SAND_Q, tip.seventh_sand_ratio);
     else
       table_tip_shape(QW_DRILLED_W_D, QW_DRILLED_CLAY_Q, sp(QW_DRILLED_CLAY_Q[6]));
     return;
   }
   if (is_sand_type_tip(code)) {
     const double d5 = sp(0.05f) * axial_shaft.d_shaft;
-    const double f = spec.sand_exponent_phi;
+    const double f = tip.sand_exponent_phi;
     const double n = f <= 31.0 ? 0.5 : (f <= 38.0 ? sp(0.333f) : 0.25);
     for (int i = 2; i <= TZ_POINTS_USED; ++i) q.qw_q(i) = q.qmax * std::pow(q.qw_w(i) / d5, n);
     return;
@@ -620,14 +620,14 @@ void place_below_head(double h) {
   for (int c = 1; c <= s.ncurves; ++c) s.tz_depth(c) = s.tz_depth(c) - h;
 }
 
-TipCurveSpec axial_tip_spec(int prop, double tip_x, double seventh_sand_ratio) {
-  TipCurveSpec spec;
-  spec.pile_type = pile_types(prop).pile_type;
-  spec.x = tip_x;
-  spec.code = tip_layer_code(tip_x);
-  spec.sand_exponent_phi = tz_curve_set.tz_phi(tz_curve_set.ncurves);
-  spec.seventh_sand_ratio = seventh_sand_ratio;
-  return spec;
+TipCurveInput axial_tip_input(int prop, double tip_x, double seventh_sand_ratio) {
+  TipCurveInput tip;
+  tip.pile_type = pile_types(prop).pile_type;
+  tip.x = tip_x;
+  tip.code = tip_layer_code(tip_x);
+  tip.sand_exponent_phi = tz_curve_set.tz_phi(tz_curve_set.ncurves);
+  tip.seventh_sand_ratio = seventh_sand_ratio;
+  return tip;
 }
 
 // ---- The builds of the pile solutions -----------------------------------------------
@@ -647,7 +647,7 @@ void build_qw_curve(int prop, double head_movement, int& status) {
   const double h = head_coordinate(prop);
   place_below_head(h);
   form_rigidity_table(prop, false);
-  form_tip_curve(axial_tip_spec(prop, pile_types(prop).length + h, sp(0.83f)), status);
+  form_tip_curve(axial_tip_input(prop, pile_types(prop).length + h, sp(0.83f)), status);
 }
 
 }  // namespace orven

@@ -67,7 +67,7 @@ int tip_layer_code(double x);
 // Bearing factor Nq of the tip curve for a friction angle in radians.
 double tip_bearing_factor(double phi);
 
-struct TipCurveSpec {
+struct TipCurveInput {
   int pile_type;              // 2 drilled shaft, any other value driven pile
   double x;                   // tip coordinate on the soil axis
   int code;                   // tip soil-model code (before the cohesive-tip rule)
@@ -79,7 +79,7 @@ struct TipCurveSpec {
 // load from the input or the estimate rules, then the shape of the tip
 // code and pile type. A driven clay-type tip with a zero E50 stores 32, with
 // a zero ultimate tip load 33, each with its warning.
-void form_tip_curve(const TipCurveSpec& spec, int& status);
+void form_tip_curve(const TipCurveInput& tip, int& status);
 
 // ---- Pieces shared by the marches -------------------------------------------
 // d_shaft := the top diameter of section 1 of prop. Every build calls it
@@ -130,7 +130,7 @@ void place_below_head(double head_x);
 // The tip curve of an axial build of prop at tip coordinate tip_x: the tip
 // layer's code, the friction angle of the last t-z curve for the driven sand
 // exponent, and the given seventh drilled sand ratio.
-TipCurveSpec axial_tip_spec(int prop, double tip_x, double seventh_sand_ratio);
+TipCurveInput axial_tip_input(int prop, double tip_x, double seventh_sand_ratio);
 
 // Head coordinate that places the curves of a pile property: the VERT of
 // the first pile group that uses it (0.0 when none does).

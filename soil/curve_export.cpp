@@ -306,13 +306,13 @@ void export_axial_block(int g, int& status, bool torsional) {
     const int last = pile_types(prop).nsect;
     axial_shaft.d_tip = section_table(prop, last).diam_bot;
     axial_shaft.a_tip = section_table(prop, last).area_bot;
-    TipCurveSpec spec;
-    spec.pile_type = pile_types(prop).pile_type;
-    spec.x = X;
-    spec.code = tip_code;
-    spec.sand_exponent_phi = tip_phi;
-    spec.seventh_sand_ratio = sp(0.83f);
-    form_tip_curve(spec, status);
+    TipCurveInput tip;
+    tip.pile_type = pile_types(prop).pile_type;
+    tip.x = X;
+    tip.code = tip_code;
+    tip.sand_exponent_phi = tip_phi;
+    tip.seventh_sand_ratio = sp(0.83f);
+    form_tip_curve(tip, status);
     if (status != 0) {
       put_ints(form, 0, 0);
       continue;

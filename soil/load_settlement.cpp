@@ -143,7 +143,7 @@ void load_settlement_curve(int prop, int mode, int& status) {
   form_rigidity_table(prop, false);
   axial_shaft.d_tip = section_table(prop, nsect).diam_top;
   axial_shaft.a_tip = pull ? sp(1.0e-4f) : section_table(prop, nsect).area_bot;
-  form_tip_curve(axial_tip_spec(prop, pt.length + head, sp(0.88f)), status);
+  form_tip_curve(axial_tip_input(prop, pt.length + head, sp(0.88f)), status);
   if (status != 0) return;
   if (!tip_curve_finite()) return refuse_non_finite_curve(prop, curve, status);
   if (!pull) write_qw_table(prop);

@@ -47,7 +47,7 @@ struct Head {
   int prop = 1;
 };
 
-struct Spec {
+struct Model {
   const char* name;
   bool planar;
   int units;          // 1 English (in, lbs), 2 SI (m, kN)
@@ -76,7 +76,7 @@ std::string num(double v) {
 }
 
 // The input of the model with every X item moved by dx.
-std::string input(const Spec& s, double dx) {
+std::string input(const Model& s, double dx) {
   const auto X = [dx](double x) { return num(x + dx); };
   std::ostringstream o;
   o << s.name << "\nmoved by " << num(dx) << "\n* SECTION 1 *\n"
@@ -85,7 +85,7 @@ std::string input(const Spec& s, double dx) {
   o << "* SECTION 2 *\n" << (s.units == 2 ? "3.0 3.0 1.0" : "120.0 120.0 36.0") << '\n';
   o << "* SECTION 3 *\n" << s.loads.size() << " 0 0 0 0\n";
   int c = 0;
-  for (const Spec::Load& l : s.loads) {
+  for (const Model::Load& l : s.loads) {
     o << "0 0 0 1 0 100 200\n1.0E-10 " << num(s.pile_tolerance) << " 0.5 0.01\ncase " << ++c << "\n1 0 0 0 0 0 0\n"
       << "2 40 1.0 0 0.0 0.0 " << l.axial_variation << " 0\n0\n25*1\n1\n"
       << num(l.p) << ' ' << num(l.hy) << ' ' << num(l.mz) << ' ' << num(l.hz) << ' ' << num(l.my)
@@ -147,7 +147,7 @@ const char* const PIPE_IN =
 // 12 in from heads at whole or half metres, whole inches): a node on an
 // interface takes its layer by the rounding of its X, which a move may
 // change.
-const Spec SPECS[] = {
+const Model MODELS[] = {
     {"spatial, driven piles, generated curves, sand over soft clay",
      false, 2, 1, 20.0, TAPERED_SI, 2.0E8,
      {{4, 0.0, 7.3, "9.0 0.0 32.0 16000.0 0.0 0.0 0.0 0.0 0.0", "9.5 0.0 34.0 16000.0 0.0 0.0 0.0 0.0 0.0"},
@@ -209,7 +209,7 @@ const Spec SPECS[] = {
 };
 
 // The moves, in the unit of length of the model.
-std::vector<double> moves(const Spec& s) {
+std::vector<double> moves(const Model& s) {
   const double unit = s.units == 1 ? 1.0 / 0.0254 : 1.0;
   return {0.5 * unit, 4.0 * unit, -2.0 * unit};
 }
@@ -243,7 +243,7 @@ std::vector<double> cap_movement(const Solution& s, bool planar) {
 TEST(MovedOrigin, ModelsAndTheirMovedTwinsGiveTheSameResults) {
   constexpr double REL = 2e-7;  // the compact results print 9 digits
   int row = 0;
-  for (const Spec& s : SPECS) {
+  for (const Model& s : MODELS) {
     ++row;
     SCOPED_TRACE(s.name);
     // The head lines: displacements, forces, then the axial stiffness.

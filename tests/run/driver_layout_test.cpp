@@ -18,7 +18,7 @@ namespace {
 
 using driver_test::add_case;
 using driver_test::add_comb;
-using driver_test::CaseSpec;
+using driver_test::CaseSetup;
 using driver_test::DriverFiles;
 using driver_test::foundation;
 using driver_test::SolveCall;
@@ -57,18 +57,18 @@ class DriverLayout : public ::testing::Test {
     driver_test::reset_tables();
     const double kd[6] = {1.0E4, 2.0E3, 3.0E3, 1.0E5, 2.0E5, 3.0E5};
     driver_test::diagonal_foundation(kd);
-    CaseSpec first;
+    CaseSetup first;
     const double load[6] = {100, 20, 30, 4, 5, 6};
     std::copy(std::begin(load), std::end(load), first.load);
     first.option = 1;
     first.levels = {0.5, 1.0};
     first.name = "FIRST";
     add_case(first);
-    CaseSpec skipped;
+    CaseSetup skipped;
     skipped.not_analysed = 1;
     skipped.name = "SKIPPED";
     add_case(skipped);
-    CaseSpec search;
+    CaseSetup search;
     search.load[0] = 100;
     search.load[1] = 10;
     search.load[5] = 3;

@@ -22,7 +22,7 @@ namespace {
 
 using driver_test::add_case;
 using driver_test::add_comb;
-using driver_test::CaseSpec;
+using driver_test::CaseSetup;
 using driver_test::DriverFiles;
 using driver_test::foundation;
 using driver_test::SolveCall;
@@ -38,8 +38,8 @@ bool any_containing(const std::string& text, const std::string& what) {
 // The title as (20A4) writes it.
 const std::string TITLE = std::string("DRIVER TEST TITLE") + std::string(63, ' ');
 
-CaseSpec simple_case(double x = 100.0) {
-  CaseSpec s;
+CaseSetup simple_case(double x = 100.0) {
+  CaseSetup s;
   s.load[0] = x;
   s.load[1] = 10.0;
   s.load[5] = 3.0;
@@ -96,10 +96,10 @@ TEST_F(DriverLoop, PyFlagOfEverySolution) {
 // The spatial solver leaves the p-y flag in kpyop; in a last case with a
 // search the next solution must still run with kpyop 0.
 TEST_F(DriverLoop, AnalysisSolutionsRunWithKpyopZero) {
-  CaseSpec spec = simple_case();
-  spec.option = 12;
-  spec.levels = {0.5, 1.0, 0, 2, 0, 0.01, 0, 0, 0, 0, 1, 5, 0, 0};
-  add_case(spec);
+  CaseSetup setup = simple_case();
+  setup.option = 12;
+  setup.levels = {0.5, 1.0, 0, 2, 0, 0.01, 0, 0, 0, 0, 1, 5, 0, 0};
+  add_case(setup);
   ASSERT_EQ(files_.run(1), 0);
   ASSERT_EQ(calls().size(), 3u);
   for (const SolveCall& c : calls()) {
@@ -199,10 +199,10 @@ TEST_F(DriverLoop, StopBeforeTheFirstCaseAndInTheCombinations) {
 // A fault status from a solver ends the driver with it at once; the units
 // the driver holds are closed.
 TEST_F(DriverLoop, SolverFaultEndsTheDriver) {
-  CaseSpec spec = simple_case();
-  spec.option = 1;
-  spec.levels = {0.5, 1.0};
-  add_case(spec);
+  CaseSetup setup = simple_case();
+  setup.option = 1;
+  setup.levels = {0.5, 1.0};
+  add_case(setup);
   add_case(simple_case());
   add_comb({{1, 1.0}});
   foundation().fault_call = 2;
@@ -218,7 +218,7 @@ TEST_F(DriverLoop, SolverFaultEndsTheDriver) {
 // A case flagged not to be analysed gets its headings, the note and the two
 // status lines only; the first case still writes the summary banners.
 TEST_F(DriverLoop, CaseNotAnalysed) {
-  CaseSpec skipped = simple_case();
+  CaseSetup skipped = simple_case();
   skipped.not_analysed = 1;
   skipped.option = 3;
   skipped.levels = {1.0};
@@ -255,7 +255,7 @@ TEST_F(DriverLoop, CaseNotAnalysed) {
 // The search state belongs to the search points of its case: the total
 // load, the next case and the combinations are ordinary solutions.
 TEST_F(DriverLoop, SearchStateEndsWithItsPoints) {
-  CaseSpec search = simple_case();
+  CaseSetup search = simple_case();
   search.option = 12;
   search.levels = {1.0, 1, 2, 0, 0.001, 0, 0, 0, 0, 1, 5, 0, 0};
   add_case(search);
@@ -277,10 +277,10 @@ TEST_F(DriverLoop, ScratchFileThatCannotBeOpened) {
                          Row{SLOT_CURVE_RESULTS_SCRATCH, 0}, Row{SLOT_EQV_STIFFNESS_FILE, 0}}) {
     SCOPED_TRACE(row.slot);
     driver_test::reset_tables();
-    CaseSpec spec = simple_case();
-    spec.option = 1;
-    spec.levels = {1.0};
-    add_case(spec);
+    CaseSetup setup = simple_case();
+    setup.option = 1;
+    setup.levels = {1.0};
+    add_case(setup);
     DriverFiles files;
     const std::string name = files.path("no-such-folder/scratch");
     run_file_names(row.slot).set(name);

@@ -19,7 +19,7 @@ namespace orven {
 namespace {
 
 using driver_test::add_case;
-using driver_test::CaseSpec;
+using driver_test::CaseSetup;
 using driver_test::diagonal_foundation;
 using driver_test::DriverFiles;
 using driver_test::foundation;
@@ -89,11 +89,11 @@ TEST_F(DriverPoints, FlexibilityPointsPushEveryLoadedDofAtEveryLevel) {
     driver_test::reset_tables();
     analysis_type = row.analysis;
     const int ndof = row.analysis == 2 ? 3 : 6;
-    CaseSpec spec;
-    std::copy(std::begin(row.load), std::end(row.load), spec.load);
-    spec.option = 3;
-    spec.levels = levels;
-    add_case(spec);
+    CaseSetup setup;
+    std::copy(std::begin(row.load), std::end(row.load), setup.load);
+    setup.option = 3;
+    setup.levels = levels;
+    add_case(setup);
     DriverFiles files;
     ASSERT_EQ(files.run(0), 0);
     ASSERT_EQ(static_cast<int>(calls().size()), row.solutions);
@@ -139,13 +139,13 @@ TEST_F(DriverPoints, FlexibilityPointsPushEveryLoadedDofAtEveryLevel) {
 TEST_F(DriverPoints, FlexibilityGivesTheFoundationStiffness) {
   const double kd[6] = {1.0E4, 2.0E3, 3.0E3, 1.0E5, 2.0E5, 3.0E5};
   diagonal_foundation(kd);
-  CaseSpec spec;
+  CaseSetup setup;
   const double load[6] = {100, 20, 30, 4, 5, 6};
-  std::copy(std::begin(load), std::end(load), spec.load);
-  spec.option = 1;
-  spec.levels = {0.5, 1.0};
-  spec.stiff_print = 1;
-  add_case(spec);
+  std::copy(std::begin(load), std::end(load), setup.load);
+  setup.option = 1;
+  setup.levels = {0.5, 1.0};
+  setup.stiff_print = 1;
+  add_case(setup);
   ASSERT_EQ(files_.run(0), 0);
   ASSERT_EQ(calls().size(), 13u);
   // Each level: the diagonal line under the level line holds K(i, i).
@@ -167,13 +167,13 @@ TEST_F(DriverPoints, FlexibilityGivesTheFoundationStiffness) {
 // The point-results scratch file of a case holds that case's records from
 // its first record, also when the case before left it open.
 TEST_F(DriverPoints, EveryEstimationStartsThePointResultsAfresh) {
-  CaseSpec first;
+  CaseSetup first;
   const double load[6] = {1, 2, 3, 4, 5, 6};
   std::copy(std::begin(load), std::end(load), first.load);
   first.option = 2;
   first.levels = ten_levels();
   add_case(first);
-  CaseSpec second = first;
+  CaseSetup second = first;
   second.levels = {0.5, 1.0};
   add_case(second);
   ASSERT_EQ(files_.run(0), 0);
@@ -187,13 +187,13 @@ TEST_F(DriverPoints, EveryEstimationStartsThePointResultsAfresh) {
 // Basis 0: one solution per search point at the point's factor times the
 // total load, a stiffness at the origin after each, then the total load.
 TEST_F(DriverPoints, SearchOnTotalLoadSolvesEachPointOnce) {
-  CaseSpec spec;
+  CaseSetup setup;
   const double load[6] = {100, 50, 20, 5, 6, 7};
-  std::copy(std::begin(load), std::end(load), spec.load);
-  spec.option = 12;
-  spec.levels = search_rows({0.5, 1.0, 1.5}, 0, 2, {0, 0.01, 0, 0, 0, 0}, 1, 5, 1, 0);
-  ASSERT_EQ(spec.levels.size(), 15u);
-  add_case(spec);
+  std::copy(std::begin(load), std::end(load), setup.load);
+  setup.option = 12;
+  setup.levels = search_rows({0.5, 1.0, 1.5}, 0, 2, {0, 0.01, 0, 0, 0, 0}, 1, 5, 1, 0);
+  ASSERT_EQ(setup.levels.size(), 15u);
+  add_case(setup);
   ASSERT_EQ(files_.run(0), 0);
   ASSERT_EQ(calls().size(), 4u);
   for (int p = 1; p <= 3; ++p) {
@@ -206,8 +206,8 @@ TEST_F(DriverPoints, SearchOnTotalLoadSolvesEachPointOnce) {
     EXPECT_EQ(c.npoints, 4);
     EXPECT_EQ(c.ts_dof, 2);
     EXPECT_EQ(c.ts_dof_only, 0);
-    EXPECT_DOUBLE_EQ(c.ts_target, spec.levels[p - 1] * 0.01);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(c.load[i], spec.levels[p - 1] * load[i]);
+    EXPECT_DOUBLE_EQ(c.ts_target, setup.levels[p - 1] * 0.01);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(c.load[i], setup.levels[p - 1] * load[i]);
   }
   EXPECT_EQ(calls()[3].ts_active, 0);
   EXPECT_EQ(calls()[3].point_no, 4);
@@ -249,13 +249,13 @@ TEST_F(DriverPoints, TargetSearchReachesTheTargetOnALinearFoundation) {
     SCOPED_TRACE(row.dof_only);
     driver_test::reset_tables();
     diagonal_foundation(kd);
-    CaseSpec spec;
-    std::copy(std::begin(row.load), std::end(row.load), spec.load);
-    spec.option = 12;
+    CaseSetup setup;
+    std::copy(std::begin(row.load), std::end(row.load), setup.load);
+    setup.option = 12;
     const double target = 0.02;
-    spec.levels = search_rows({1.0, 2.0, 0.5}, 1, 2, {0, target, 0, 0, 0, 0}, 1.0, 10, 0,
+    setup.levels = search_rows({1.0, 2.0, 0.5}, 1, 2, {0, target, 0, 0, 0, 0}, 1.0, 10, 0,
                               row.dof_only);
-    add_case(spec);
+    add_case(setup);
     DriverFiles files;
     ASSERT_EQ(files.run(0), 0);
     ASSERT_EQ(calls().size(), 8u);  // 3 + 2 + 2 search solutions, then the total load
@@ -300,12 +300,12 @@ TEST_F(DriverPoints, PlanarRotationTargetSearchesOnTheMoment) {
   analysis_type = 2;
   const double kd[6] = {1.0E4, 2.0E3, 5.0E4, 1, 1, 1};
   diagonal_foundation(kd);
-  CaseSpec spec;
+  CaseSetup setup;
   const double load[6] = {100, 50, 0, 0, 0, 40};
-  std::copy(std::begin(load), std::end(load), spec.load);
-  spec.option = 11;
-  spec.levels = search_rows({1.0}, 1, 6, {0.5, 0.25, 0, 0, 0, 0.002}, 1.0, 5, 0, 1);
-  add_case(spec);
+  std::copy(std::begin(load), std::end(load), setup.load);
+  setup.option = 11;
+  setup.levels = search_rows({1.0}, 1, 6, {0.5, 0.25, 0, 0, 0, 0.002}, 1.0, 5, 0, 1);
+  add_case(setup);
   ASSERT_EQ(files_.run(0), 0);
   ASSERT_EQ(calls().size(), 4u);
   for (int n : {0, 1, 2}) {
@@ -364,11 +364,11 @@ TEST_F(DriverPoints, SearchGuardsEndThePointInOrder) {
     SCOPED_TRACE(row.what);
     driver_test::reset_tables();
     analysis_type = row.analysis;
-    CaseSpec spec;
-    std::copy(std::begin(y_only), std::end(y_only), spec.load);
-    spec.option = 13;
-    spec.levels = row.levels;
-    add_case(spec);
+    CaseSetup setup;
+    std::copy(std::begin(y_only), std::end(y_only), setup.load);
+    setup.option = 13;
+    setup.levels = row.levels;
+    add_case(setup);
     DriverFiles files;
     ASSERT_EQ(files.run(0), 0);
     EXPECT_EQ(static_cast<int>(calls().size()), row.solutions);
@@ -384,12 +384,12 @@ TEST_F(DriverPoints, SearchGuardsEndThePointInOrder) {
 // A search that never gets within its tolerance stops when the pair table
 // is full; its last solution is the last iteration.
 TEST_F(DriverPoints, SearchStopsWhenThePairTableIsFull) {
-  CaseSpec spec;
+  CaseSetup setup;
   const double load[6] = {0, 50, 0, 0, 0, 0};
-  std::copy(std::begin(load), std::end(load), spec.load);
-  spec.option = 12;
-  spec.levels = search_rows({1, 2}, 1, 2, {0, 0.01, 0, 0, 0, 0}, -1.0, 30, 0, 0);
-  add_case(spec);
+  std::copy(std::begin(load), std::end(load), setup.load);
+  setup.option = 12;
+  setup.levels = search_rows({1, 2}, 1, 2, {0, 0.01, 0, 0, 0, 0}, -1.0, 30, 0, 0);
+  add_case(setup);
   ASSERT_EQ(files_.run(0), 0);
   ASSERT_EQ(calls().size(), static_cast<std::size_t>(MAX_TARGET_PAIRS + MAX_TARGET_PAIRS - 1 + 1));
   EXPECT_EQ(calls()[MAX_TARGET_PAIRS - 1].ts_state_in, 1);
@@ -406,12 +406,12 @@ TEST_F(DriverPoints, SearchStopsWhenThePairTableIsFull) {
 // A failed solution during a search ends that point without its matrix;
 // the next point goes on from the case's first pair.
 TEST_F(DriverPoints, FailedSearchSolutionEndsOnlyItsPoint) {
-  CaseSpec spec;
+  CaseSetup setup;
   const double load[6] = {0, 50, 0, 0, 0, 0};
-  std::copy(std::begin(load), std::end(load), spec.load);
-  spec.option = 12;
-  spec.levels = search_rows({1, 2}, 1, 2, {0, 0.01, 0, 0, 0, 0}, 1.0, 5, 0, 0);
-  add_case(spec);
+  std::copy(std::begin(load), std::end(load), setup.load);
+  setup.option = 12;
+  setup.levels = search_rows({1, 2}, 1, 2, {0, 0.01, 0, 0, 0, 0}, 1.0, 5, 0, 0);
+  add_case(setup);
   foundation().fail_call = 2;
   ASSERT_EQ(files_.run(0), 0);
   ASSERT_EQ(calls().size(), 2u + 2u + 1u);
@@ -427,12 +427,12 @@ TEST_F(DriverPoints, FailedSearchSolutionEndsOnlyItsPoint) {
 // A point whose last solution left no springs in the equivalent-stiffness
 // file forms no stiffness at the origin (the reader says why).
 TEST_F(DriverPoints, NoStiffnessWithoutTheSpringsOfThePoint) {
-  CaseSpec spec;
+  CaseSetup setup;
   const double load[6] = {0, 50, 0, 0, 0, 0};
-  std::copy(std::begin(load), std::end(load), spec.load);
-  spec.option = 12;
-  spec.levels = search_rows({1, 2}, 0, 2, {0, 0.01, 0, 0, 0, 0}, 1.0, 5, 0, 0);
-  add_case(spec);
+  std::copy(std::begin(load), std::end(load), setup.load);
+  setup.option = 12;
+  setup.levels = search_rows({1, 2}, 0, 2, {0, 0.01, 0, 0, 0, 0}, 1.0, 5, 0, 0);
+  add_case(setup);
   foundation().no_eqv_records = true;
   ASSERT_EQ(files_.run(0), 0);
   ASSERT_EQ(calls().size(), 3u);

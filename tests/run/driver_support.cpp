@@ -301,36 +301,36 @@ void reset_tables() {
   diagonal_foundation(unit);
 }
 
-void add_case(const CaseSpec& spec) {
+void add_case(const CaseSetup& setup) {
   const int i = ++nlc;
   for (int col = 1; col <= LOAD_CASE_COLUMNS; ++col) load_case_table(col, i) = 0;
   load_case_table(CASE_STATIC, i) = 1;
   load_case_table(CASE_CYCLES, i) = 0;
   load_case_table(CASE_MAXITER_CAP, i) = 100;
   load_case_table(CASE_MAXITER_PILE, i) = 100 + i;
-  load_case_table(CASE_LOAD_TYPE, i) = spec.load_type;
-  load_case_table(CASE_STIFF_OPTION, i) = spec.option;
-  load_case_table(CASE_STIFF_PRINT, i) = spec.stiff_print;
+  load_case_table(CASE_LOAD_TYPE, i) = setup.load_type;
+  load_case_table(CASE_STIFF_OPTION, i) = setup.option;
+  load_case_table(CASE_STIFF_PRINT, i) = setup.stiff_print;
   load_case_table(CASE_NCONC, i) = 1;
-  load_case_table(CASE_NLEV, i) = static_cast<int>(spec.levels.size());
+  load_case_table(CASE_NLEV, i) = static_cast<int>(setup.levels.size());
   load_case_table(CASE_PRINT_STEP, i) = 1;
-  load_case_table(CASE_NOT_ANALYSED, i) = spec.not_analysed;
+  load_case_table(CASE_NOT_ANALYSED, i) = setup.not_analysed;
   for (int col = 1; col <= 7; ++col) case_reals(col, i) = 0.0;
   case_reals(CASE_TOL_CAP, i) = 1.0E-5 * i;
   case_reals(CASE_TOL_PILE, i) = 1.0E-5;
   case_reals(CASE_DT, i) = 1.0;
   case_reals(CASE_DTMIN, i) = 0.01;
   case_reals(CASE_SCALE, i) = 1.0;
-  case_names(i).set(spec.name + " " + std::to_string(i));
+  case_names(i).set(setup.name + " " + std::to_string(i));
   for (int comp = 1; comp <= 9; ++comp) case_conc_loads(comp, 1, i) = 0.0;
-  case_conc_loads(CONC_VERT_X, 1, i) = spec.load[0];
-  case_conc_loads(CONC_HOR_Y, 1, i) = spec.load[1];
-  case_conc_loads(CONC_HOR_Z, 1, i) = spec.load[2];
-  case_conc_loads(CONC_MOMENT_X, 1, i) = spec.load[3];
-  case_conc_loads(CONC_MOMENT_Y, 1, i) = spec.load[4];
-  case_conc_loads(CONC_MOMENT_Z, 1, i) = spec.load[5];
-  for (std::size_t r = 0; r < spec.levels.size(); ++r)
-    stiff_levels(static_cast<int>(r) + 1, i) = spec.levels[r];
+  case_conc_loads(CONC_VERT_X, 1, i) = setup.load[0];
+  case_conc_loads(CONC_HOR_Y, 1, i) = setup.load[1];
+  case_conc_loads(CONC_HOR_Z, 1, i) = setup.load[2];
+  case_conc_loads(CONC_MOMENT_X, 1, i) = setup.load[3];
+  case_conc_loads(CONC_MOMENT_Y, 1, i) = setup.load[4];
+  case_conc_loads(CONC_MOMENT_Z, 1, i) = setup.load[5];
+  for (std::size_t r = 0; r < setup.levels.size(); ++r)
+    stiff_levels(static_cast<int>(r) + 1, i) = setup.levels[r];
 }
 
 void add_comb(const std::vector<std::pair<int, double>>& members, int not_analysed,

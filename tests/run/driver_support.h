@@ -94,7 +94,7 @@ class DriverFiles {
 // envelope switches off, the title "DRIVER TEST TITLE".
 void reset_tables();
 
-struct CaseSpec {
+struct CaseSetup {
   double load[6] = {};  // X, Y, Z forces, moments about X, Y and Z at the origin
   int option = 0;       // stiffness option
   std::vector<double> levels;
@@ -104,7 +104,7 @@ struct CaseSpec {
   std::string name = "CASE";
 };
 // Adds load case nlc + 1 with one concentrated load at the origin.
-void add_case(const CaseSpec& spec);
+void add_case(const CaseSetup& setup);
 
 // Adds a combination of the given (case, factor) members.
 void add_comb(const std::vector<std::pair<int, double>>& members, int not_analysed = 0,

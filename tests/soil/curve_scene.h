@@ -33,7 +33,7 @@
 
 namespace orven::curvetest {
 
-struct LayerSpec {
+struct LayerSetup {
   double top, bottom;
   int code;
   double c, gamma, e50, side, tip, k, phi_rad;
@@ -98,11 +98,11 @@ class CurveScene : public soiltest::SoilScene {
   }
 
   template <size_t N>
-  void soil(const LayerSpec (&layers)[N]) {
+  void soil(const LayerSetup (&layers)[N]) {
     soiltest::clear(soil_curve_table);
     auto& t = soil_curve_table.points;
     int L = 0;
-    for (const LayerSpec& s : layers) {
+    for (const LayerSetup& s : layers) {
       ++L;
       soil_layers.layer_top(L) = s.top;
       soil_layers.layer_bottom(L) = s.bottom;

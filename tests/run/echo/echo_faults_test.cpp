@@ -25,7 +25,7 @@ Deck planar_deck(int groups = 3) {
   Deck d;
   for (int g = 1; g <= groups; ++g) d.groups.push_back(planar_group(2, 1, 0.0, 1.0 * g, 0.0));
   d.sets = "1\n2\n0.0 1.0\n10.0 1.0\n";
-  d.cases = {CaseSpec{}};
+  d.cases = {CaseSetup{}};
   return d;
 }
 
@@ -38,7 +38,7 @@ Deck spatial_deck(int groups = 3) {
 }
 
 // A spatial deck whose cap is a plate (cap model 1 or 2), with the cases given.
-Deck flexible_deck(int cap_model, std::vector<CaseSpec> cases) {
+Deck flexible_deck(int cap_model, std::vector<CaseSetup> cases) {
   Deck d = spatial_deck();
   d.items = "1 3 0 " + std::to_string(cap_model) + " 0 0 0 0 0 0 0 0 0 0 0 0\n";
   d.cap = "3.0 3.0 0.4\n0.0 0.0 2 2 2.5E7 0.2\n";
@@ -47,23 +47,23 @@ Deck flexible_deck(int cap_model, std::vector<CaseSpec> cases) {
 }
 
 // A case with a target search: one level row and the twelve parameters.
-CaseSpec search_case(double basis, double dof, double iterations, int option = 12) {
-  CaseSpec c;
+CaseSetup search_case(double basis, double dof, double iterations, int option = 12) {
+  CaseSetup c;
   c.stiff_option = option;
   c.levels = {1.0, basis, dof, 0.1, 0.1, 0.1, 0.01, 0.01, 0.01, 5.0, iterations, 0.0, 0.0};
   return c;
 }
 
-CaseSpec levels_case(int option, int rows, int not_analysed = 0) {
-  CaseSpec c;
+CaseSetup levels_case(int option, int rows, int not_analysed = 0) {
+  CaseSetup c;
   c.stiff_option = option;
   c.not_analysed = not_analysed;
   for (int r = 1; r <= rows; ++r) c.levels.push_back(0.1 * r);
   return c;
 }
 
-CaseSpec dist_case(const std::string& entry, int not_analysed = 0) {
-  CaseSpec c;
+CaseSetup dist_case(const std::string& entry, int not_analysed = 0) {
+  CaseSetup c;
   c.name = "DISTRIBUTED";
   c.dist = {entry};
   c.not_analysed = not_analysed;
@@ -375,19 +375,19 @@ const FaultRow ROWS[] = {
      0, "", ""},
     {"bad set of a case not analysed", [] {
        Deck d = planar_deck();
-       d.cases = {dist_case("0 0 1 0 0 9 1.0 0 0.0", 1), CaseSpec{}};
-       CombSpec k;  // names case 1, but is not analysed either
+       d.cases = {dist_case("0 0 1 0 0 9 1.0 0 0.0", 1), CaseSetup{}};
+       CombSetup k;  // names case 1, but is not analysed either
        k.members = {{1, 1.0}};
        k.not_analysed = 1;
-       d.combs = {k, CombSpec{}};
+       d.combs = {k, CombSetup{}};
        return d;
      },
      0, "", ""},
     {"bad set of a case not analysed but used by a combination",
      [] {
        Deck d = planar_deck();
-       d.cases = {CaseSpec{}, dist_case("0 0 1 0 0 9 1.0 0 0.0", 1)};
-       CombSpec k;
+       d.cases = {CaseSetup{}, dist_case("0 0 1 0 0 9 1.0 0 0.0", 1)};
+       CombSetup k;
        k.members = {{1, 1.0}, {2, 0.5}};
        d.combs = {k};
        return d;
@@ -479,7 +479,7 @@ const FaultRow ROWS[] = {
     {"11 rows with a flexibility option",
      [] {
        Deck d = planar_deck();
-       d.cases = {CaseSpec{}, levels_case(3, 11)};
+       d.cases = {CaseSetup{}, levels_case(3, 11)};
        return d;
      },
      STATUS_INPUT_BAD_VALUE,
@@ -513,13 +513,13 @@ const FaultRow ROWS[] = {
      "(CAP MODEL 1): THE STIFFNESS ESTIMATION NEEDS A RIGID CAP (CAP MODEL 0)",
      "     LOAD CASE    :     1"},
     {"target search on the plate-model files of the second case",
-     [] { return flexible_deck(2, {CaseSpec{}, search_case(1.0, 2.0, 5.0)}); },
+     [] { return flexible_deck(2, {CaseSetup{}, search_case(1.0, 2.0, 5.0)}); },
      STATUS_INPUT_BAD_VALUE,
      "SECTION 3 (LOAD CASES), LOAD CASE 2: STIFFNESS OPTION 12 CANNOT BE USED WITH A FLEXIBLE CAP "
      "(CAP MODEL 2)",
      "     LOAD CASE    :     2"},
     {"stiffness option on a plate cap, case not analysed", [] {
-       return flexible_deck(1, {CaseSpec{}, levels_case(3, 3, 1)});
+       return flexible_deck(1, {CaseSetup{}, levels_case(3, 3, 1)});
      },
      0, "", ""},
     {"stiffness option of a planar run with cap model 1 (a rigid cap)", [] {
@@ -659,7 +659,7 @@ TEST(EchoFaults, CombinationMemberIsCheckedByTheReader) {
   // The echo prints a member's case name: the reader has already refused a
   // member that names no load case.
   Deck d = planar_deck();
-  CombSpec k;
+  CombSetup k;
   k.members = {{2, 1.0}};
   d.combs = {k};
   EchoHarness h;

@@ -38,7 +38,7 @@ TEST(EchoRun, AFaultOfTheEchoEndsTheRunWithItsStatus) {
     d.items = control_items(3);
     d.groups = {spatial_group(2, 2, r.status == STATUS_INPUT_BAD_REFERENCE ? 4 : 1, 0, 0, 0, 0,
                               90)};
-    CaseSpec c;
+    CaseSetup c;
     if (r.status == STATUS_INPUT_BAD_VALUE) {
       c.stiff_option = 2;
       c.levels.assign(11, 0.5);

@@ -104,7 +104,7 @@ TEST(EchoTableB, LateralSpringsAndFhdParameters) {
 
 TEST(EchoTableC, DefaultStiffnessLevels) {
   Deck d;
-  CaseSpec c;
+  CaseSetup c;
   c.stiff_option = 1;
   d.cases = {c};
   const auto lines = lines_of(echo_of(d));
@@ -137,7 +137,7 @@ TEST(EchoTableC, TargetSearchParameters) {
                                5.0,  3.0,   1.0, 0.0};
   };
   Deck d;
-  CaseSpec c;
+  CaseSetup c;
   c.stiff_option = 12;
   c.levels = rows(0.0, 2.0);
   d.cases = {c};
@@ -213,7 +213,7 @@ TEST(EchoTableC, StiffnessLayoutFollowsTheOption) {
     Deck d;
     d.items = control_items(r.type);
     if (r.type == 3) d.properties = {property(10, 10.0)};
-    CaseSpec c;
+    CaseSetup c;
     c.stiff_option = r.option;
     c.not_analysed = r.not_analysed;
     // Levels 1.2, 1.4, ...; a search list ends with its parameters:
@@ -278,7 +278,7 @@ TEST(EchoTableC, TargetLineOfEveryDegreeOfFreedom) {
     SCOPED_TRACE(std::to_string(r.type) + "D, code " + std::to_string(r.dof));
     Deck d;
     d.items = control_items(r.type);
-    CaseSpec c;
+    CaseSetup c;
     c.stiff_option = 12;
     c.not_analysed = r.not_analysed;
     c.levels = {0.8, 1.0, double(r.dof), 1.5, 2.5, 3.5, 0.25, 0.35, 0.45, 5.0, 3.0, 0.0, 0.0};
@@ -300,7 +300,7 @@ TEST(EchoTableC, TargetLineOfEveryDegreeOfFreedom) {
 
 TEST(EchoTableC, ConcentratedLoadsResultantOnlyWithLoads) {
   Deck d;
-  CaseSpec with, without;
+  CaseSetup with, without;
   with.conc = {"10.0 0.0 0.0 0.0 0.0 0.0 0.0 2.0 0.0"};
   with.scale = 2.0;
   d.cases = {with, without};
@@ -329,7 +329,7 @@ TEST(EchoTableC, DistributedLoadsAxisWordsAndTheAxialNote) {
     d.items = control_items(3);
     d.sets = "1\n2\n0.0 1.0\n10.0 1.0\n";
     d.groups = {spatial_group(2, 2, 1, 0, 0, 0, 0, 90)};
-    CaseSpec c;
+    CaseSetup c;
     c.global_axial = r.global_axial;
     c.dist = {"0 " + std::to_string(r.axis) + " 1 0 0 1 1.5 -1 2.25"};
     d.cases = {c};
@@ -360,14 +360,14 @@ TEST(EchoTableC, DistributedLoadSetWithoutPoints) {
 
 TEST(EchoTableC, CombinationsAndControlWords) {
   Deck d;
-  CaseSpec a, b, c;
+  CaseSetup a, b, c;
   a.static_switch = 2;  // neither static nor cyclic
   b.static_switch = 0;
   b.cycles = 20;
   c.name = "A VERY LONG NAME OF THE THIRD LOAD CASE, CUT TO TWENTY-SIX";
   c.not_analysed = 1;
   d.cases = {a, b, c};
-  CombSpec k;
+  CombSetup k;
   k.members = {{3, 1.25}, {1, -0.5}};
   k.not_analysed = 1;
   d.combs = {k};
@@ -395,11 +395,11 @@ TEST(EchoTableC, CombinationsAndControlWords) {
 
 TEST(EchoTableC, EnvelopeAndPrintOptionLines) {
   Deck d;
-  CaseSpec c;
+  CaseSetup c;
   c.print_option = 3;  // along piles, but no step line (only option 2 has one)
   c.print_step = 4;
   d.cases = {c};
-  d.combs = {CombSpec{}};
+  d.combs = {CombSetup{}};
   std::string text = d.text();
   // Case envelopes with option 2 and step 3; combination envelopes option 1.
   text.replace(text.find("S3\n1 0 0 0 0\n"), 12, "S3\n1 1 2 3 0\n" + ones25());

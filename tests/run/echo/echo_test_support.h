@@ -126,7 +126,7 @@ inline std::string control_items(int type, int units = 1, int cap_option = 0,
          " 0 " + rest + "\n";
 }
 
-struct CaseSpec {
+struct CaseSetup {
   std::string name = "A CASE";
   int static_switch = 1;
   int cycles = 0;
@@ -150,7 +150,7 @@ inline std::string ones25() {
   return s + "\n";
 }
 
-inline std::string load_case(const CaseSpec& c) {
+inline std::string load_case(const CaseSetup& c) {
   auto num = [](double v) {
     std::ostringstream o;
     o.precision(17);
@@ -173,14 +173,14 @@ inline std::string load_case(const CaseSpec& c) {
   return s;
 }
 
-struct CombSpec {
+struct CombSetup {
   std::string name = "A COMBINATION";
   int static_switch = 1;
   int not_analysed = 0;
   std::vector<std::pair<int, double>> members;
 };
 
-inline std::string load_comb(const CombSpec& k) {
+inline std::string load_comb(const CombSetup& k) {
   std::string s = "0 0 0 " + std::to_string(k.static_switch) +
                   " 0 100 100\n1.0E-4 1.0E-5 0.25 0.01\n" + k.name + "\n0.9 0.8 0\n0 1 0 0.0 0.0 0 " +
                   std::to_string(k.not_analysed) + "\n0\n" + ones25();
@@ -241,8 +241,8 @@ inline std::string soil_layer(int code, double top, double bottom) {
 struct Deck {
   std::string items = control_items(2);
   std::string cap = "0.0 0.0 0.0\n";
-  std::vector<CaseSpec> cases;
-  std::vector<CombSpec> combs;
+  std::vector<CaseSetup> cases;
+  std::vector<CombSetup> combs;
   std::string sets = "0\n";
   std::vector<std::string> groups;
   std::vector<std::string> properties = {property(10, 10.0)};
