@@ -4,7 +4,6 @@
 #include <cmath>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "run/input/input_records.h"
 #include "run/input/input_sections.h"
@@ -142,33 +141,27 @@ void read_pile_properties() {
   }
 }
 
-// The total stress along a pile divides by the area and the moments of
-// inertia (Iz; Iy too in a spatial analysis) of each cross section a pile
-// group uses, at the top and the bottom of the section (groups and
-// properties are read before the cross sections). Such a value must be 0
+// The total stress along a pile divides by the area of each cross section
+// a pile group uses, at the top and the bottom of the section (groups and
+// properties are read before the cross sections). Such an area must be 0
 // (met where the marches or the pile solver divide by it) or at least
 // SMALLEST_RATIO_DIVISOR in magnitude: a subnormal area printed an infinite
-// stress.
+// stress. The moments of inertia need no bound: one below 1.0E-10 is
+// replaced by a solid circle's before any stress is formed.
 void check_stress_divisors(int c, int first, std::string_view record) {
   const bool planar = analysis_type == 2;
-  const std::pair<int, const char*> divisors[] = {
-      {XS_AREA, "AREA"}, {XS_IZ, planar ? "I" : "Iz"}, {XS_IY, "Iy"}};
-  for (const auto& [v, name] : divisors) {
-    if (planar && v == XS_IY) continue;
-    const double value = section_input(c).values(first + v);
-    if (value == 0.0 || std::fabs(value) >= SMALLEST_RATIO_DIVISOR) continue;
-    const int groups = planar ? group_count_2d : group_count_3d;
-    for (int g = 1; g <= groups; ++g) {
-      const int t = planar ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
-      if (t < 1 || t > property_count) continue;
-      for (int sec = 1; sec <= property_input(t).nsect; ++sec) {
-        if (property_sections(sec, t).cross_sect != c) continue;
-        fault(STATUS_INPUT_BAD_VALUE,
-              numbered("CROSS SECTION", c, record) + " " + name + " " + real_text(value) +
-                  " (BELOW 1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG " +
-                  numbered("PILE PROPERTY", t, "SECTION ") + std::to_string(sec) +
-                  " DIVIDES BY IT");
-      }
+  const double value = section_input(c).values(first + XS_AREA);
+  if (value == 0.0 || std::fabs(value) >= SMALLEST_RATIO_DIVISOR) return;
+  const int groups = planar ? group_count_2d : group_count_3d;
+  for (int g = 1; g <= groups; ++g) {
+    const int t = planar ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
+    if (t < 1 || t > property_count) continue;
+    for (int sec = 1; sec <= property_input(t).nsect; ++sec) {
+      if (property_sections(sec, t).cross_sect != c) continue;
+      fault(STATUS_INPUT_BAD_VALUE,
+            numbered("CROSS SECTION", c, record) + " AREA " + real_text(value) +
+                " (BELOW 1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG " +
+                numbered("PILE PROPERTY", t, "SECTION ") + std::to_string(sec) + " DIVIDES BY IT");
     }
   }
 }

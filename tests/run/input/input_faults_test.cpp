@@ -505,23 +505,11 @@ std::vector<BadInput> bad_inputs() {
        S4 + "RECORD 13: COMBINATION 1 RECORD B DTMIN -1.0000E+04 IS BEYOND THE F10.4 FIELDS OF THE "
             "PLATE FILES OF THE FLEXIBLE CAP (CAP MODEL 1: -9999.9999 TO 99999.9999)",
        nullptr},
-      // The total stress divides by the area and the moments of inertia of
-      // the sections the groups use (a subnormal area printed an infinite
-      // stress).
+      // The total stress divides by the area of the sections the groups use
+      // (a subnormal area printed an infinite stress).
       {"AREA -4.9E-324", deck(items_with({}), pile_with(" 36.9 ", " -4.9E-324 ")),
        STATUS_INPUT_BAD_VALUE,
        "SECTION 8 (CROSS SECTIONS), RECORD 28: CROSS SECTION 1 RECORD 4 AREA -4.9407-324 (BELOW "
-       "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
-       nullptr},
-      {"planar I 1E-31", deck(items_with({}), pile_with(" 2549.3 2549.3 ", " 1.0E-31 2549.3 ")),
-       STATUS_INPUT_BAD_VALUE,
-       "SECTION 8 (CROSS SECTIONS), RECORD 28: CROSS SECTION 1 RECORD 4 I 1.0000E-31 (BELOW "
-       "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
-       nullptr},
-      {"spatial Iy 1E-300 at the bottom of a tapered section",
-       deck(items_with({{2, 3}}), pile_with(" 2549.3 2549.3 ", " 2549.3 1.0E-300 ", true, true)),
-       STATUS_INPUT_BAD_VALUE,
-       "SECTION 8 (CROSS SECTIONS), RECORD 30: CROSS SECTION 1 RECORD 6 Iy 1.0000-300 (BELOW "
        "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
        nullptr},
       // A factor that is not a finite number cannot be read, as any real.
@@ -633,6 +621,11 @@ TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
       {"AREA 0", deck(items_with({}), pile_with(" 36.9 ", " 0.0 "))},
       {"AREA -1E-30 and I 1E-30", deck(items_with({}), pile_with(" 36.9 2549.3 ", " -1.0E-30 1.0E-30 "))},
       {"planar Iy 1E-300", deck(items_with({}), pile_with(" 2549.3 2549.3 ", " 2549.3 1.0E-300 "))},
+      // A moment of inertia below 1.0E-10 is replaced by a solid circle's
+      // before any stress divides by it.
+      {"planar I 1E-31", deck(items_with({}), pile_with(" 2549.3 2549.3 ", " 1.0E-31 2549.3 "))},
+      {"spatial Iy 1E-300 at the bottom of a tapered section",
+       deck(items_with({{2, 3}}), pile_with(" 2549.3 2549.3 ", " 2549.3 1.0E-300 ", true, true))},
       {"AREA 1E-300 of a cross section no group uses",
        deck(items_with({}), {{8, replaced(one_pile("0.0", "0.0")[8], " 36.9 ", " 1.0E-300 ")}})},
       // The smallest factors that divide: the reciprocal of the bound.
