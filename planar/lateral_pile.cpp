@@ -62,8 +62,9 @@ void stresses_and_ratios(int pile, int prop, int tip) {
     const double m = std::fabs(llp_state.m1(k));
     const int kind = section_kind_at(prop, x);
     const double d = kind < 2 ? section_diameter_at(prop, x) : section_height_at(prop, x);
-    // The input keeps the area and the moment of inertia that divide at
-    // SMALLEST_RATIO_DIVISOR or more; a stress beyond the range is capped.
+    // The input keeps an area that divides at SMALLEST_RATIO_DIVISOR or more
+    // (a moment of inertia below 1.0E-10 is a solid circle's); a stress
+    // beyond the range is capped.
     w.stress(k) = capped(m * d / (2.0 * section_iz_at(prop, x)) +
                          std::fabs(w.q(k)) / section_area_at(prop, x));
     const double mn = section_mn_at(prop, x);

@@ -95,13 +95,22 @@ class LiquefiedSand final : public CachedPyCriterion<LiquefiedSandValues> {
     pu_ = law(sp(0.5f) * n.D);
   }
 
+  // s^6.05 passes the range of the numbers from an overburden z gamma of
+  // about 8.9E+51 (two items within their bound), and with it the ultimate
+  // resistance: Infinity in the heading, and an infinite or NaN resistance
+  // where no cap applies or the diameter factor is negative or 0.
   bool check_values(PyNode& n, int& status) override {
-    if (v_.s > 0.0) return true;
+    const char* need;
+    if (!(v_.s > 0.0))
+      need = "THE P-Y CURVE NEEDS S ABOVE 0";
+    else if (!std::isfinite(v_.a) || !std::isfinite(v_.pu))
+      need = "ITS ULTIMATE RESISTANCE IS BEYOND THE RANGE OF THE NUMBERS";
+    else
+      return true;
     report_data_fault(status, STATUS_INPUT_BAD_VALUE,
                       rec::format("('SOIL LAYER ',I3,', LIQUEFIED SAND, DEPTH',F10.2,' BELOW THE GROUND: "
-                                  "UNIT WEIGHT =',A,' GIVES AN OVERBURDEN TERM S =',A,"
-                                  "'; THE P-Y CURVE NEEDS S ABOVE 0')",
-                                  n.layer, n.xt, message_value(n.gamma), message_value(v_.s)));
+                                  "UNIT WEIGHT =',A,' GIVES AN OVERBURDEN TERM S =',A,'; ',A)",
+                                  n.layer, n.xt, message_value(n.gamma), message_value(v_.s), need));
     return false;
   }
 

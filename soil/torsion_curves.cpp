@@ -109,6 +109,8 @@ void torque_rotation_curve(int prop, int mode, int& status) {
   const double radius = axial_shaft.d_shaft / 2.0;
   // The rotations divide by the radius: a subnormal diameter whose half
   // rounds to 0 leaves no curve (and 0 would not scale the finite check).
+  // A diameter of 0 or below was refused by start_shaft_march, so only that
+  // radius of 0 is left here.
   if (!(radius > 0.0)) return refuse_non_finite_curve(prop, curve, status);
 
   // 2. Three curves per layer, no surface curves.

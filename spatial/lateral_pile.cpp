@@ -53,8 +53,9 @@ void stresses_and_ratios(int pile, int prop, int tip) {
       const double s2 = section_width_at(prop, x) * m2 / (2.0 * section_iy_at(prop, x));
       sigma_b = std::fabs(s1) + std::fabs(s2);
     }
-    // The input keeps the area and the moments of inertia that divide at
-    // SMALLEST_RATIO_DIVISOR or more; a stress beyond the range is capped.
+    // The input keeps an area that divides at SMALLEST_RATIO_DIVISOR or more
+    // (a moment of inertia below 1.0E-10 is a solid circle's); a stress
+    // beyond the range is capped.
     w.stress(k) = capped(std::fabs(w.q(k)) / section_area_at(prop, x) + sigma_b);
     const double mn = section_mn_at(prop, x);
     w.dm(k) = mn > guard ? demand_ratio(resultant_of(m1, m2), mn, profile_output.bending_rf) : 0.0;

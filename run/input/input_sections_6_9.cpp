@@ -4,7 +4,6 @@
 #include <cmath>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "run/input/input_records.h"
 #include "run/input/input_sections.h"
@@ -142,33 +141,35 @@ void read_pile_properties() {
   }
 }
 
-// The total stress along a pile divides by the area and the moments of
-// inertia (Iz; Iy too in a spatial analysis) of each cross section a pile
-// group uses, at the top and the bottom of the section (groups and
-// properties are read before the cross sections). Such a value must be 0
-// (met where the marches or the pile solver divide by it) or at least
-// SMALLEST_RATIO_DIVISOR in magnitude: a subnormal area printed an infinite
-// stress.
-void check_stress_divisors(int c, int first, std::string_view record) {
+// The total stress along a pile divides by the area of each cross section
+// a pile group uses, at the top and the bottom of the section (groups and
+// properties are read before the cross sections). Such an area must be at
+// least SMALLEST_RATIO_DIVISOR in magnitude (a subnormal area printed an
+// infinite stress) or 0 all along the section, which the axial march meets
+// where it divides by it: the march reads the area between the nodes, so
+// at one end of a tapered section a 0 reaches only the stress, as NaN. The
+// moments of inertia need no bound: one below 1.0E-10 is replaced by a
+// solid circle's before any stress is formed. tapered_end names the end of
+// a tapered section ("TOP", "BOTTOM"), or is null.
+void check_stress_divisors(int c, int first, std::string_view record, const char* tapered_end) {
   const bool planar = analysis_type == 2;
-  const std::pair<int, const char*> divisors[] = {
-      {XS_AREA, "AREA"}, {XS_IZ, planar ? "I" : "Iz"}, {XS_IY, "Iy"}};
-  for (const auto& [v, name] : divisors) {
-    if (planar && v == XS_IY) continue;
-    const double value = section_input(c).values(first + v);
-    if (value == 0.0 || std::fabs(value) >= SMALLEST_RATIO_DIVISOR) continue;
-    const int groups = planar ? group_count_2d : group_count_3d;
-    for (int g = 1; g <= groups; ++g) {
-      const int t = planar ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
-      if (t < 1 || t > property_count) continue;
-      for (int sec = 1; sec <= property_input(t).nsect; ++sec) {
-        if (property_sections(sec, t).cross_sect != c) continue;
-        fault(STATUS_INPUT_BAD_VALUE,
-              numbered("CROSS SECTION", c, record) + " " + name + " " + real_text(value) +
-                  " (BELOW 1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG " +
-                  numbered("PILE PROPERTY", t, "SECTION ") + std::to_string(sec) +
-                  " DIVIDES BY IT");
-      }
+  const double value = section_input(c).values(first + XS_AREA);
+  std::string what;
+  if (value == 0.0 && tapered_end)
+    what = std::string("AREA IS ZERO AT THE ") + tapered_end + " OF A TAPERED SECTION";
+  else if (value == 0.0 || std::fabs(value) >= SMALLEST_RATIO_DIVISOR)
+    return;
+  else
+    what = "AREA " + real_text(value) + " (BELOW 1.0E-30 IN MAGNITUDE)";
+  const int groups = planar ? group_count_2d : group_count_3d;
+  for (int g = 1; g <= groups; ++g) {
+    const int t = planar ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
+    if (t < 1 || t > property_count) continue;
+    for (int sec = 1; sec <= property_input(t).nsect; ++sec) {
+      if (property_sections(sec, t).cross_sect != c) continue;
+      fault(STATUS_INPUT_BAD_VALUE,
+            numbered("CROSS SECTION", c, record) + " " + what + ": THE TOTAL STRESS ALONG " +
+                numbered("PILE PROPERTY", t, "SECTION ") + std::to_string(sec) + " DIVIDES BY IT");
     }
   }
 }
@@ -188,12 +189,12 @@ void read_cross_sections() {
     read_items(rec_of("RECORD 2 (SECTION NAME)"), x.name);
     read_items(rec_of("RECORD 3 (TOP VALUES 1 TO 8)"), reals(x.values(1), 8));
     read_items(rec_of("RECORD 4 (TOP VALUES 9 TO 17, TAPER)"), reals(x.values(9), 9), x.taper);
-    check_stress_divisors(c, 0, "RECORD 4");
+    check_stress_divisors(c, 0, "RECORD 4", x.taper >= 1 ? "TOP" : nullptr);
     x.values(XS_LAST_BOTTOM) = 0.0;
     if (x.taper >= 1) {
       read_items(rec_of("RECORD 5 (BOTTOM VALUES 1 TO 8)"), reals(x.values(XS_BOTTOM + 1), 8));
       read_items(rec_of("RECORD 6 (BOTTOM VALUES 9 TO 18)"), reals(x.values(XS_BOTTOM + 9), 10));
-      check_stress_divisors(c, XS_BOTTOM, "RECORD 6");
+      check_stress_divisors(c, XS_BOTTOM, "RECORD 6", "BOTTOM");
     } else {
       for (int v = 1; v <= XS_BOTTOM; ++v) x.values(XS_BOTTOM + v) = x.values(v);
     }

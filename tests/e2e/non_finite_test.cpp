@@ -77,6 +77,8 @@ std::vector<NonFinite> cases() {
   const std::vector<Edit> user_factors = {
       {"1 2 0 0 1 1 0 3 0 1", "1 2 0 0 1 1 0 2 0 1"},
       {"1.0 0.0                            defined soil movements in Y and Z (mode 3)\n", ""}};
+  // Record 3 (or 5) of the example's pipe section.
+  const std::string pipe_914 = "0.914 0.876 0.0 0.0 0.0 0.0 0.0 0.0\n";
   auto with = [](std::vector<Edit> a, const Edit& e) {
     a.push_back(e);
     return a;
@@ -226,6 +228,35 @@ std::vector<NonFinite> cases() {
        "CROSS SECTION 1 RECORD 4 AREA -4.9407-324 (BELOW 1.0E-30 IN MAGNITUDE): THE TOTAL STRESS "
        "ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
        {}},
+      // An area of 0 at one end of a tapered section, which the axial march
+      // does not meet (it reads the area between the nodes): the stress at
+      // that end printed NaN at status 0, at the pile head and below it.
+      {"tapered AREA 0 at the head, no axial load", "py-curves.dat",
+       {{"\n1500.0 400.0 ", "\n0.0 400.0 "},
+        {"8.0E7 0.05342 0.005351 0.005351 0.0 856160.0 5253.0 5530.0 0.0 0 ",
+         "8.0E7 0.0 0.005351 0.005351 0.0 856160.0 5253.0 5530.0 0.0 1\n" + pipe_914 +
+             "8.0E7 0.05342 0.005351 0.005351 0.0 856160.0 5253.0 5530.0 0.0 0.0 "}},
+       STATUS_INPUT_BAD_VALUE,
+       "CROSS SECTION 1 RECORD 4 AREA IS ZERO AT THE TOP OF A TAPERED SECTION: THE TOTAL STRESS "
+       "ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+       {}},
+      {"tapered AREA 0 at the bottom of the upper section, no axial load", "py-curves.dat",
+       {{"\n1500.0 400.0 ", "\n0.0 400.0 "},
+        {"\n0 1                                -, sections", "\n0 2"},
+        {"\n0.0 30.0 1 2.0E8 0 0 ", "\n0.0 15.0 2 2.0E8 0 0\n15.0 30.0 1 2.0E8 0 0 "},
+        {"* SECTION 8 * CROSS SECTIONS\n1\n", "* SECTION 8 * CROSS SECTIONS\n2\n"},
+        {"* SECTION 9 *",
+         "0 0 1\n'TAPERED'\n" + pipe_914 +
+             "8.0E7 0.05342 0.005351 0.005351 0.0 856160.0 5253.0 5530.0 0.0 1\n" + pipe_914 +
+             "8.0E7 0.0 0.005351 0.005351 0.0 856160.0 5253.0 5530.0 0.0 0.0\n* SECTION 9 *"}},
+       STATUS_INPUT_BAD_VALUE,
+       "CROSS SECTION 2 RECORD 6 AREA IS ZERO AT THE BOTTOM OF A TAPERED SECTION: THE TOTAL STRESS "
+       "ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+       {}},
+      // An area of 0 all along a section is met by the axial march.
+      {"AREA 0 of a section that is not tapered", "py-curves.dat",
+       {{"8.0E7 0.05342 ", "8.0E7 0.0 "}}, STATUS_ZERO_AXIAL_RIGIDITY,
+       "PILE PROPERTY 1: THE AXIAL RIGIDITY E x AREA IS ZERO AT", {}},
       // The estimated reduction factors measure the spacings in diameters:
       // a subnormal diameter printed NaN factors in TABLE K.
       {"diameter 5E-324 of the estimated reduction factors", "drilled-shafts-rock.dat",

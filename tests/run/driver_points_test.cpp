@@ -332,8 +332,10 @@ TEST_F(DriverPoints, SearchGuardsEndThePointInOrder) {
     int solutions;
     const char* warning;
     int failed_points;
+    int searched_points = 0;
   };
   const double t_y[6] = {0, 0.01, 0, 0, 0, 0};
+  const double t_bound[6] = {0, 1.0E-30, 0, 0, 0, 0};
   const double t_z[6] = {0, 0, 0.01, 0, 0, 0};
   const double zero[6] = {0, 0, 0, 0, 0, 0};
   const double tiny[6] = {0, 5.0E-324, 0, 0, 0, 0};
@@ -348,6 +350,9 @@ TEST_F(DriverPoints, SearchGuardsEndThePointInOrder) {
        "THE TARGET DEFLECTION IS BELOW 1.0E-30 IN MAGNITUDE", 2},
       {"target 1E-20 at levels 1E-11 and -1E-12", 2, search_rows({1.0E-11, -1.0E-12}, 1, 2, t_small, 1, 5, 0, 0), 1,
        "THE TARGET DEFLECTION IS BELOW 1.0E-30 IN MAGNITUDE", 2},
+      // The smallest target that divides, exactly 1.0E-30, is searched.
+      {"target 1E-30 at level 1", 3, search_rows({1}, 1, 2, t_bound, 1, 5, 0, 0), 4,
+       "THE TARGET DEFLECTION IS BELOW 1.0E-30 IN MAGNITUDE", 0, 1},
       {"no target code", 3, search_rows({1, 2}, 1, 0, t_y, 1, 5, 0, 0), 1,
        "NOT ONE OF THE PILE CAP", 2},
       {"code 7", 3, search_rows({1, 2}, 0, 7, t_y, 1, 5, 0, 0), 1, "NOT ONE OF THE PILE CAP", 2},
@@ -376,7 +381,7 @@ TEST_F(DriverPoints, SearchGuardsEndThePointInOrder) {
     EXPECT_EQ(count_containing(files.read("run.out"), row.warning), row.failed_points);
     EXPECT_EQ(count_containing(files.read("run.log"), row.warning), row.failed_points);
     EXPECT_EQ(count_lines_starting(files.lines("run.sht"), "       -1   N:"), row.failed_points);
-    EXPECT_EQ(count_lines_starting(files.lines("run.stt"), "     POINT="), 0);
+    EXPECT_EQ(count_lines_starting(files.lines("run.stt"), "     POINT="), row.searched_points);
     for (const SolveCall& c : calls()) EXPECT_TRUE(std::isfinite(c.ts_current));
   }
 }

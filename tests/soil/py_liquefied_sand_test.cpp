@@ -204,6 +204,51 @@ TEST_F(LiquefiedSand, SmallDiametersGiveNegativeSpringsAndNoDiameterIsRefused) {
   EXPECT_NE(report().find("GIVES AN OVERBURDEN TERM S ="), std::string::npos);
 }
 
+// s^6.05 of an overburden z gamma of two items within their bound passes
+// the range of the numbers from s of about 8.9E+50: Pu was printed as
+// Infinity at status 0 (and without a cap, in generic units, the curve
+// itself was infinite). Such an overburden is refused; one a decade
+// smaller prints its finite Pu.
+TEST_F(LiquefiedSand, UltimateResistanceBeyondTheRangeIsRefused) {
+  const double gamma = 1.0E30;
+  struct Row {
+    const char* name;
+    int units;
+    double x;
+    bool refused;
+  } rows[] = {
+      {"s 1E50: a and Pu finite", 2, 1.0E21, false},
+      {"s 1E51", 2, 1.0E22, true},
+      {"s 1E53", 2, 1.0E24, true},
+      {"s 1E51 in generic units, no cap", 0, 1.0E22, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    units_code = r.units;
+    pile(1.0E25, 5, 1.0);
+    soil({{0, 1.0E25, 11, {0, 0}, {gamma, gamma}, {0, 0}}});
+    const Law law(r.x, gamma, 1.0, false);
+    ASSERT_EQ(std::isfinite(law(0.5)), !r.refused);  // Pu = L(0.5 D) by hand
+    const int status = print_curve(r.x);
+    const std::string text = report();
+    EXPECT_EQ(text.find("Infinity"), std::string::npos) << text;
+    if (r.refused) {
+      EXPECT_EQ(status, STATUS_INPUT_BAD_VALUE);
+      EXPECT_NE(text.find("UNIT WEIGHT =  1.000E+30 GIVES AN OVERBURDEN TERM S =  1.000E+" +
+                          std::to_string(static_cast<int>(std::log10(r.x)) + 29) +
+                          "; ITS ULTIMATE RESISTANCE IS BEYOND THE RANGE OF THE NUMBERS"),
+                std::string::npos)
+          << text;
+      EXPECT_NE(run_log().find("LIQUEFIED SAND"), std::string::npos);
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_NE(text.find("Pu                               = "), std::string::npos) << text;
+    }
+    TearDown();
+  }
+}
+
 TEST_F(LiquefiedSand, ANarrowPileLeavesNoNegativeDepthBelow) {
   // D = 0.2: the negative diameter factor makes the layer sum negative. The
   // layer below gets no equivalent depth (not one above its top, where the

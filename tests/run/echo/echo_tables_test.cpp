@@ -629,6 +629,24 @@ TEST(EchoTableE, DefaultInertiaTakesTheFourthPowerAsTwoSquares) {
   }
 }
 
+// Every moment of inertia below the threshold, negative and subnormal ones
+// included, is the solid circle's of its end's diameter (1 at the top, 2
+// at the bottom of this tapered section): no stress divides by the value
+// read, which the input therefore does not bound from below.
+TEST(EchoTableE, EveryInertiaBelowTheThresholdIsTheSolidCircles) {
+  for (double inertia : {-2549.3, -4.9E-324, 4.9E-324, 1.0E-31, 9.0E-11}) {
+    SCOPED_TRACE(inertia);
+    Deck d;
+    d.sections = {cross_section(0, 1.0, inertia, inertia, 1)};
+    echo_of(d);
+    const double circle = sp(0.0491f);
+    EXPECT_EQ(section_table(1, 1).iz_top, circle);
+    EXPECT_EQ(section_table(1, 1).iy_top, circle);
+    EXPECT_EQ(section_table(1, 1).iz_bot, circle * 16.0);
+    EXPECT_EQ(section_table(1, 1).iy_bot, circle * 16.0);
+  }
+}
+
 TEST(EchoTableE, SectionsTableWithMomentCurvatureSets) {
   Deck d;
   d.items = control_items(2, 1, 0, "0 0 0 0 1 0 0 0 0 0 0 0");

@@ -138,6 +138,9 @@ std::vector<BadInput> bad_inputs() {
   const std::string S1 = "SECTION 1 (CONTROL ITEMS), ";
   const std::string S3 = "SECTION 3 (LOAD CASES), ";
   const std::string S4 = "SECTION 4 (LOAD COMBINATIONS), ";
+  // The tapered pile of one_pile with its top area 0.
+  std::map<int, std::string> top_area_0 = one_pile("1.3E7", "5.5E5", "1.3E7", "5.5E5");
+  top_area_0[8].replace(top_area_0[8].find(" 36.9 "), 6, " 0.0 ");
   return {
       {"analysis type", deck(items_with({{2, 4}})), STATUS_INPUT_BAD_VALUE,
        S1 + "RECORD 4: ANALYSIS TYPE (ITEM 2) 4 IS OUTSIDE ITS RANGE 2 TO 3", &analysis_type},
@@ -505,24 +508,25 @@ std::vector<BadInput> bad_inputs() {
        S4 + "RECORD 13: COMBINATION 1 RECORD B DTMIN -1.0000E+04 IS BEYOND THE F10.4 FIELDS OF THE "
             "PLATE FILES OF THE FLEXIBLE CAP (CAP MODEL 1: -9999.9999 TO 99999.9999)",
        nullptr},
-      // The total stress divides by the area and the moments of inertia of
-      // the sections the groups use (a subnormal area printed an infinite
-      // stress).
+      // The total stress divides by the area of the sections the groups use
+      // (a subnormal area printed an infinite stress).
       {"AREA -4.9E-324", deck(items_with({}), pile_with(" 36.9 ", " -4.9E-324 ")),
        STATUS_INPUT_BAD_VALUE,
        "SECTION 8 (CROSS SECTIONS), RECORD 28: CROSS SECTION 1 RECORD 4 AREA -4.9407-324 (BELOW "
        "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
        nullptr},
-      {"planar I 1E-31", deck(items_with({}), pile_with(" 2549.3 2549.3 ", " 1.0E-31 2549.3 ")),
+      // An area of 0 at one end of a tapered section: the axial march,
+      // which reads the area between the nodes, does not meet it, and the
+      // stress at that end printed NaN.
+      {"AREA 0 at the top of a tapered section", deck(items_with({}), top_area_0),
        STATUS_INPUT_BAD_VALUE,
-       "SECTION 8 (CROSS SECTIONS), RECORD 28: CROSS SECTION 1 RECORD 4 I 1.0000E-31 (BELOW "
-       "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+       "SECTION 8 (CROSS SECTIONS), RECORD 28: CROSS SECTION 1 RECORD 4 AREA IS ZERO AT THE TOP OF "
+       "A TAPERED SECTION: THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
        nullptr},
-      {"spatial Iy 1E-300 at the bottom of a tapered section",
-       deck(items_with({{2, 3}}), pile_with(" 2549.3 2549.3 ", " 2549.3 1.0E-300 ", true, true)),
-       STATUS_INPUT_BAD_VALUE,
-       "SECTION 8 (CROSS SECTIONS), RECORD 30: CROSS SECTION 1 RECORD 6 Iy 1.0000-300 (BELOW "
-       "1.0E-30 IN MAGNITUDE): THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
+      {"spatial AREA -0 at the bottom of a tapered section",
+       deck(items_with({{2, 3}}), pile_with(" 36.9 ", " -0.0 ", true, true)), STATUS_INPUT_BAD_VALUE,
+       "SECTION 8 (CROSS SECTIONS), RECORD 30: CROSS SECTION 1 RECORD 6 AREA IS ZERO AT THE BOTTOM "
+       "OF A TAPERED SECTION: THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 DIVIDES BY IT",
        nullptr},
       // A factor that is not a finite number cannot be read, as any real.
       {"SHEAR RF NaN", deck(items_with({}), {{4, one_comb_rf("1.0", "NaN")}}),
@@ -627,12 +631,22 @@ TEST(InputFaults, DivisorsThatTheRunDoesNotUseOrThatAreNotZeroAreAccepted) {
             {{2, "3.0 3.0 1.0\n0.0 9998.0 4 4 2.5E7 0.2\n"},
              {3, "1 0 0 0 0\n" + replaced(case_head(), " 0.25 ", " 99999.9999 ") + "0\n0\n0\n"}})},
       {"plate X0 1E30, planar", deck(items_with({{4, 1}}), {{2, "3.0 3.0 1.0\n1.0E30 0.0 4 4 2.5E7 0.2\n"}})},
-      // Stress divisors of 0 (refused where the marches meet them), of the
-      // smallest magnitude that divides, of a plane the run does not use,
-      // and of a cross section no group uses.
+      // Stress divisors of 0 all along a section (refused where the axial
+      // march meets them), of the smallest magnitude that divides, of a
+      // plane the run does not use, and of a cross section no group uses.
       {"AREA 0", deck(items_with({}), pile_with(" 36.9 ", " 0.0 "))},
+      {"AREA 0 with TAPER -1 (the bottom is the top)",
+       deck(items_with({}), pile_with(" 36.9 2549.3 2549.3 0.0 5.7E10 1.3E7 5.5E5 0.0 0",
+                                      " 0.0 2549.3 2549.3 0.0 5.7E10 1.3E7 5.5E5 0.0 -1"))},
+      {"AREA 0 at both ends of a tapered cross section no group uses",
+       deck(items_with({}), {{8, replaced(pile_with(" 36.9 ", " 0.0 ", true)[8], " 36.9 ", " 0.0 ")}})},
       {"AREA -1E-30 and I 1E-30", deck(items_with({}), pile_with(" 36.9 2549.3 ", " -1.0E-30 1.0E-30 "))},
       {"planar Iy 1E-300", deck(items_with({}), pile_with(" 2549.3 2549.3 ", " 2549.3 1.0E-300 "))},
+      // A moment of inertia below 1.0E-10 is replaced by a solid circle's
+      // before any stress divides by it.
+      {"planar I 1E-31", deck(items_with({}), pile_with(" 2549.3 2549.3 ", " 1.0E-31 2549.3 "))},
+      {"spatial Iy 1E-300 at the bottom of a tapered section",
+       deck(items_with({{2, 3}}), pile_with(" 2549.3 2549.3 ", " 2549.3 1.0E-300 ", true, true))},
       {"AREA 1E-300 of a cross section no group uses",
        deck(items_with({}), {{8, replaced(one_pile("0.0", "0.0")[8], " 36.9 ", " 1.0E-300 ")}})},
       // The smallest factors that divide: the reciprocal of the bound.
