@@ -154,9 +154,15 @@ void read_pile_properties() {
 void check_stress_divisors(int c, int first, std::string_view record, const char* tapered_end) {
   const bool planar = analysis_type == 2;
   const double value = section_input(c).values(first + XS_AREA);
+  // An area of 0 all along a section reaches the stress without a march
+  // where the group's pile takes a user load-settlement curve (0/0 printed
+  // NaN): refused there, and left to the march (68) elsewhere.
+  const bool zero_along = value == 0.0 && !tapered_end;
   std::string what;
   if (value == 0.0 && tapered_end)
     what = std::string("AREA IS ZERO AT THE ") + tapered_end + " OF A TAPERED SECTION";
+  else if (zero_along)
+    what = "AREA IS ZERO";
   else if (value == 0.0 || std::fabs(value) >= SMALLEST_RATIO_DIVISOR)
     return;
   else
@@ -165,11 +171,16 @@ void check_stress_divisors(int c, int first, std::string_view record, const char
   for (int g = 1; g <= groups; ++g) {
     const int t = planar ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
     if (t < 1 || t > property_count) continue;
+    const int ls = planar ? group_input_2d(g).ls_curve : group_input_3d(g).ls_curve;
+    if (zero_along && ls <= 0) continue;
     for (int sec = 1; sec <= property_input(t).nsect; ++sec) {
       if (property_sections(sec, t).cross_sect != c) continue;
       fault(STATUS_INPUT_BAD_VALUE,
             numbered("CROSS SECTION", c, record) + " " + what + ": THE TOTAL STRESS ALONG " +
-                numbered("PILE PROPERTY", t, "SECTION ") + std::to_string(sec) + " DIVIDES BY IT");
+                numbered("PILE PROPERTY", t, "SECTION ") + std::to_string(sec) + " DIVIDES BY IT" +
+                (zero_along ? " (PILE GROUP " + std::to_string(g) +
+                                  " TAKES A USER LOAD-SETTLEMENT CURVE, NO AXIAL MARCH MEETS IT)"
+                            : std::string()));
     }
   }
 }

@@ -257,6 +257,13 @@ std::vector<NonFinite> cases() {
       {"AREA 0 of a section that is not tapered", "py-curves.dat",
        {{"8.0E7 0.05342 ", "8.0E7 0.0 "}}, STATUS_ZERO_AXIAL_RIGIDITY,
        "PILE PROPERTY 1: THE AXIAL RIGIDITY E x AREA IS ZERO AT", {}},
+      // ... but not under a user load-settlement curve, where 0/0 printed
+      // NaN in the total stress at status 0.
+      {"AREA 0 under a user load-settlement curve", "../bench/nonfinite/planar-flexibility.dat",
+       {{"\n1.12E7 36.91 ", "\n1.12E7 0.0 "}}, STATUS_INPUT_BAD_VALUE,
+       "CROSS SECTION 1 RECORD 4 AREA IS ZERO: THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 "
+       "DIVIDES BY IT (PILE GROUP 1 TAKES A USER LOAD-SETTLEMENT CURVE, NO AXIAL MARCH MEETS IT)",
+       {}},
       // The estimated reduction factors measure the spacings in diameters:
       // a subnormal diameter printed NaN factors in TABLE K.
       {"diameter 5E-324 of the estimated reduction factors", "drilled-shafts-rock.dat",
