@@ -168,18 +168,33 @@ void check_stress_divisors(int c, int first, std::string_view record, const char
   else
     what = "AREA " + real_text(value) + " (BELOW 1.0E-30 IN MAGNITUDE)";
   const int groups = planar ? group_count_2d : group_count_3d;
+  const auto prop_of = [&](int g) { return planar ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop; };
+  const auto ls_of = [&](int g) { return planar ? group_input_2d(g).ls_curve : group_input_3d(g).ls_curve; };
+  // The march of property t's generated load-settlement curve, which a
+  // group asks for by its own property (0) or by number (-t), meets the 0.
+  const auto marched = [&](int t) {
+    for (int g = 1; g <= groups; ++g)
+      if ((ls_of(g) == 0 && prop_of(g) == t) || ls_of(g) == -t) return true;
+    return false;
+  };
   for (int g = 1; g <= groups; ++g) {
-    const int t = planar ? group_input_2d(g).pile_prop : group_input_3d(g).pile_prop;
+    const int t = prop_of(g);
     if (t < 1 || t > property_count) continue;
-    const int ls = planar ? group_input_2d(g).ls_curve : group_input_3d(g).ls_curve;
-    if (zero_along && ls <= 0) continue;
+    if (zero_along && marched(t)) continue;
     for (int sec = 1; sec <= property_input(t).nsect; ++sec) {
       if (property_sections(sec, t).cross_sect != c) continue;
+      // A node on the joint of two sections takes the section above, so
+      // the top of a lower section that begins where the one above ends
+      // is never read.
+      if (first == 0 && tapered_end && sec > 1 &&
+          property_sections(sec, t).from == property_sections(sec - 1, t).to)
+        continue;
       fault(STATUS_INPUT_BAD_VALUE,
             numbered("CROSS SECTION", c, record) + " " + what + ": THE TOTAL STRESS ALONG " +
                 numbered("PILE PROPERTY", t, "SECTION ") + std::to_string(sec) + " DIVIDES BY IT" +
                 (zero_along ? " (PILE GROUP " + std::to_string(g) +
-                                  " TAKES A USER LOAD-SETTLEMENT CURVE, NO AXIAL MARCH MEETS IT)"
+                                  " TAKES NO GENERATED LOAD-SETTLEMENT CURVE OF ITS PROPERTY, NO "
+                                  "AXIAL MARCH MEETS IT)"
                             : std::string()));
     }
   }

@@ -262,8 +262,41 @@ std::vector<NonFinite> cases() {
       {"AREA 0 under a user load-settlement curve", "../bench/nonfinite/planar-flexibility.dat",
        {{"\n1.12E7 36.91 ", "\n1.12E7 0.0 "}}, STATUS_INPUT_BAD_VALUE,
        "CROSS SECTION 1 RECORD 4 AREA IS ZERO: THE TOTAL STRESS ALONG PILE PROPERTY 1 SECTION 1 "
-       "DIVIDES BY IT (PILE GROUP 1 TAKES A USER LOAD-SETTLEMENT CURVE, NO AXIAL MARCH MEETS IT)",
+       "DIVIDES BY IT (PILE GROUP 1 TAKES NO GENERATED LOAD-SETTLEMENT CURVE OF ITS PROPERTY, NO "
+       "AXIAL MARCH MEETS IT)",
        {}},
+      // A group that takes the generated curve of another property (L-S
+      // CURVE -1) leaves its own property unmarched: its area of 0 printed
+      // capped or NaN stresses at status 0.
+      {"AREA 0 of a property whose generated curve no group asks for", "planar-row.dat",
+       {{"\n2 2 1.0 0 0.0 0.0 1 0 ", "\n2 2 1.0 0 0.0 0.0 0 0 "},
+        {"\n2 1 1 0 0 0\n0.0 72.0 1.0 1.0 1.0\n0.0 72.0 10.0",
+         "\n2 1 2 0 -1 0\n0.0 72.0 1.0 1.0 1.0\n0.0 72.0 10.0"},
+        {"* SECTION 7 * PILE PROPERTIES\n1\n", "* SECTION 7 * PILE PROPERTIES\n2\n"},
+        {"moment-curvature sets\n", "moment-curvature sets\n0 1\n60 600.0 1\n0.0 600.0 2 2.9E7 0 0\n"},
+        {"* SECTION 8 * CROSS SECTIONS\n1\n", "* SECTION 8 * CROSS SECTIONS\n2\n"},
+        {"1.381E7 553650.0 0.0 0\n",
+         "1.381E7 553650.0 0.0 0\n0 0 1\n'PIPE'\n24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+         "1.12E7 0.0 2549.3 2549.3 0.0 5.71E10 1.381E7 553650.0 0.0 0\n"}},
+       STATUS_INPUT_BAD_VALUE,
+       "CROSS SECTION 2 RECORD 4 AREA IS ZERO: THE TOTAL STRESS ALONG PILE PROPERTY 2 SECTION 1 "
+       "DIVIDES BY IT (PILE GROUP 3 TAKES NO GENERATED LOAD-SETTLEMENT CURVE OF ITS PROPERTY, NO "
+       "AXIAL MARCH MEETS IT)",
+       {}},
+      // The top of a lower tapered section that begins where the one above
+      // ends is never read (the node on the joint takes the section above):
+      // an area of 0 there runs as before.
+      {"AREA 0 at the top of a lower tapered section", "planar-row.dat",
+       {{"\n0.0 600.0 1 2.9E7 0 0              from, to, cross section, E, moment-curvature sets\n",
+         "\n0.0 300.0 1 2.9E7 0 0\n300.0 600.0 2 2.9E7 0 0\n"},
+        {"\n0 1                                -, sections", "\n0 2"},
+        {"* SECTION 8 * CROSS SECTIONS\n1\n", "* SECTION 8 * CROSS SECTIONS\n2\n"},
+        {"1.381E7 553650.0 0.0 0\n",
+         "1.381E7 553650.0 0.0 0\n0 0 1\n'TAPER'\n24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+         "1.12E7 0.0 2549.3 2549.3 0.0 5.71E10 1.381E7 553650.0 0.0 1\n"
+         "24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+         "1.12E7 36.91 2549.3 2549.3 0.0 5.71E10 1.381E7 553650.0 0.0 0.0\n"}},
+       STATUS_OK, "", {completed}},
       // The estimated reduction factors measure the spacings in diameters:
       // a subnormal diameter printed NaN factors in TABLE K.
       {"diameter 5E-324 of the estimated reduction factors", "drilled-shafts-rock.dat",
